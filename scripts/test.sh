@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test:
+#   native (Debug), native with ASan+UBSan, native with TSan, the fuzz targets
+#   (clang, bounded runs), and the Windows build under Wine on Xvfb.
+# Usage: scripts/test.sh [native|asan|tsan|fuzz|windows ...]   (default: all)
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+"$root/scripts/install-deps.sh"
+
+jobs=$(nproc)
+stages=("$@")
+[ ${#stages[@]} -eq 0 ] && stages=(native asan tsan fuzz windows)
+
+configure_and_build() {
+    local dir=$1
+    shift
+    cmake -S "$root" -B "$dir" -G Ninja "$@" >"$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; return 1; }
+    cmake --build "$dir" -j "$jobs" >"$dir.build.log" 2>&1 || { grep -E -B2 -A12 'error|FAILED' "$dir.build.log" | head -120; return 1; }
+}
+
+run_ctest() {
+    local dir=$1
+    (cd "$dir" && ctest -j "$jobs" --output-on-failure --timeout 900)
+}
+
+mkdir -p build
+failed=()
+for stage in "${stages[@]}"; do
+    echo "== $stage"
+    case $stage in
+    native)
+        configure_and_build build/native -DCMAKE_BUILD_TYPE=Debug && run_ctest build/native || failed+=("$stage") ;;
+    asan)
+        configure_and_build build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQ24_SANITIZE=ON -DQ24_BENCH=OFF &&
+            ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+                run_ctest build/asan || failed+=("$stage") ;;
+    tsan)
+        configure_and_build build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQ24_TSAN=ON -DQ24_BENCH=OFF &&
+            TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_ctest build/tsan || failed+=("$stage") ;;
+    fuzz)
+        CC=clang CXX=clang++ configure_and_build build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQ24_FUZZ=ON -DQ24_BENCH=OFF &&
+            run_ctest build/fuzz || failed+=("$stage") ;;
+    windows)
+        . "$root/scripts/wine-env.sh"
+        configure_and_build build/windows -DCMAKE_BUILD_TYPE=Release \
+            -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" &&
+            wine_prepare build/windows && wine_display && run_ctest build/windows || failed+=("$stage") ;;
+    *)
+        echo "unknown stage: $stage" >&2
+        failed+=("$stage") ;;
+    esac
+done
+
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "FAILED stages: ${failed[*]}"
+    exit 1
+fi
+echo "all stages passed: ${stages[*]}"

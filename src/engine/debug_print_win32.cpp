@@ -1,0 +1,6 @@
+#include <windows.h>
+
+void PlatformDebugOutput(const char* line)
+{
+    OutputDebugStringA(line);
+}

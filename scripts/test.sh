@@ -3,6 +3,7 @@
 #   native (Debug), native with ASan+UBSan, native with TSan, the fuzz targets
 #   (clang, bounded runs), and the Windows build under Wine on Xvfb.
 # Usage: scripts/test.sh [native|asan|tsan|fuzz|windows ...]   (default: all)
+# Build trees go under build/ (or under $Q24_BUILD_ROOT when set).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -24,28 +25,29 @@ run_ctest() {
     (cd "$dir" && ctest -j "$jobs" --output-on-failure --timeout 900)
 }
 
-mkdir -p build
+b=${Q24_BUILD_ROOT:-build}
+mkdir -p "$b"
 failed=()
 for stage in "${stages[@]}"; do
     echo "== $stage"
     case $stage in
     native)
-        configure_and_build build/native -DCMAKE_BUILD_TYPE=Debug && run_ctest build/native || failed+=("$stage") ;;
+        configure_and_build "$b/native" -DCMAKE_BUILD_TYPE=Debug && run_ctest "$b/native" || failed+=("$stage") ;;
     asan)
-        configure_and_build build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQ24_SANITIZE=ON -DQ24_BENCH=OFF &&
+        configure_and_build "$b/asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQ24_SANITIZE=ON -DQ24_BENCH=OFF &&
             ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-                run_ctest build/asan || failed+=("$stage") ;;
+                run_ctest "$b/asan" || failed+=("$stage") ;;
     tsan)
-        configure_and_build build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQ24_TSAN=ON -DQ24_BENCH=OFF &&
-            TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_ctest build/tsan || failed+=("$stage") ;;
+        configure_and_build "$b/tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQ24_TSAN=ON -DQ24_BENCH=OFF &&
+            TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_ctest "$b/tsan" || failed+=("$stage") ;;
     fuzz)
-        CC=clang CXX=clang++ configure_and_build build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQ24_FUZZ=ON -DQ24_BENCH=OFF &&
-            run_ctest build/fuzz || failed+=("$stage") ;;
+        CC=clang CXX=clang++ configure_and_build "$b/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQ24_FUZZ=ON -DQ24_BENCH=OFF &&
+            run_ctest "$b/fuzz" || failed+=("$stage") ;;
     windows)
         . "$root/scripts/wine-env.sh"
-        configure_and_build build/windows -DCMAKE_BUILD_TYPE=Release \
+        configure_and_build "$b/windows" -DCMAKE_BUILD_TYPE=Release \
             -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" &&
-            wine_prepare build/windows && wine_display && run_ctest build/windows || failed+=("$stage") ;;
+            wine_prepare "$b/windows" && wine_display && run_ctest "$b/windows" || failed+=("$stage") ;;
     *)
         echo "unknown stage: $stage" >&2
         failed+=("$stage") ;;

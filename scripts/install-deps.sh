@@ -8,6 +8,7 @@ packages=(
     googletest libgtest-dev libbenchmark-dev
     g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
     wine wine64 xvfb x11-utils xauth
+    python3-fonttools python3-pil
 )
 
 missing=()

@@ -4,7 +4,7 @@
 #   (clang, bounded runs), and the Windows build under Wine on Xvfb.
 # Usage: scripts/test.sh [native|asan|tsan|fuzz|windows ...]   (default: all)
 # Build trees go under build/ (or under $Q24_BUILD_ROOT when set).
-set -eu
+set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 "$root/scripts/install-deps.sh"
@@ -20,9 +20,21 @@ configure_and_build() {
     cmake --build "$dir" -j "$jobs" >"$dir.build.log" 2>&1 || { grep -E -B2 -A12 'error|FAILED' "$dir.build.log" | head -120; return 1; }
 }
 
+total_passed=0
+total_failed=0
 run_ctest() {
-    local dir=$1
-    (cd "$dir" && ctest -j "$jobs" --output-on-failure --timeout 900)
+    local dir=$1 rc=0
+    (cd "$dir" && ctest -j "$jobs" --output-on-failure --timeout 900) 2>&1 | tee "$dir.ctest.log" || rc=1
+    # "NN% tests passed, F tests failed out of T"
+    local line failed_n out_of
+    line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$dir.ctest.log" | tail -1)
+    if [ -n "$line" ]; then
+        failed_n=$(sed -E 's/.* ([0-9]+) tests? failed out of.*/\1/' <<<"$line")
+        out_of=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")
+        total_passed=$((total_passed + out_of - failed_n))
+        total_failed=$((total_failed + failed_n))
+    fi
+    return $rc
 }
 
 b=${Q24_BUILD_ROOT:-build}
@@ -56,6 +68,8 @@ done
 
 if [ ${#failed[@]} -gt 0 ]; then
     echo "FAILED stages: ${failed[*]}"
+    echo "tests: $total_passed passed, $total_failed failed"
     exit 1
 fi
 echo "all stages passed: ${stages[*]}"
+echo "tests: $total_passed passed, $total_failed failed"

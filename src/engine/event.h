@@ -53,5 +53,9 @@ private:
     uint32_t count_ = 0;
 };
 
+// Sets the event behind a handle that someone else owns (a subscriber's
+// event, say). Does nothing for a null handle.
+void SetEventHandle(AHandle handle);
+
 // The platform's wait on several handles; one backend per platform.
 int32_t PlatformWait(const AHandle* handles, uint32_t count, uint32_t timeoutMs, bool waitAll);

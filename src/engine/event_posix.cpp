@@ -48,15 +48,20 @@ bool AEvent::Create(bool manualReset, bool initiallySet)
     return true;
 }
 
-void AEvent::Set()
+void SetEventHandle(AHandle handle)
 {
-    if (handle_ == nullptr)
+    if (handle == nullptr)
         return;
     {
         std::lock_guard<std::mutex> hold(gEventMutex);
-        EventOf(handle_)->signalled = true;
+        EventOf(handle)->signalled = true;
     }
     gEventChanged.notify_all();
+}
+
+void AEvent::Set()
+{
+    SetEventHandle(handle_);
 }
 
 void AEvent::Reset()

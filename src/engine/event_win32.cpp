@@ -18,8 +18,7 @@ bool AEvent::Create(bool manualReset, bool initiallySet)
 
 void AEvent::Set()
 {
-    if (handle_ != nullptr)
-        SetEvent(handle_);
+    SetEventHandle(handle_);
 }
 
 void AEvent::Reset()
@@ -32,6 +31,12 @@ void AEvent::Pulse()
 {
     if (handle_ != nullptr)
         PulseEvent(handle_);
+}
+
+void SetEventHandle(AHandle handle)
+{
+    if (handle != nullptr)
+        SetEvent(handle);
 }
 
 int32_t PlatformWait(const AHandle* handles, uint32_t count, uint32_t timeoutMs, bool waitAll)

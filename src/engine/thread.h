@@ -65,6 +65,9 @@ void SetPriorityLevel(int32_t level);
 // calling thread.
 int32_t CurrentPriorityIndex();
 
+// The platform's id of the calling thread; never 0.
+uint32_t CurrentThreadId();
+
 // Platform hooks, one backend per platform.
 bool PlatformStartThread(int (*entry)(void*), void* argument);
 void PlatformSetPriorityIndex(int32_t index);

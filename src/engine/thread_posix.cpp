@@ -50,3 +50,8 @@ int32_t PlatformPriorityIndex()
 {
     return tPriorityIndex;
 }
+
+uint32_t CurrentThreadId()
+{
+    return static_cast<uint32_t>(gettid());
+}

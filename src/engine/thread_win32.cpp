@@ -49,3 +49,8 @@ int32_t PlatformPriorityIndex()
             return i;
     return priority < THREAD_PRIORITY_LOWEST ? 0 : 4;
 }
+
+uint32_t CurrentThreadId()
+{
+    return GetCurrentThreadId();
+}

@@ -1,10 +1,27 @@
-#include <windows.h>
+#include "app/frame.h"
 
-// The program's entry point. The window, the engine and the connection to
-// the recorder are assembled here as they are built; for now it only reports
-// that it cannot run yet.
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
+#include "app/program.h"
+
+// The program's entry point. The assembly of the link, the engine and the
+// main window is still being built; until it is, the frame runs around an
+// assembly that only says so.
+namespace {
+
+class APendingAssembly : public AAssembly {
+public:
+    int Run(bool, AFontInstaller&, void (*)(HWND, void*), void*) override
+    {
+        MessageBoxA(nullptr, "This build of Tovex Quill24 cannot run yet.", kProgramTitle,
+                    MB_OK | MB_ICONINFORMATION);
+        return 0;
+    }
+    void Teardown() override {}
+};
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
-    MessageBoxA(nullptr, "This build of Tovex Quill24 cannot run yet.", "Tovex Quill24", MB_OK | MB_ICONINFORMATION);
-    return 0;
+    APendingAssembly assembly;
+    return RunFrame(instance, assembly);
 }

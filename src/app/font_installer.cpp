@@ -1,0 +1,86 @@
+#include "app/font_installer.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::string ProgramFolder(HINSTANCE module)
+{
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(module, path, MAX_PATH);
+    std::string folder = path;
+    const size_t slash = folder.find_last_of('\\');
+    if (slash != std::string::npos)
+        folder.erase(slash);
+    return folder;
+}
+
+struct HandleCloser {
+    void operator()(HANDLE h) const { CloseHandle(h); }
+};
+using AFileHandle = std::unique_ptr<void, HandleCloser>;
+
+void BroadcastFontChange()
+{
+    PostMessageA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0);
+}
+
+}  // namespace
+
+AFontInstaller::AFontInstaller(HINSTANCE module, int resourceId)
+    : module_(module), resourceId_(resourceId), path_(ProgramFolder(module) + kDotMatrixFileName)
+{
+}
+
+bool AFontInstaller::WriteFontFile()
+{
+    HRSRC found = FindResourceA(module_, MAKEINTRESOURCEA(resourceId_), MAKEINTRESOURCEA(8) /* RT_FONT */);
+    HGLOBAL loaded = found != nullptr ? LoadResource(module_, found) : nullptr;
+    const DWORD size = found != nullptr ? SizeofResource(module_, found) : 0;
+
+    HANDLE created = CreateFileA(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (created == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_FILE_EXISTS;  // a previous run left it
+    AFileHandle file(created);
+
+    const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
+    if (bytes == nullptr || size == 0)
+        return false;
+    std::vector<char> buffer(static_cast<const char*>(bytes), static_cast<const char*>(bytes) + size);
+    DWORD written = 0;
+    const BOOL ok = WriteFile(file.get(), buffer.data(), size, &written, nullptr);
+    if (!ok || written != size) {
+        // A half-written font would be found by the next run and trusted;
+        // remove it so that run writes it again.
+        file.reset();
+        DeleteFileA(path_.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool AFontInstaller::InstallFont()
+{
+    if (!WriteFontFile())
+        return false;
+    bool added = false;
+    for (int attempt = 0; attempt < 6 && !added; ++attempt) {
+        added = AddFontResourceA(path_.c_str()) > 0;
+        if (!added && attempt < 5)
+            Sleep(100);
+    }
+    BroadcastFontChange();
+    removeAtExit_ = true;
+    return added;
+}
+
+void AFontInstaller::RemoveFont()
+{
+    if (!removeAtExit_)
+        return;
+    removeAtExit_ = false;
+    if (RemoveFontResourceA(path_.c_str()))
+        BroadcastFontChange();
+}

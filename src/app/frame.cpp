@@ -1,0 +1,73 @@
+#include "app/frame.h"
+
+#include "app/font_installer.h"
+#include "app/instance_guard.h"
+#include "app/keyboard_state.h"
+#include "app/program.h"
+#include "app/screen_check.h"
+#include "app/taskbar.h"
+
+#include <commctrl.h>
+
+namespace {
+
+constexpr const char* kScreenQuestion =
+    "This program only runs at resolutions of 800x600 or higher.\n"
+    "Do you want to change you screen resolution now ?";
+constexpr const char* kDisplaySettings = "rundll32.exe shell32.dll,Control_RunDLL desk.cpl,,3";
+
+void InitialiseCommonControls()
+{
+    INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
+                                  ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES | ICC_BAR_CLASSES |
+                                      ICC_TAB_CLASSES | ICC_UPDOWN_CLASS | ICC_PROGRESS_CLASS |
+                                      ICC_HOTKEY_CLASS | ICC_ANIMATE_CLASS};
+    InitCommonControlsEx(&controls);
+}
+
+void PublishWindow(HWND window, void* guard)
+{
+    static_cast<AInstanceGuard*>(guard)->PublishWindow(window);
+}
+
+}  // namespace
+
+int RunFrame(HINSTANCE instance, AAssembly& assembly)
+{
+    SetModuleInstance(instance);
+    KeyboardState().RefreshAll();
+
+    AInstanceGuard guard;
+    if (guard.AnotherInstanceRuns()) {
+        guard.ActivateRunningInstance();
+        return kExitAnotherInstance;  // the guard's destructor closes the mutex
+    }
+
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    switch (CheckScreen(width, height)) {
+    case ScreenVerdict::HideTaskbar:
+        ShowTaskbar(SW_HIDE);
+        break;
+    case ScreenVerdict::TooSmall:
+        if (MessageBoxA(nullptr, kScreenQuestion, kProgramTitle, MB_YESNO | MB_ICONQUESTION) == IDYES)
+            WinExec(kDisplaySettings, SW_SHOWNORMAL);
+        guard.Release();
+        return kExitScreenOrRecorder;
+    case ScreenVerdict::Accept:
+        break;
+    }
+
+    SetThreadExecutionState(ES_CONTINUOUS | ES_DISPLAY_REQUIRED);
+    InitialiseCommonControls();
+
+    AFontInstaller font(instance, kDotMatrixFontResource);
+    const int result = assembly.Run(IsCompactScreen(height), font, &PublishWindow, &guard);
+
+    ShowTaskbar(SW_SHOWNORMAL);
+    SetThreadExecutionState(ES_CONTINUOUS);
+    font.RemoveFont();
+    assembly.Teardown();
+    guard.Release();
+    return result;
+}

@@ -1,0 +1,13 @@
+#include "app/program.h"
+
+static HINSTANCE gModuleInstance = nullptr;
+
+void SetModuleInstance(HINSTANCE instance)
+{
+    gModuleInstance = instance;
+}
+
+HINSTANCE ModuleInstance()
+{
+    return gModuleInstance != nullptr ? gModuleInstance : GetModuleHandleA(nullptr);
+}

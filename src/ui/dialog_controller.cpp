@@ -1,0 +1,149 @@
+#include "ui/dialog_controller.h"
+
+// The controller lives in the window's user data. A pointer does not fit
+// the 32-bit form of that slot in a 64-bit program, so the pointer-sized
+// accessors are used.
+
+ADialogController::ADialogController(HWND window, void* model, bool modal)
+    : window_(window), model_(model), modal_(modal)
+{
+}
+
+ADialogController::~ADialogController()
+{
+    if (bigIcon_ != nullptr)
+        DestroyIcon(bigIcon_);
+    if (smallIcon_ != nullptr)
+        DestroyIcon(smallIcon_);
+}
+
+void ADialogController::SetIcons(HICON big, HICON small)
+{
+    bigIcon_ = big;
+    smallIcon_ = small;
+}
+
+ADialogController* ADialogController::FromWindow(HWND window)
+{
+    return reinterpret_cast<ADialogController*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
+
+bool ADialogController::PreTranslate(MSG& message)
+{
+    return TranslateDialogMessage(message);
+}
+
+static bool IsKeyboardMessage(UINT message)
+{
+    return message >= WM_KEYFIRST && message <= 0x108;
+}
+
+static bool IsMouseMessage(UINT message)
+{
+    return message >= 0x200 && message <= 0x209;
+}
+
+bool ADialogController::TranslateDialogMessage(MSG& message)
+{
+    if (!IsKeyboardMessage(message.message) && !IsMouseMessage(message.message))
+        return false;
+    if (accelerators_ != nullptr && TranslateAcceleratorA(window_, accelerators_, &message) != 0)
+        return true;
+    return IsDialogMessageA(window_, &message) != 0;
+}
+
+void ADialogController::Close(INT_PTR result)
+{
+    if (modal_)
+        EndDialog(window_, result);
+    else
+        DestroyWindow(window_);
+}
+
+INT_PTR CALLBACK SharedDialogProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG) {
+        auto* context = reinterpret_cast<ACreationContext*>(lParam);
+        if (context == nullptr || context->factory == nullptr)
+            return 0;
+        ADialogController* controller = context->factory->Create(window);
+        if (controller == nullptr)
+            return 0;
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(controller));
+        controller->OnInit(window);
+        controller->SetAccelerators(context->accelerators);
+        return 0;
+    }
+
+    ADialogController* controller = ADialogController::FromWindow(window);
+    if (controller == nullptr)
+        return 0;
+
+    switch (message) {
+    case WM_COMMAND:
+        return controller->OnCommand(window, LOWORD(wParam), HIWORD(wParam)) ? 1 : 0;
+    case WM_NOTIFY:
+        return controller->OnNotify(window, static_cast<UINT>(wParam), reinterpret_cast<NMHDR*>(lParam)) ? 1 : 0;
+    case WM_GETDLGCODE:
+        SetWindowLongPtrA(window, DWLP_MSGRESULT, DLGC_WANTALLKEYS);
+        return DLGC_WANTALLKEYS;
+    case WM_DESTROY:
+        delete controller;
+        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+        return 0;
+    default:
+        return controller->OnMessage(window, message, wParam, lParam);
+    }
+}
+
+INT_PTR OpenModalDialog(HINSTANCE instance, int templateId, HWND owner, AControllerFactory& factory,
+                        HACCEL accelerators)
+{
+    ACreationContext context{&factory, accelerators};
+    return DialogBoxParamA(instance, MAKEINTRESOURCEA(templateId), owner, &SharedDialogProcedure,
+                           reinterpret_cast<LPARAM>(&context));
+}
+
+HWND OpenModelessDialog(HINSTANCE instance, int templateId, HWND owner, AControllerFactory& factory,
+                        HACCEL accelerators)
+{
+    // The context is read during creation only (the initialise message).
+    ACreationContext context{&factory, accelerators};
+    return CreateDialogParamA(instance, MAKEINTRESOURCEA(templateId), owner, &SharedDialogProcedure,
+                              reinterpret_cast<LPARAM>(&context));
+}
+
+POINT CentredPosition(const RECT& dialog, const RECT& reference, const RECT& workArea)
+{
+    const LONG w = dialog.right - dialog.left;
+    const LONG h = dialog.bottom - dialog.top;
+    LONG x = (reference.left + reference.right) / 2 - w / 2;
+    LONG y = (reference.top + reference.bottom) / 2 - h / 2;
+    if (x < workArea.left)
+        x = workArea.left;
+    else if (x + w > workArea.right)
+        x = workArea.right - w;
+    if (y < workArea.top)
+        y = workArea.top;
+    else if (y + h > workArea.bottom)
+        y = workArea.bottom - h;
+    return POINT{x, y};
+}
+
+void CentreDialog(HWND dialog)
+{
+    RECT own;
+    GetWindowRect(dialog, &own);
+    RECT workArea;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0);
+
+    RECT reference = workArea;
+    HWND owner = GetWindow(dialog, GW_OWNER);
+    if (owner != nullptr) {
+        const LONG style = GetWindowLongA(owner, GWL_STYLE);
+        if ((style & WS_VISIBLE) != 0 && (style & WS_MINIMIZE) == 0)
+            GetWindowRect(owner, &reference);
+    }
+    const POINT at = CentredPosition(own, reference, workArea);
+    SetWindowPos(dialog, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}

@@ -1,0 +1,85 @@
+#pragma once
+// Every window of the program is a dialog made from a template and driven by
+// one shared dialog procedure. A controller object per window receives its
+// commands, notifications and other messages; a factory makes the controller
+// when the window is created; the message loop gives the controller the
+// first look at each queued keyboard and mouse message.
+
+#include <windows.h>
+
+class ADialogController {
+public:
+    ADialogController(HWND window, void* model, bool modal);
+    virtual ~ADialogController();
+    ADialogController(const ADialogController&) = delete;
+    ADialogController& operator=(const ADialogController&) = delete;
+
+    // Called by the message loop before translation; true means consumed.
+    virtual bool PreTranslate(MSG& message);
+    // Keyboard and mouse messages only: the accelerator table first, then
+    // the dialog's keyboard navigation.
+    virtual bool TranslateDialogMessage(MSG& message);
+    virtual bool OnCommand(HWND window, UINT id, UINT notification) = 0;
+    virtual bool OnNotify(HWND window, UINT controlId, NMHDR* notification) = 0;
+    virtual INT_PTR OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = 0;
+    virtual void OnInit(HWND window) = 0;
+
+    // Ends a modal dialog with `result`, destroys a modeless window.
+    void Close(INT_PTR result);
+
+    HWND Window() const { return window_; }
+    void* Model() const { return model_; }
+    bool IsModal() const { return modal_; }
+    void SetAccelerators(HACCEL accelerators) { accelerators_ = accelerators; }
+    HACCEL Accelerators() const { return accelerators_; }
+    // Takes ownership of the two icons; the destructor releases them.
+    void SetIcons(HICON big, HICON small);
+
+    // The controller stored in a window's user data, or null.
+    static ADialogController* FromWindow(HWND window);
+
+private:
+    HWND window_;
+    HACCEL accelerators_ = nullptr;
+    void* model_;
+    HICON bigIcon_ = nullptr;
+    HICON smallIcon_ = nullptr;
+    bool modal_;
+};
+
+// Makes the controller of a window being created.
+class AControllerFactory {
+public:
+    explicit AControllerFactory(bool modal) : modal_(modal) {}
+    virtual ~AControllerFactory() = default;
+    virtual ADialogController* Create(HWND window) = 0;
+    virtual ADialogController* Unused() { return nullptr; }
+    bool IsModal() const { return modal_; }
+
+private:
+    bool modal_;
+};
+
+// What a new dialog carries to the shared dialog procedure.
+struct ACreationContext {
+    AControllerFactory* factory;
+    HACCEL accelerators;
+};
+
+// The shared dialog procedure of every window of the program.
+INT_PTR CALLBACK SharedDialogProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Opens a modal dialog from a template and returns the result its
+// controller ended it with (-1 when it could not be created).
+INT_PTR OpenModalDialog(HINSTANCE instance, int templateId, HWND owner, AControllerFactory& factory,
+                        HACCEL accelerators = nullptr);
+// Opens a modeless dialog; returns its window, or null.
+HWND OpenModelessDialog(HINSTANCE instance, int templateId, HWND owner, AControllerFactory& factory,
+                        HACCEL accelerators = nullptr);
+
+// Centres a dialog over its visible, non-minimised owner, or over the work
+// area, keeping it inside the work area.
+void CentreDialog(HWND dialog);
+
+// The pure arithmetic of CentreDialog, separate so it can be tested.
+POINT CentredPosition(const RECT& dialog, const RECT& reference, const RECT& workArea);

@@ -1,0 +1,6 @@
+#pragma once
+#define IDD_TEST_DIALOG 1
+#define IDA_TEST_KEYS 2
+#define IDC_TEST_BUTTON 100
+#define IDC_TEST_EDIT 101
+#define ID_TEST_ENTER_COMMAND 200

@@ -1,0 +1,87 @@
+#pragma once
+// The project's tempo map as the recorder sends it: a header and 100 segment
+// slots, each segment starting at a bar with its own tempo and meter. The
+// layout is the one the recorder's replies fill (a 12-byte header, then 16 bytes
+// a segment), so the state model can read the map straight into an ATempoMap
+// and replace its own copy whole.
+//
+// A clock is 1/24 of a quarter note; clock counts start at the first segment's
+// clockStart (1 for bar 1 in the recorder's maps).
+//
+// Every operation needs the state model's lock held by the caller: they read
+// the map and write searchHint.
+//
+// The map is outside input, so every operation bounds what it reads:
+// - count above 100 counts as 100, and a searchHint at or above the count in
+//   use starts the search at 0;
+// - a map whose sampleRate is 0 has no time base and behaves as an empty map;
+// - a segment's tempo 0 counts as 1 (0.1 per minute, the slowest tempo there
+//   is), beatsPerBar 0 as 1 and a beatUnit above 6 as 6 (one clock a beat):
+//   each out-of-range value is taken as the nearest valid one, so the segment
+//   still has a length and the segments after it keep their places;
+// - segments out of order are searched all the same; the search never leaves
+//   the segments in use, and a key before the first segment is measured from
+//   it in wrapping unsigned arithmetic, so such a map yields odd but bounded
+//   values.
+// The map itself is never rewritten apart from searchHint.
+
+#include "time/fixed_point.h"
+
+#include <cstdint>
+#include <type_traits>
+
+struct TempoSegment {
+    uint32_t clockStart;   // clock count at the segment's first bar
+    uint32_t sampleStart;  // samples from firstBeat to the segment's first bar
+    uint16_t barStart;     // number of the segment's first bar
+    uint16_t tempo;        // tenths of quarter notes per minute (1200 = 120)
+    uint8_t beatsPerBar;   // upper number of the time signature
+    uint8_t beatUnit;      // lower number as a code: 0 whole .. 6 sixty-fourth
+    uint8_t unused[2];
+};
+static_assert(sizeof(TempoSegment) == 16);
+
+struct BarBeatClock {
+    uint16_t bar = 1;
+    uint8_t beat = 1;
+    uint8_t clock = 1;
+};
+
+// Mode-rounded (x * y) / z with the low 32 bits of the quotient kept; z of 0
+// gives 0. The product and the rounding are done in 128 bits, which equals the
+// 64-bit product for 32-bit arguments and also holds for the wider rate
+// factors below.
+uint32_t MulDiv(uint64_t x, uint64_t y, uint64_t z, RoundingMode mode);
+
+class ATempoMap {
+public:
+    static constexpr uint16_t kMaxSegments = 100;
+    static constexpr uint16_t kLastBar = 9999;
+
+    uint32_t firstBeat = 0;   // absolute position of the first beat, samples
+    uint32_t sampleRate = 0;  // rate of the tempo arithmetic, Hz
+    uint16_t count = 0;       // segments in use
+    uint16_t searchHint = 0;  // segment found by the last search
+    TempoSegment segments[kMaxSegments] = {};
+
+    // Clock count at a sample position; positions before firstBeat count as
+    // the first beat. 0 for an empty map.
+    uint32_t ClocksAt(uint32_t position, RoundingMode mode);
+    // Sample position of a clock count. 0 for an empty map.
+    uint32_t SamplesAt(uint32_t clocks, RoundingMode mode);
+    // The musical position of a clock count, each part from 1, the bar limited
+    // to 9999. An empty map produces nothing: false, and out is left as it was.
+    bool BarBeatClockOf(uint32_t clocks, BarBeatClock& out);
+    // The clock count of bar.beat.clock after borrowing for zero fields and
+    // carrying overflowing ones through the meters. 0 for an empty map.
+    uint32_t ClocksOf(uint16_t bar, uint8_t beat, uint8_t clock);
+    // barStart of the first segment that starts after the bar, 9999 if none.
+    // The only operation that does not store searchHint.
+    uint16_t NextChangeBar(uint16_t bar) const;
+
+    // Segments the operations use: count bounded to 100, and 0 when the map
+    // has no sample rate.
+    uint16_t CountInUse() const;
+};
+static_assert(std::is_standard_layout_v<ATempoMap>);
+static_assert(sizeof(ATempoMap) == 12 + 16 * ATempoMap::kMaxSegments);

@@ -1,0 +1,48 @@
+#pragma once
+// The simulator's control protocol: one line per command, one line per
+// answer. Answers start with "ok" or "error"; an error says what was wrong
+// and changes nothing. Numbers are decimal or 0x-hexadecimal.
+//
+//   ping                          ok
+//   handshake V R S A             ok: the next handshakes answer version V,
+//                                 revision R, status S (0..255) and
+//                                 accepted A (0 or 1)
+//   status WORD                   ok: GetStatus answers WORD (32 bits)
+//   version TEXT                  ok: the version text is the rest of
+//                                 the line (at most 50 characters;
+//                                 nothing after "version" empties it)
+//   fault KIND [COUNT [VALUE]]    ok: spoils the next COUNT replies
+//                                 (default 1); KIND is one of magic,
+//                                 opcode, nobit, short [bytes cut],
+//                                 long [bytes added], exact2048,
+//                                 oversize [total bytes], close,
+//                                 delay [ms]; faults armed one after
+//                                 another act in that order
+//   fault clear                   ok: drops every armed fault
+//   state                         ok connected=.. remote=.. ready=..
+//                                 modeflags=.. timeout=.. status=..
+//                                 handshake=V,R,S,A faults=N
+//                                 version="..."
+//   log [N]                       ok COUNT | entry | entry ...: the
+//                                 request log (its last N entries), each
+//                                 entry as "#seq t=ms 0xOP Name fields
+//                                 [notes]"
+//   log clear                     ok
+//   quit                          ok bye, and the simulator ends
+//
+// A line longer than 4096 characters, an unknown command, a missing or
+// extra argument and a number out of range are errors.
+
+#include "sim/sim_recorder.h"
+
+#include <string>
+
+namespace sim {
+
+constexpr size_t kMaxControlLine = 4096;
+
+// Runs one control line (without its line end) and returns the answer
+// line (without one). quit is set when the simulator is asked to end.
+std::string RunControlLine(ARecorder& recorder, const std::string& line, bool& quit);
+
+} // namespace sim

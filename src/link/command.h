@@ -1,0 +1,38 @@
+#pragma once
+// The shape every remote command takes: a request and an expected reply in
+// two fixed buffers of the call, one exchange, then the reply's fields read
+// in order. A failed exchange leaves every reply field zero.
+
+#include "link/message.h"
+
+class ADeviceLink;
+
+// Performs one exchange through the link (the current link when none is
+// given) and zero-fills a reply that does not answer the request.
+void Transact(AMessage& request, AMessage& reply);
+void Transact(AMessage& request, AMessage& reply, ADeviceLink* link);
+
+class ACommandCall {
+public:
+    explicit ACommandCall(uint16_t opcode)
+    {
+        request.WriteHeader(requestBytes_, sizeof requestBytes_, opcode, 0);
+        reply.WriteHeader(replyBytes_, sizeof replyBytes_, opcode, 0);
+    }
+    ACommandCall(const ACommandCall&) = delete;
+    ACommandCall& operator=(const ACommandCall&) = delete;
+
+    // Exchanges and moves the reply's cursor to its first field.
+    void Run(ADeviceLink* link)
+    {
+        Transact(request, reply, link);
+        reply.ReadHeader(nullptr);
+    }
+
+    AMessage request;
+    AMessage reply;
+
+private:
+    uint8_t requestBytes_[kMessageBufferSize];
+    uint8_t replyBytes_[kMessageBufferSize];
+};

@@ -1,0 +1,163 @@
+#pragma once
+// The sample-rate and frame-rate tables and what is derived from them: the
+// samples in one frame (32.32 fixed point), the samples in one wrap period of
+// the timecode, and the digit weights of the timecode labels. Every table is
+// computed at compile time from exact rationals.
+
+#include "time/fixed_point.h"
+
+#include <array>
+#include <cstdint>
+
+// SampleRateIndex: 0 to 10 name a rate, 11 is "unknown".
+inline constexpr uint8_t kSampleRateCount = 11;
+inline constexpr uint8_t kUnknownSampleRateIndex = 11;
+
+struct Rational {
+    uint64_t numerator;
+    uint64_t denominator;
+};
+
+// The rate that identifies each index, and the exact rate the arithmetic uses
+// (pull-down and pull-up rates are the base rate times 1000/1001 and 1001/1000).
+inline constexpr uint32_t kSampleRateThresholds[kSampleRateCount] = {48000, 44100, 32000, 44056, 44144, 47952,
+                                                                      48048, 31968, 32032, 88200, 96000};
+inline constexpr Rational kExactSampleRates[kSampleRateCount] = {
+    {48000, 1},          {44100, 1},          {32000, 1},          {44100000, 1001},
+    {44144100, 1000},    {48000000, 1001},    {48048000, 1000},    {32000000, 1001},
+    {32032000, 1000},    {88200, 1},          {96000, 1}};
+
+// The five exact frame rates behind the nine frame-rate codes.
+enum class ExactFrameRate : uint8_t { Fps23_976, Fps24, Fps25, Fps29_97, Fps30 };
+inline constexpr uint8_t kExactFrameRateCount = 5;
+inline constexpr Rational kExactFramesPerSecond[kExactFrameRateCount] = {
+    {24000, 1001}, {24, 1}, {25, 1}, {30000, 1001}, {30, 1}};
+
+// Digit weights in frames of the eight label digits: tens of hours, hours,
+// tens of minutes, minutes, tens of seconds, seconds, tens of frames, frames.
+enum class RadixSet : uint8_t { Frames24, Frames25, Frames30, DropFrame };
+inline constexpr uint32_t kFrameRadices[4][8] = {
+    {864000, 86400, 14400, 1440, 240, 24, 10, 1},
+    {900000, 90000, 15000, 1500, 250, 25, 10, 1},
+    {1080000, 108000, 18000, 1800, 300, 30, 10, 1},
+    {1078920, 107892, 17982, 1798, 300, 30, 10, 1},
+};
+// Drop-frame labels skip frames 00 and 01 at this digit (minutes units),
+// except where the digit is 0 (every tenth minute).
+inline constexpr int kDropDigit = 3;
+
+// FrameRateCode 1 to 9.
+inline constexpr uint8_t kFirstFrameRateCode = 1;
+inline constexpr uint8_t kLastFrameRateCode = 9;
+inline constexpr uint8_t kFrameRateCount = 9;
+
+struct FrameRateInfo {
+    const char* name;
+    ExactFrameRate exact;
+    RadixSet radices;
+    uint32_t nominalFramesPerSecond;
+    Rational wrapSeconds;  // one wrap period in seconds of the exact rate
+};
+
+// Drop-frame counts 2,589,408 labels in 24 hours.
+inline constexpr FrameRateInfo kFrameRates[kFrameRateCount] = {
+    {"24 fps", ExactFrameRate::Fps24, RadixSet::Frames24, 24, {86400, 1}},
+    {"25 fps", ExactFrameRate::Fps25, RadixSet::Frames25, 25, {86400, 1}},
+    {"29.97 fps", ExactFrameRate::Fps29_97, RadixSet::Frames30, 30, {864864, 10}},
+    {"29.97D fps", ExactFrameRate::Fps29_97, RadixSet::DropFrame, 30, {2589408ull * 1001, 30000}},
+    {"30 fps", ExactFrameRate::Fps30, RadixSet::Frames30, 30, {86400, 1}},
+    {"30D fps", ExactFrameRate::Fps30, RadixSet::DropFrame, 30, {2589408, 30}},
+    {"25 fps + 4%", ExactFrameRate::Fps25, RadixSet::Frames25, 25, {90000, 1}},
+    {"23 fps", ExactFrameRate::Fps23_976, RadixSet::Frames24, 24, {864864, 10}},
+    {"24 fps - 4%", ExactFrameRate::Fps24, RadixSet::Frames24, 24, {82944, 1}},
+};
+
+namespace frame_rate_tables {
+
+constexpr uint64_t RoundedQuotient(TimeUint128 numerator, TimeUint128 denominator)
+{
+    return static_cast<uint64_t>((numerator + denominator / 2) / denominator);
+}
+
+// Exact rate / exact frames per second, rounded to the nearest 1/2^32.
+constexpr std::array<std::array<Fixed32x32, kSampleRateCount>, kExactFrameRateCount> MakeSamplesPerFrame()
+{
+    std::array<std::array<Fixed32x32, kSampleRateCount>, kExactFrameRateCount> table{};
+    for (int f = 0; f < kExactFrameRateCount; ++f) {
+        for (int r = 0; r < kSampleRateCount; ++r) {
+            const Rational rate = kExactSampleRates[r];
+            const Rational fps = kExactFramesPerSecond[f];
+            const TimeUint128 numerator = (static_cast<TimeUint128>(rate.numerator) * fps.denominator) << 32;
+            const TimeUint128 denominator = static_cast<TimeUint128>(rate.denominator) * fps.numerator;
+            table[f][r] = Fixed32x32::FromRaw(RoundedQuotient(numerator, denominator));
+        }
+    }
+    return table;
+}
+
+// Exact rate * wrap period, rounded to the nearest sample, capped at 2^32 - 1.
+constexpr std::array<std::array<uint32_t, kSampleRateCount>, kFrameRateCount> MakeWrapLengths()
+{
+    std::array<std::array<uint32_t, kSampleRateCount>, kFrameRateCount> table{};
+    for (int c = 0; c < kFrameRateCount; ++c) {
+        for (int r = 0; r < kSampleRateCount; ++r) {
+            const Rational rate = kExactSampleRates[r];
+            const Rational period = kFrameRates[c].wrapSeconds;
+            const uint64_t samples =
+                RoundedQuotient(static_cast<TimeUint128>(rate.numerator) * period.numerator,
+                                static_cast<TimeUint128>(rate.denominator) * period.denominator);
+            table[c][r] = samples < 0xFFFFFFFFull ? static_cast<uint32_t>(samples) : 0xFFFFFFFFu;
+        }
+    }
+    return table;
+}
+
+}  // namespace frame_rate_tables
+
+// samplesPerFrame[exact frame rate][SampleRateIndex]: 55 entries.
+inline constexpr auto kSamplesPerFrame = frame_rate_tables::MakeSamplesPerFrame();
+// wrapLength[FrameRateCode - 1][SampleRateIndex].
+inline constexpr auto kWrapLengths = frame_rate_tables::MakeWrapLengths();
+
+// Everything a timecode conversion needs for one frame-rate code at one
+// sample rate.
+struct TimecodeRules {
+    Fixed32x32 samplesPerFrame;
+    uint32_t wrapLength;
+    RadixSet radices;
+};
+
+// false when the code is outside 1 to 9 or the index outside 0 to 10: those
+// have no table entry, and the callers then have no timecode to give.
+constexpr bool TimecodeRulesOf(uint8_t code, uint8_t sampleRateIndex, TimecodeRules& out)
+{
+    if (code < kFirstFrameRateCode || code > kLastFrameRateCode || sampleRateIndex >= kSampleRateCount)
+        return false;
+    const FrameRateInfo& info = kFrameRates[code - 1];
+    out.samplesPerFrame = kSamplesPerFrame[static_cast<int>(info.exact)][sampleRateIndex];
+    out.wrapLength = kWrapLengths[code - 1][sampleRateIndex];
+    out.radices = info.radices;
+    return true;
+}
+
+// false for a code outside 1 to 9.
+constexpr bool RadicesOf(uint8_t code, RadixSet& out)
+{
+    if (code < kFirstFrameRateCode || code > kLastFrameRateCode)
+        return false;
+    out = kFrameRates[code - 1].radices;
+    return true;
+}
+
+// The index whose threshold is the highest at or below the rate; 11 for a rate
+// below every threshold.
+uint8_t SampleRateIndexOf(uint32_t rate);
+// The threshold rate of an index; 0 for 11 or any other value.
+uint32_t SampleRateOf(uint8_t index);
+
+// Name and nominal frames per second of a code; "" and 0 outside 1 to 9.
+const char* FrameRateNameOf(uint8_t code);
+uint32_t NominalFramesPerSecondOf(uint8_t code);
+// The same for the project's current frame-rate code.
+const char* FrameRateName();
+uint32_t NominalFramesPerSecond();

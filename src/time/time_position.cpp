@@ -1,0 +1,462 @@
+#include "time/time_position.h"
+
+#include "time/frame_rates.h"
+#include "time/time_settings.h"
+
+#include <cstddef>
+#include <limits>
+#include <utility>
+
+namespace {
+
+// Field words of the two views.
+enum TimecodeField { kHours, kMinutes, kSeconds, kFrames, kSubframes, kTimecodeRemainder, kTimecodeNegative };
+enum BarsField { kBar, kBeat, kClock, kBarsRemainder, kBarsNegative };
+
+constexpr uint8_t kFieldViews = static_cast<uint8_t>(TimeKind::Timecode) | static_cast<uint8_t>(TimeKind::Bars);
+constexpr uint8_t Bit(TimeKind kind) { return static_cast<uint8_t>(kind); }
+
+uint64_t Magnitude(int64_t samples)
+{
+    return samples < 0 ? 0 - static_cast<uint64_t>(samples) : static_cast<uint64_t>(samples);
+}
+
+int64_t WithSign(int64_t magnitude, bool negative)
+{
+    return negative ? static_cast<int64_t>(0 - static_cast<uint64_t>(magnitude)) : magnitude;
+}
+
+int32_t ClampToInt32(int64_t v)
+{
+    if (v > std::numeric_limits<int32_t>::max())
+        return std::numeric_limits<int32_t>::max();
+    if (v < std::numeric_limits<int32_t>::min())
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(v);
+}
+
+// The tempo map takes bars as 16 bits and beats and clocks as 8; larger field
+// values (only direct writes make them) stop at the largest it takes.
+uint16_t Narrow16(uint32_t v) { return static_cast<uint16_t>(v < 0xFFFFu ? v : 0xFFFFu); }
+uint8_t Narrow8(uint32_t v) { return static_cast<uint8_t>(v < 0xFFu ? v : 0xFFu); }
+
+// One digit of a frame count, most significant first. The weights are
+// constants of each set, so the divisions become multiplications.
+template <RadixSet set, std::size_t i>
+uint64_t TakeDigit(uint64_t& n)
+{
+    constexpr uint32_t w = kFrameRadices[static_cast<std::size_t>(set)][i];
+    if constexpr (set == RadixSet::DropFrame && i == kDropDigit) {
+        // Frames 00 and 01 of every minute but the tenth have no label: past
+        // the first two frames of a ten-minute block the minutes have 1798.
+        if (n < 2)
+            return 0;
+        const uint64_t digit = (n - 2) / w;
+        n = (n - 2) % w + 2;
+        return digit;
+    } else {
+        const uint64_t digit = n / w;
+        n %= w;
+        return digit;
+    }
+}
+
+template <RadixSet set, std::size_t... i>
+void SplitLabelWith(uint64_t n, uint32_t* fields, std::index_sequence<i...>)
+{
+    uint64_t digits[8];
+    ((digits[i] = TakeDigit<set, i>(n)), ...);
+    for (int f = 0; f < 4; ++f)
+        fields[f] = static_cast<uint32_t>(10 * digits[2 * f] + digits[2 * f + 1]);
+}
+
+// A frame count as hours, minutes, seconds and frames.
+void SplitLabel(RadixSet set, uint64_t n, uint32_t* fields)
+{
+    constexpr auto kDigits = std::make_index_sequence<8>{};
+    switch (set) {
+    case RadixSet::Frames24: SplitLabelWith<RadixSet::Frames24>(n, fields, kDigits); break;
+    case RadixSet::Frames25: SplitLabelWith<RadixSet::Frames25>(n, fields, kDigits); break;
+    case RadixSet::Frames30: SplitLabelWith<RadixSet::Frames30>(n, fields, kDigits); break;
+    case RadixSet::DropFrame: SplitLabelWith<RadixSet::DropFrame>(n, fields, kDigits); break;
+    }
+}
+
+// The frame count of a label. Each field gives two digits, the first at its
+// face value even above 9; the drop-frame weights count only labelled frames,
+// so no correction is needed.
+uint64_t LabelFrames(RadixSet set, const uint32_t* fields)
+{
+    const uint32_t* w = kFrameRadices[static_cast<std::size_t>(set)];
+    uint64_t n = 0;
+    for (int f = 0; f < 4; ++f)
+        n += static_cast<uint64_t>(fields[f] / 10) * w[2 * f] + static_cast<uint64_t>(fields[f] % 10) * w[2 * f + 1];
+    return n;
+}
+
+// The timecode rules of the project's frame-rate code and sample rate, the two
+// read together so that they belong to one setting; false without an entry.
+bool CurrentTimecodeRules(TimecodeRules& rules)
+{
+    ATimeSettings& settings = TimeSettings();
+    ATimeSettingsGuard guard(settings);
+    return TimecodeRulesOf(settings.FrameRateCode(), settings.SampleRateIndex(), rules);
+}
+
+// Holds the settings' lock while a tempo-map conversion runs.
+struct LockedTempoMap {
+    ATimeSettings& settings = TimeSettings();
+    ATimeSettingsGuard guard{settings};
+    ATempoMap& map = settings.TempoMap();
+};
+
+}  // namespace
+
+void ATimePosition::Clear()
+{
+    valid_ = 0;
+    ZeroFields();
+    samples_ = 0;
+}
+
+void ATimePosition::SetSamples(int64_t samples)
+{
+    Clear();
+    wrapAt24Hours_ = true;
+    samples_ = samples;
+    valid_ = Bit(TimeKind::Samples);
+}
+
+void ATimePosition::SetKind(TimeKind kind)
+{
+    if ((valid_ & kFieldViews & ~Bit(kind)) != 0)
+        ZeroFields();
+    valid_ = Bit(kind);
+}
+
+void ATimePosition::ClearFields()
+{
+    ZeroFields();
+    valid_ &= Bit(TimeKind::Samples);
+}
+
+void ATimePosition::ZeroFields()
+{
+    for (uint32_t& f : fields_)
+        f = 0;
+}
+
+void ATimePosition::Convert(TimeKind kind)
+{
+    switch (kind) {
+    case TimeKind::Samples:
+        if (IsCurrent(TimeKind::Timecode)) {
+            TimecodeToSamples();
+        } else if (IsCurrent(TimeKind::Bars)) {
+            BarsToSamples();
+        } else {
+            samples_ = 0;
+            valid_ |= Bit(TimeKind::Samples);
+        }
+        return;
+    case TimeKind::Timecode:
+    case TimeKind::Bars:
+        // The other field view shares the storage: get the samples out of it
+        // first.
+        if ((valid_ & kFieldViews) != 0)
+            Ensure(TimeKind::Samples);
+        if (!IsCurrent(TimeKind::Samples)) {
+            ZeroFields();
+            valid_ = Bit(kind);
+        } else if (kind == TimeKind::Timecode) {
+            SamplesToTimecode();
+        } else {
+            SamplesToBars();
+        }
+        return;
+    }
+}
+
+// Samples to timecode; every step rounds down.
+void ATimePosition::SamplesToTimecode()
+{
+    TimecodeRules rules;
+    ZeroFields();
+    valid_ = Bit(TimeKind::Samples) | Bit(TimeKind::Timecode);
+    if (!CurrentTimecodeRules(rules))
+        return;
+
+    // Beyond 32 bits the count never reaches the arithmetic.
+    const uint64_t magnitude = Magnitude(samples_);
+    uint32_t m;
+    if (wrapAt24Hours_)
+        m = static_cast<uint32_t>(magnitude < rules.wrapLength ? magnitude : magnitude % rules.wrapLength);
+    else
+        m = static_cast<uint32_t>(magnitude < 0xFFFFFFFFu ? magnitude : 0xFFFFFFFFu);
+
+    const Fixed32x32 frames = FramesOf(m, rules.samplesPerFrame);
+    const uint32_t hundredths = ToWhole(Times100(frames), RoundingMode::Down);
+    // The hundredth boundary never lies after m, so the remainder is at least 0
+    // and below a hundredth of a frame plus one sample.
+    const Fixed32x32 boundary = Multiply(FromHundredths(hundredths), rules.samplesPerFrame);
+    SplitLabel(rules.radices, frames.whole, fields_);
+    fields_[kSubframes] = hundredths % 100;
+    fields_[kTimecodeRemainder] = m - boundary.whole;
+    fields_[kTimecodeNegative] = samples_ < 0 && m != 0;
+}
+
+// Timecode to samples. A value with no remainder (a typed time) takes the
+// sample nearest its hundredth boundary. A remainder counts from the sample
+// that samples-to-timecode rounded that boundary down to, so a value carrying
+// one goes back to exactly the count it was made from. (Without a remainder
+// that conversion only comes from a boundary on a whole sample, where both
+// roundings agree.)
+void ATimePosition::TimecodeToSamples()
+{
+    TimecodeRules rules;
+    valid_ |= Bit(TimeKind::Samples);
+    if (!CurrentTimecodeRules(rules)) {
+        samples_ = 0;
+        return;
+    }
+    const uint64_t frames = LabelFrames(rules.radices, fields_);
+    const Fixed32x32 position =
+        Fixed32x32::FromRaw((frames << 32) + FromHundredths(fields_[kSubframes]).Raw());
+    const int32_t remainder = static_cast<int32_t>(fields_[kTimecodeRemainder]);
+    const uint32_t boundary = ToWhole(Multiply(position, rules.samplesPerFrame),
+                                      remainder != 0 ? RoundingMode::Down : RoundingMode::Nearest);
+    samples_ = WithSign(static_cast<int64_t>(boundary) + remainder, fields_[kTimecodeNegative] != 0);
+}
+
+// Samples to bar.beat.clock. Before the first beat, or with an empty map, the
+// view reads 1.1.1 and stays not current, so the next read converts again.
+void ATimePosition::SamplesToBars()
+{
+    LockedTempoMap tempo;
+    const uint32_t m = static_cast<uint32_t>(Magnitude(samples_));
+    const uint32_t clocks = tempo.map.ClocksAt(m, RoundingMode::Down);
+    ZeroFields();
+    BarBeatClock where;
+    if (m >= tempo.map.firstBeat && clocks != 0 && tempo.map.BarBeatClockOf(clocks, where)) {
+        fields_[kBar] = where.bar;
+        fields_[kBeat] = where.beat;
+        fields_[kClock] = where.clock;
+        const uint32_t start =
+            tempo.map.SamplesAt(tempo.map.ClocksOf(where.bar, where.beat, where.clock), RoundingMode::Down);
+        fields_[kBarsRemainder] = static_cast<uint32_t>(ClampToInt32(static_cast<int64_t>(m) - start));
+        fields_[kBarsNegative] = samples_ < 0;
+        valid_ = Bit(TimeKind::Samples) | Bit(TimeKind::Bars);
+    } else {
+        fields_[kBar] = 1;
+        fields_[kBeat] = 1;
+        fields_[kClock] = 1;
+        valid_ = Bit(TimeKind::Samples);
+    }
+}
+
+// Bar.beat.clock to samples, rounding like timecode does: nearest without a
+// remainder, from the rounded-down clock start with one.
+void ATimePosition::BarsToSamples()
+{
+    LockedTempoMap tempo;
+    const int32_t remainder = static_cast<int32_t>(fields_[kBarsRemainder]);
+    const uint32_t clocks = tempo.map.ClocksOf(Narrow16(fields_[kBar]), Narrow8(fields_[kBeat]), Narrow8(fields_[kClock]));
+    const uint32_t start =
+        tempo.map.SamplesAt(clocks, remainder != 0 ? RoundingMode::Down : RoundingMode::Nearest);
+    samples_ = WithSign(static_cast<int64_t>(start) + remainder, fields_[kBarsNegative] != 0);
+    valid_ |= Bit(TimeKind::Samples);
+}
+
+void ATimePosition::Normalise()
+{
+    if (IsCurrent(TimeKind::Timecode))
+        NormaliseTimecode();
+    else if (IsCurrent(TimeKind::Bars))
+        NormaliseBars();
+}
+
+void ATimePosition::NormaliseTimecode()
+{
+    RadixSet radices;
+    if (!RadicesOf(TimeSettings().FrameRateCode(), radices))
+        return;
+    // Below 2^51 even for fields of 2^32 - 1, so the sum stays signed.
+    int64_t frames = static_cast<int64_t>(LabelFrames(radices, fields_));
+    // Hundredths carry into frames and, when written negative, borrow from
+    // them down to frame 0.
+    const int32_t subframes = static_cast<int32_t>(fields_[kSubframes]);
+    int64_t carry = subframes / 100;
+    int32_t rest = subframes % 100;
+    if (rest < 0) {
+        rest += 100;
+        --carry;
+    }
+    frames += carry;
+    if (frames < 0) {
+        frames = 0;
+        rest = 0;
+        valid_ &= ~Bit(TimeKind::Samples);
+    }
+    SplitLabel(radices, static_cast<uint64_t>(frames), fields_);
+    fields_[kSubframes] = static_cast<uint32_t>(rest);
+}
+
+void ATimePosition::NormaliseBars()
+{
+    LockedTempoMap tempo;
+    if (tempo.map.CountInUse() == 0)
+        return;
+    uint32_t clocks = tempo.map.ClocksOf(Narrow16(fields_[kBar]), Narrow8(fields_[kBeat]), Narrow8(fields_[kClock]));
+    if (clocks < 1)
+        clocks = 1;
+    BarBeatClock where;
+    if (tempo.map.BarBeatClockOf(clocks, where)) {
+        fields_[kBar] = where.bar;
+        fields_[kBeat] = where.beat;
+        fields_[kClock] = where.clock;
+    }
+}
+
+namespace {
+
+// Writes a field's lowest decimal digits into the word from a digit position.
+uint64_t PackDigits(uint32_t value, int firstDigit, int digits)
+{
+    uint64_t word = 0;
+    for (int j = 0; j < digits; ++j) {
+        word |= static_cast<uint64_t>(value % 10) << (4 * (firstDigit + j));
+        value /= 10;
+    }
+    return word;
+}
+
+// A group of nibbles at face value (a nibble above 9 counts as its value).
+uint32_t UnpackDigits(uint64_t word, int firstDigit, int digits)
+{
+    uint32_t value = 0;
+    uint32_t scale = 1;
+    for (int j = 0; j < digits; ++j) {
+        value += static_cast<uint32_t>((word >> (4 * (firstDigit + j))) & 0xF) * scale;
+        scale *= 10;
+    }
+    return value;
+}
+
+// Ten's complement over sixteen digits. Nibbles that are no decimal digit go
+// through the same steps in 4-bit arithmetic.
+uint64_t TensComplement(uint64_t word)
+{
+    uint64_t result = 0;
+    unsigned carry = 1;
+    for (int d = 0; d < 16; ++d) {
+        unsigned digit = (9u - static_cast<unsigned>((word >> (4 * d)) & 0xF) + carry) & 0xF;
+        carry = 0;
+        if (digit > 9) {
+            digit = (digit + 6) & 0xF;
+            carry = 1;
+        }
+        result |= static_cast<uint64_t>(digit) << (4 * d);
+    }
+    return result;
+}
+
+bool IsNegativeWord(uint64_t word) { return (word >> 32) >= 0x50000000u; }
+
+}  // namespace
+
+// Timecode: digits 0-1 subframes, 2-3 frames, 4-5 seconds, 6-7 minutes, 8-9
+// hours. Bars: digits 0-1 clock, 2-3 beat, 4-7 bar.
+uint64_t ATimePosition::ToPackedDecimal()
+{
+    uint64_t word;
+    bool negative;
+    if (TimeSettings().BarsDisplay()) {
+        Ensure(TimeKind::Bars);
+        word = PackDigits(fields_[kClock], 0, 2) | PackDigits(fields_[kBeat], 2, 2) | PackDigits(fields_[kBar], 4, 4);
+        negative = fields_[kBarsNegative] != 0;
+    } else {
+        Ensure(TimeKind::Timecode);
+        word = PackDigits(fields_[kSubframes], 0, 2) | PackDigits(fields_[kFrames], 2, 2) |
+               PackDigits(fields_[kSeconds], 4, 2) | PackDigits(fields_[kMinutes], 6, 2) |
+               PackDigits(fields_[kHours], 8, 2);
+        negative = fields_[kTimecodeNegative] != 0;
+    }
+    return negative ? TensComplement(word) : word;
+}
+
+void ATimePosition::FromPackedDecimal(uint64_t word)
+{
+    const bool bars = TimeSettings().BarsDisplay();
+    SetKind(bars ? TimeKind::Bars : TimeKind::Timecode);
+    ZeroFields();
+    const bool negative = IsNegativeWord(word);
+    if (negative)
+        word = TensComplement(word);
+    if (bars) {
+        fields_[kClock] = UnpackDigits(word, 0, 2);
+        fields_[kBeat] = UnpackDigits(word, 2, 2);
+        fields_[kBar] = UnpackDigits(word, 4, 4);
+        fields_[kBarsNegative] = negative;
+    } else {
+        fields_[kSubframes] = UnpackDigits(word, 0, 2);
+        fields_[kFrames] = UnpackDigits(word, 2, 2);
+        fields_[kSeconds] = UnpackDigits(word, 4, 2);
+        fields_[kMinutes] = UnpackDigits(word, 6, 2);
+        fields_[kHours] = UnpackDigits(word, 8, 2);
+        fields_[kTimecodeNegative] = negative;
+    }
+    Normalise();
+}
+
+uint32_t ATimePosition::Read(TimeKind kind, int field)
+{
+    Ensure(kind);
+    return fields_[field];
+}
+
+void ATimePosition::Write(TimeKind kind, int field, uint32_t value)
+{
+    SetKind(kind);
+    fields_[field] = value;
+}
+
+int64_t ATimePosition::SampleCount()
+{
+    Ensure(TimeKind::Samples);
+    return samples_;
+}
+
+void ATimePosition::WriteSamples(int64_t samples)
+{
+    SetKind(TimeKind::Samples);
+    samples_ = samples;
+}
+
+uint32_t ATimePosition::Hours() { return Read(TimeKind::Timecode, kHours); }
+uint32_t ATimePosition::Minutes() { return Read(TimeKind::Timecode, kMinutes); }
+uint32_t ATimePosition::Seconds() { return Read(TimeKind::Timecode, kSeconds); }
+uint32_t ATimePosition::Frames() { return Read(TimeKind::Timecode, kFrames); }
+int32_t ATimePosition::Subframes() { return static_cast<int32_t>(Read(TimeKind::Timecode, kSubframes)); }
+int32_t ATimePosition::TimecodeRemainder() { return static_cast<int32_t>(Read(TimeKind::Timecode, kTimecodeRemainder)); }
+bool ATimePosition::TimecodeNegative() { return Read(TimeKind::Timecode, kTimecodeNegative) != 0; }
+uint32_t ATimePosition::Bar() { return Read(TimeKind::Bars, kBar); }
+uint32_t ATimePosition::Beat() { return Read(TimeKind::Bars, kBeat); }
+uint32_t ATimePosition::Clock() { return Read(TimeKind::Bars, kClock); }
+int32_t ATimePosition::BarsRemainder() { return static_cast<int32_t>(Read(TimeKind::Bars, kBarsRemainder)); }
+bool ATimePosition::BarsNegative() { return Read(TimeKind::Bars, kBarsNegative) != 0; }
+
+void ATimePosition::WriteHours(uint32_t value) { Write(TimeKind::Timecode, kHours, value); }
+void ATimePosition::WriteMinutes(uint32_t value) { Write(TimeKind::Timecode, kMinutes, value); }
+void ATimePosition::WriteSeconds(uint32_t value) { Write(TimeKind::Timecode, kSeconds, value); }
+void ATimePosition::WriteFrames(uint32_t value) { Write(TimeKind::Timecode, kFrames, value); }
+void ATimePosition::WriteSubframes(int32_t value) { Write(TimeKind::Timecode, kSubframes, static_cast<uint32_t>(value)); }
+void ATimePosition::WriteTimecodeRemainder(int32_t value)
+{
+    Write(TimeKind::Timecode, kTimecodeRemainder, static_cast<uint32_t>(value));
+}
+void ATimePosition::WriteTimecodeNegative(bool value) { Write(TimeKind::Timecode, kTimecodeNegative, value); }
+void ATimePosition::WriteBar(uint32_t value) { Write(TimeKind::Bars, kBar, value); }
+void ATimePosition::WriteBeat(uint32_t value) { Write(TimeKind::Bars, kBeat, value); }
+void ATimePosition::WriteClock(uint32_t value) { Write(TimeKind::Bars, kClock, value); }
+void ATimePosition::WriteBarsRemainder(int32_t value) { Write(TimeKind::Bars, kBarsRemainder, static_cast<uint32_t>(value)); }
+void ATimePosition::WriteBarsNegative(bool value) { Write(TimeKind::Bars, kBarsNegative, value); }

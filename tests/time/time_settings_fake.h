@@ -1,0 +1,80 @@
+#pragma once
+// Plain struct-backed time settings for the time layer's tests, fuzz target
+// and benchmarks: the fields of the state model that the time layer reads, with
+// the state model's defaults, behind a real re-entrant lock. It installs itself
+// as the process-wide settings for its lifetime.
+
+#include "engine/lock.h"
+#include "time/frame_rates.h"
+#include "time/time_settings.h"
+
+class ATestTimeSettings final : public ATimeSettings {
+public:
+    ATestTimeSettings() { SetTimeSettings(this); }
+    ~ATestTimeSettings() override { SetTimeSettings(nullptr); }
+    ATestTimeSettings(const ATestTimeSettings&) = delete;
+    ATestTimeSettings& operator=(const ATestTimeSettings&) = delete;
+
+    // A rate and its index together, as the state model's setter does; the
+    // tempo map's rate follows the project's.
+    void SetRate(uint32_t rate)
+    {
+        ALockGuard guard(lock);
+        sampleRate = rate;
+        sampleRateIndex = SampleRateIndexOf(rate);
+        tempoMap.sampleRate = rate;
+    }
+
+    void LockTimeSettings() override { lock.Lock(); }
+    void UnlockTimeSettings() override { lock.Unlock(); }
+    uint32_t SampleRate() override { return Get(sampleRate); }
+    uint8_t SampleRateIndex() override { return Get(sampleRateIndex); }
+    uint8_t FrameRateCode() override { return Get(frameRateCode); }
+    bool BarsDisplay() override { return Get(barsDisplay); }
+    bool RelativeDisplay() override { return Get(relativeDisplay); }
+    int64_t AbsoluteOrigin() override { return Get(absoluteOrigin); }
+    int64_t RelativeOffset() override { return Get(relativeOffset); }
+    uint64_t FreeSpaceBytes() override { return Get(freeSpaceBytes); }
+    uint8_t BitDepth() override { return Get(bitDepth); }
+    ATempoMap& TempoMap() override { return tempoMap; }
+
+    ALock lock;
+    uint32_t sampleRate = 44100;
+    uint8_t sampleRateIndex = 1;
+    uint8_t frameRateCode = 2;
+    bool barsDisplay = false;
+    bool relativeDisplay = false;
+    int64_t absoluteOrigin = 0;
+    int64_t relativeOffset = 0;
+    uint64_t freeSpaceBytes = 0;
+    uint8_t bitDepth = 16;
+    ATempoMap tempoMap;
+
+private:
+    template <typename T>
+    T Get(const T& field)
+    {
+        ALockGuard guard(lock);
+        return field;
+    }
+};
+
+// The example map: first beat at 48000, 48000 Hz, 4/4 at 120 from bar 1.
+inline ATempoMap ExampleTempoMap()
+{
+    ATempoMap map;
+    map.firstBeat = 48000;
+    map.sampleRate = 48000;
+    map.count = 1;
+    map.segments[0] = TempoSegment{1, 0, 1, 1200, 4, 2, {0, 0}};
+    return map;
+}
+
+// The example map with a second segment: 3/4 at the same tempo from bar 3.
+inline ATempoMap TwoSegmentTempoMap()
+{
+    ATempoMap map = ExampleTempoMap();
+    map.count = 2;
+    map.segments[1] = TempoSegment{193, 192000, 3, 1200, 3, 2, {0, 0}};
+    return map;
+}

@@ -1,0 +1,141 @@
+#include "link/sim_process_win32.h"
+
+#include <atomic>
+#include <cstdio>
+#include <vector>
+
+#ifndef Q24_SIM_EXE
+#error "Q24_SIM_EXE names quill24-sim.exe"
+#endif
+
+std::string SimulatorExecutable()
+{
+    const std::string built = Q24_SIM_EXE;
+    if (built.empty() || built[0] != '/')
+        return built;
+    std::string path = "Z:";
+    for (char c : built)
+        path.push_back(c == '/' ? '\\' : c);
+    return path;
+}
+
+static std::string UniquePath()
+{
+    static std::atomic<int> counter{0};
+    char path[96];
+    snprintf(path, sizeof path, "\\\\.\\pipe\\q24sim-%lu-%lu-%d", GetCurrentProcessId(), GetTickCount(), ++counter);
+    return path;
+}
+
+ASimProcess::~ASimProcess()
+{
+    Quit();
+}
+
+bool ASimProcess::Start(std::string& error)
+{
+    path_ = UniquePath();
+    job_ = CreateJobObjectA(nullptr, nullptr);
+    if (job_) {
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        SetInformationJobObject(job_, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+    }
+    std::string command = "\"";
+    command += SimulatorExecutable();
+    command += "\" --quiet ";
+    command += path_;
+    std::vector<char> line(command.begin(), command.end());
+    line.push_back('\0');
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info = {};
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr, &startup,
+                        &info)) {
+        error = "cannot start ";
+        error += SimulatorExecutable();
+        error += " (error " + std::to_string(GetLastError()) + ")";
+        return false;
+    }
+    if (job_)
+        AssignProcessToJobObject(job_, info.hProcess);
+    ResumeThread(info.hThread);
+    CloseHandle(info.hThread);
+    process_ = info.hProcess;
+
+    for (int i = 0; i < 500; ++i) {
+        if (WaitForSingleObject(process_, 0) == WAIT_OBJECT_0) {
+            error = "the simulator ended at start";
+            return false;
+        }
+        if (OpenControl() && Control("ping") == "ok")
+            return true;
+        Sleep(20);
+    }
+    error = "the simulator's control pipe did not answer within 10 s";
+    return false;
+}
+
+bool ASimProcess::OpenControl()
+{
+    if (control_ != INVALID_HANDLE_VALUE)
+        return true;
+    const std::string name = path_ + "\\CONTROL";
+    control_ = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (control_ == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD mode = PIPE_READMODE_MESSAGE;
+    SetNamedPipeHandleState(control_, &mode, nullptr, nullptr);
+    return true;
+}
+
+std::string ASimProcess::Control(const std::string& line)
+{
+    if (!OpenControl())
+        return "";
+    DWORD n = 0;
+    if (!WriteFile(control_, line.data(), DWORD(line.size()), &n, nullptr) || n != line.size())
+        return "";
+    std::string answer;
+    char chunk[4096];
+    for (;;) {
+        n = 0;
+        const BOOL done = ReadFile(control_, chunk, sizeof chunk, &n, nullptr);
+        answer.append(chunk, n);
+        if (done)
+            break;
+        if (GetLastError() != ERROR_MORE_DATA)
+            return "";
+    }
+    while (!answer.empty() && (answer.back() == '\n' || answer.back() == '\r'))
+        answer.pop_back();
+    return answer;
+}
+
+bool ASimProcess::Quit()
+{
+    bool clean = false;
+    if (process_) {
+        if (WaitForSingleObject(process_, 0) != WAIT_OBJECT_0)
+            Control("quit");
+        if (WaitForSingleObject(process_, 10000) == WAIT_OBJECT_0) {
+            DWORD code = 1;
+            GetExitCodeProcess(process_, &code);
+            clean = code == 0;
+        } else {
+            TerminateProcess(process_, 1);
+            WaitForSingleObject(process_, 5000);
+        }
+        CloseHandle(process_);
+        process_ = nullptr;
+    }
+    if (control_ != INVALID_HANDLE_VALUE) {
+        CloseHandle(control_);
+        control_ = INVALID_HANDLE_VALUE;
+    }
+    if (job_) {
+        CloseHandle(job_);
+        job_ = nullptr;
+    }
+    return clean;
+}

@@ -1,0 +1,208 @@
+// The USB transport against quill24-sim.exe over its named pipes: the same
+// class and code path the program uses, pointed at the simulator through
+// QUILL24_DEVICE.
+
+#include "link/command.h"
+#include "link/connection_commands.h"
+#include "link/sim_process_win32.h"
+#include "link/usb_link.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Opcodes = std::vector<uint16_t>;
+
+class UsbLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(simulator.Start(error)) << error;
+        SetEnvironmentVariableA(kDeviceVariable, simulator.Path().c_str());
+    }
+    void TearDown() override
+    {
+        SetEnvironmentVariableA(kDeviceVariable, nullptr);
+        EXPECT_TRUE(simulator.Quit()) << "the simulator must end by itself on quit";
+    }
+
+    // The log's entries since the last call, as text.
+    std::vector<std::string> TakeLog()
+    {
+        const std::string answer = simulator.Control("log");
+        simulator.Control("log clear");
+        std::vector<std::string> entries;
+        for (size_t at = answer.find(" | "); at != std::string::npos;) {
+            const size_t next = answer.find(" | ", at + 3);
+            entries.push_back(answer.substr(at + 3, next == std::string::npos ? std::string::npos : next - at - 3));
+            at = next;
+        }
+        return entries;
+    }
+
+    // The opcodes of the requests logged since the last call.
+    Opcodes TakeOpcodes()
+    {
+        Opcodes opcodes;
+        for (const std::string& e : TakeLog()) {
+            const size_t at = e.find(" 0x");
+            if (at != std::string::npos)
+                opcodes.push_back(uint16_t(std::stoul(e.substr(at + 1, 6), nullptr, 16)));
+        }
+        return opcodes;
+    }
+
+    void OpenAndForget()
+    {
+        ASSERT_TRUE(link.Open());
+        TakeLog();
+    }
+
+    ASimProcess simulator;
+    AUsbLink link;
+};
+
+TEST_F(UsbLinkTest, ConnectsAndClosesOverThePipes)
+{
+    ASSERT_EQ(simulator.Control("status 0x1234"), "ok");
+    ASSERT_EQ(simulator.Control("version Quill24 O/S 1.21.00"), "ok");
+    link.AddModeFlags(3);
+    ASSERT_TRUE(link.Open());
+    EXPECT_EQ(TakeOpcodes(), (Opcodes{0x00, 0x7C, 0x8E, 0x8C, 0x42, 0x56}));
+    const std::string state = simulator.Control("state");
+    EXPECT_NE(state.find("connected=1 remote=1 ready=1 modeflags=0x3 timeout=60000"), std::string::npos) << state;
+    EXPECT_EQ(link.Status(), 0x1234u);
+    char text[kRecorderVersionSize + 1];
+    GetRecorderVersion(text, &link);
+    EXPECT_STREQ(text, "Quill24 O/S 1.21.00");
+
+    link.Close();
+    EXPECT_FALSE(link.IsOpen());
+    EXPECT_EQ(TakeOpcodes(), (Opcodes{0x47, 0x40, 0x01}));
+    EXPECT_NE(simulator.Control("state").find("connected=0 remote=0 ready=0"), std::string::npos);
+
+    ASSERT_TRUE(link.Open()) << "the simulator takes the program again after a close";
+    EXPECT_EQ(GetStatus(&link), 0x1234u);
+}
+
+TEST_F(UsbLinkTest, TheRefusedHandshakeClosesWithTheClosingCommands)
+{
+    ASSERT_EQ(simulator.Control("handshake 3 2 0 1"), "ok");
+    EXPECT_FALSE(link.Open());
+    EXPECT_FALSE(link.IsOpen());
+    EXPECT_EQ(TakeOpcodes(), (Opcodes{0x00, 0x40, 0x01}));
+}
+
+TEST_F(UsbLinkTest, RepliesLongerThanABlockAreReadToTheirEnd)
+{
+    ASSERT_EQ(simulator.Control("status 0xCAFE"), "ok");
+    OpenAndForget();
+    // 5000 bytes come as 2048 + 2048 + 904; 4096 as two full blocks, the
+    // second read in halves.
+    for (const char* size : {"5000", "4096", "2049"}) {
+        ASSERT_EQ(simulator.Control(std::string("fault oversize 1 ") + size), "ok");
+        EXPECT_EQ(GetStatus(&link), 0xCAFEu) << size;
+        EXPECT_TRUE(link.IsOpen()) << size;
+        // Nothing of it is left in the pipe for the next exchange.
+        EXPECT_EQ(GetStatus(&link), 0xCAFEu) << size;
+    }
+    const std::vector<std::string> log = TakeLog();
+    ASSERT_EQ(log.size(), 6u);
+    EXPECT_NE(log[0].find("[fault=oversize:5000]"), std::string::npos) << log[0];
+}
+
+TEST_F(UsbLinkTest, AnExactBlockReplyIsDrainedAndTheLinkCloses)
+{
+    ASSERT_EQ(simulator.Control("status 7"), "ok");
+    OpenAndForget();
+    ASSERT_EQ(simulator.Control("fault exact2048"), "ok");
+    EXPECT_EQ(GetStatus(&link), 0u);
+    EXPECT_FALSE(link.IsOpen());
+    // The drain's time-out closed the pipes: no closing commands.
+    EXPECT_EQ(TakeOpcodes(), Opcodes{0x8C});
+    ASSERT_TRUE(link.Open());
+    EXPECT_EQ(GetStatus(&link), 7u);
+}
+
+TEST_F(UsbLinkTest, AWriteOf4097BytesGoesAsChunksOf4096And1)
+{
+    OpenAndForget();
+    std::vector<uint8_t> request(4097, 0);
+    const uint16_t opcode = 0x8C;
+    const uint16_t length = 4097;
+    request[0] = 0xA5;
+    std::memcpy(&request[2], &opcode, 2);
+    std::memcpy(&request[4], &length, 2);
+    ASSERT_TRUE(link.Write(request.data(), uint32_t(request.size())));
+    uint8_t reply[2048];
+    uint32_t got = 0;
+    ASSERT_TRUE(link.Read(reply, sizeof reply, 5000, got));
+    EXPECT_EQ(got, 16u) << "a malformed request is answered by a header";
+    EXPECT_EQ(reply[6], 0x02);
+    const std::vector<std::string> log = TakeLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("parts=4096+1"), std::string::npos) << log[0];
+    EXPECT_NE(log[0].find("malformed len=4097"), std::string::npos) << log[0];
+    EXPECT_TRUE(link.IsOpen());
+}
+
+TEST_F(UsbLinkTest, PipesClosedInTheMiddleOfAnExchange)
+{
+    ASSERT_EQ(simulator.Control("status 9"), "ok");
+    OpenAndForget();
+    ASSERT_EQ(simulator.Control("fault close"), "ok");
+    EXPECT_EQ(GetStatus(&link), 0u);
+    EXPECT_FALSE(link.IsOpen());
+    // The closing commands could not be written any more.
+    EXPECT_EQ(TakeOpcodes(), Opcodes{0x8C});
+    ASSERT_TRUE(link.Open());
+    EXPECT_EQ(GetStatus(&link), 9u);
+}
+
+TEST_F(UsbLinkTest, WrongMagicAndWrongOpcodeReadAsZeros)
+{
+    ASSERT_EQ(simulator.Control("status 5"), "ok");
+    OpenAndForget();
+    ASSERT_EQ(simulator.Control("fault nobit"), "ok");
+    EXPECT_EQ(GetStatus(&link), 0u);
+    EXPECT_TRUE(link.IsOpen());
+    ASSERT_EQ(simulator.Control("fault magic"), "ok");
+    EXPECT_EQ(GetStatus(&link), 0u);
+    EXPECT_FALSE(link.IsOpen());
+    EXPECT_EQ(TakeOpcodes(), (Opcodes{0x8C, 0x8C, 0x40, 0x01}));
+}
+
+TEST_F(UsbLinkTest, ADelayedReplyIsWaitedFor)
+{
+    ASSERT_EQ(simulator.Control("status 3"), "ok");
+    OpenAndForget();
+    ASSERT_EQ(simulator.Control("fault delay 1 300"), "ok");
+    const DWORD start = GetTickCount();
+    EXPECT_EQ(GetStatus(&link), 3u);
+    EXPECT_GE(GetTickCount() - start, 290u);
+    EXPECT_TRUE(link.IsOpen());
+}
+
+TEST(UsbLinkWithoutDevice, OpenFailsAndEveryCommandReadsZeros)
+{
+    SetEnvironmentVariableA(kDeviceVariable, nullptr);
+    AUsbLink link;
+    EXPECT_FALSE(link.Open());
+    EXPECT_FALSE(link.IsOpen());
+    EXPECT_EQ(GetStatus(&link), 0u);
+    char text[kRecorderVersionSize + 1] = "stale";
+    GetRecorderVersion(text, &link);
+    EXPECT_STREQ(text, "");
+    uint8_t version = 2, revision = 2, status = 0;
+    EXPECT_FALSE(Handshake(version, revision, status, &link));
+    EXPECT_EQ(version, 0);
+}
+
+} // namespace

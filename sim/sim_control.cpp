@@ -39,7 +39,7 @@ bool ParseNumber(const std::string& text, uint64_t max, uint64_t& value)
             digit = c - 'A' + 10;
         else
             return false;
-        if (v > (max - uint64_t(digit)) / uint64_t(base))
+        if (uint64_t(digit) > max || v > (max - uint64_t(digit)) / uint64_t(base))
             return false;
         v = v * uint64_t(base) + uint64_t(digit);
     }

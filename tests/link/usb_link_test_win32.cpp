@@ -118,17 +118,22 @@ TEST_F(UsbLinkTest, RepliesLongerThanABlockAreReadToTheirEnd)
     EXPECT_NE(log[0].find("[fault=oversize:5000]"), std::string::npos) << log[0];
 }
 
-TEST_F(UsbLinkTest, AnExactBlockReplyIsDrainedAndTheLinkCloses)
+TEST_F(UsbLinkTest, AnExactBlockReplyOrClosedPipesCloseTheLinkWithoutClosingCommands)
 {
     ASSERT_EQ(simulator.Control("status 7"), "ok");
-    OpenAndForget();
-    ASSERT_EQ(simulator.Control("fault exact2048"), "ok");
-    EXPECT_EQ(GetStatus(&link), 0u);
-    EXPECT_FALSE(link.IsOpen());
-    // The drain's time-out closed the pipes: no closing commands.
-    EXPECT_EQ(TakeOpcodes(), Opcodes{0x8C});
-    ASSERT_TRUE(link.Open());
-    EXPECT_EQ(GetStatus(&link), 7u);
+    // An exact 2048-byte reply is drained until the read times out, which
+    // closes the pipes; "close" drops them in the middle of the exchange.
+    for (const char* fault : {"fault exact2048", "fault close"}) {
+        ASSERT_TRUE(link.Open()) << fault;
+        TakeLog();
+        ASSERT_EQ(simulator.Control(fault), "ok");
+        EXPECT_EQ(GetStatus(&link), 0u) << fault;
+        EXPECT_FALSE(link.IsOpen()) << fault;
+        EXPECT_EQ(TakeOpcodes(), Opcodes{0x8C}) << fault;
+        ASSERT_TRUE(link.Open()) << fault << ": the simulator takes the program again";
+        EXPECT_EQ(GetStatus(&link), 7u) << fault;
+        link.Close();
+    }
 }
 
 TEST_F(UsbLinkTest, AWriteOf4097BytesGoesAsChunksOf4096And1)
@@ -151,19 +156,6 @@ TEST_F(UsbLinkTest, AWriteOf4097BytesGoesAsChunksOf4096And1)
     EXPECT_NE(log[0].find("parts=4096+1"), std::string::npos) << log[0];
     EXPECT_NE(log[0].find("malformed len=4097"), std::string::npos) << log[0];
     EXPECT_TRUE(link.IsOpen());
-}
-
-TEST_F(UsbLinkTest, PipesClosedInTheMiddleOfAnExchange)
-{
-    ASSERT_EQ(simulator.Control("status 9"), "ok");
-    OpenAndForget();
-    ASSERT_EQ(simulator.Control("fault close"), "ok");
-    EXPECT_EQ(GetStatus(&link), 0u);
-    EXPECT_FALSE(link.IsOpen());
-    // The closing commands could not be written any more.
-    EXPECT_EQ(TakeOpcodes(), Opcodes{0x8C});
-    ASSERT_TRUE(link.Open());
-    EXPECT_EQ(GetStatus(&link), 9u);
 }
 
 TEST_F(UsbLinkTest, WrongMagicAndWrongOpcodeReadAsZeros)

@@ -1,0 +1,92 @@
+#include "link/poll_commands.h"
+
+#include "link/command.h"
+
+static int64_t Signed(uint32_t magnitude, uint32_t negative)
+{
+    return negative != 0 ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+}
+
+int64_t ASettingsRecord::Origin() const
+{
+    return Signed(originMagnitude, originNegative);
+}
+
+int64_t ASettingsRecord::Offset() const
+{
+    return Signed(offsetMagnitude, offsetNegative);
+}
+
+uint8_t PollState(StatusRecord& record, ADeviceLink* link)
+{
+    ACommandCall call(kOpPollState);
+    call.reply.Put(nullptr, 1, kStatusRecordWireSize + 1);
+    call.Run(link);
+    AMessage& r = call.reply;
+    r.Get8(&record.transportState);
+    r.Get32(&record.position);
+    r.Get32(&record.speed);
+    r.Get16(&record.varispeed);
+    r.Get32(&record.deviceRate);
+    r.Get32(&record.updateFlags);
+    r.GetBools(&record.autoRecordArmed, 1);
+    GetHostRequest(r, record.hostRequest);
+    uint8_t result = 0;
+    r.Get8(&result);
+    return result;
+}
+
+void AckEvent(uint8_t value, ADeviceLink* link)
+{
+    ACommandCall call(kOpAckEvent);
+    call.request.Put8(&value);
+    call.Run(link);
+}
+
+void GetTrackState(ATrackStateRecord& record, ADeviceLink* link)
+{
+    ACommandCall call(kOpGetTrackState);
+    call.reply.Put(nullptr, 1, 13);
+    call.Run(link);
+    call.reply.Get32(&record.armed);
+    call.reply.Get32(&record.selected);
+    call.reply.Get32(&record.active);
+    call.reply.Get8(&record.result);
+}
+
+void GetSettings(ASettingsRecord& record, ADeviceLink* link)
+{
+    ACommandCall call(kOpGetSettings);
+    call.reply.Put(nullptr, 1, kSettingsRecordWireSize);
+    call.Run(link);
+    AMessage& r = call.reply;
+    r.Get8(&record.bitDepthCode);
+    r.Get8(&record.options);
+    r.Get8(&record.frameRateCode);
+    r.Get32(&record.sampleRate);
+    r.Get32(&record.inPoint);
+    r.Get32(&record.outPoint);
+    r.Get32(&record.originMagnitude);
+    r.GetBools(&record.originNegative, 1);
+    r.Get32(&record.offsetMagnitude);
+    r.GetBools(&record.offsetNegative, 1);
+    r.Get8(record.projectName, kProjectNameSize);
+}
+
+void GetDiskSpace(ADiskSpaceRecord& record, ADeviceLink* link)
+{
+    ACommandCall call(kOpGetDiskSpace);
+    call.reply.Put64(nullptr, 2);
+    call.Run(link);
+    call.reply.Get64(&record.diskSize);
+    call.reply.Get64(&record.freeSpace);
+}
+
+void GetMeters(AMeterRecord& record, ADeviceLink* link)
+{
+    ACommandCall call(kOpGetMeters);
+    call.reply.Put32(nullptr, 2 * kMeterValues);
+    call.Run(link);
+    call.reply.Get32(record.levels, kMeterValues);
+    call.reply.Get32(record.peaks, kMeterValues);
+}

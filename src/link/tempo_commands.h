@@ -1,0 +1,18 @@
+#pragma once
+// The project's tempo map, read as a header and one segment per command.
+
+#include "link/device_link.h"
+#include "time/tempo_map.h"
+
+#include <cstdint>
+
+enum TempoOpcode : uint16_t {
+    kOpGetTempoMapHeader = 0x4C,
+    kOpGetTempoMapEntry = 0x4D,
+};
+
+// Fills firstBeat, sampleRate, count and searchHint of `map`; the segments
+// are left alone. A failed exchange reads as count 0.
+void GetTempoMapHeader(ATempoMap& map, ADeviceLink* link = CurrentLink());
+// Segment `index`; its result byte carries nothing the PC uses.
+void GetTempoMapEntry(uint32_t index, TempoSegment& segment, ADeviceLink* link = CurrentLink());

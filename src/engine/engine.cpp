@@ -1,0 +1,340 @@
+#include "engine/engine.h"
+
+#include "engine/debug_print.h"
+#include "link/connection_commands.h"
+#include "link/poll_commands.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kStatusPeriodMs = 40;
+constexpr uint32_t kUpdatePeriodMs = 1000;
+constexpr uint32_t kFetchPeriodMs = 40;
+// The recorder's time-out once the engine runs.
+constexpr uint32_t kEngineTimeoutMs = 20000;
+// Bits the status poll keeps for itself (meters) or ignores.
+constexpr uint32_t kNotForwarded = kUpdateMeters | kUpdateIgnored;
+constexpr uint32_t kLastFunction = 33;
+constexpr uint32_t kUnusedFunction = 24;
+constexpr uint32_t kUndoFunction = 14;
+constexpr uint32_t kRedoFunction = 15;
+constexpr uint32_t kLocateFunction = 18;
+
+}  // namespace
+
+AEngine::AEngine(ADeviceLink& link, uint32_t subscriberCount)
+    : link_(link), changes_(lock_, this, subscriberCount), state_(changes_, tracks_)
+{
+    tracks_.Create(ATrackTable::kTrackCount);
+    updateEvent_.Create(false, false);
+    hostRequestEvent_.Create(false, false);
+}
+
+AEngine::~AEngine()
+{
+    Stop();
+    // The threads run with this engine as their argument. Each exchange is
+    // bounded by the link's own time-outs, so a thread that missed Stop's
+    // 5000 ms returns soon; freeing the engine under it would be worse than
+    // waiting for it.
+    AHandle stopped[3] = {stateThread_.StoppedEvent(), systemUpdate_.StoppedEvent(), slaveCmd_.StoppedEvent()};
+    AThread* threads[3] = {&stateThread_, &systemUpdate_, &slaveCmd_};
+    for (int i = 0; i < 3; ++i)
+        if (threads[i]->IsRunning())
+            AWaitList(&stopped[i], 1).Wait(kInfinite);
+}
+
+bool AEngine::Start()
+{
+    if (!link_.Open())
+        return false;
+    SetTimeout(kEngineTimeoutMs, &link_);
+    if (!slaveCmd_.Start({"SlaveCmd", &AEngine::SlaveCmdMain, this, 0, 0}))
+        return false;
+    if (!systemUpdate_.Start({"SystemUpdate", &AEngine::SystemUpdateMain, this, 0, 0}))
+        return false;
+    if (!stateThread_.Start({"StateThread", &AEngine::StateThreadMain, this, 0, 0}))
+        return false;
+
+    char version[kRecorderVersionSize + 1];
+    GetRecorderVersion(version, &link_);
+    ALockGuard guard(lock_);
+    recorderInfo_ = version;
+    return true;
+}
+
+void AEngine::Stop()
+{
+    stateThread_.Stop(true);
+    systemUpdate_.Stop(true);
+    slaveCmd_.Stop(true);
+    link_.Close();
+}
+
+bool AEngine::IsConnected()
+{
+    return link_.IsOpen();
+}
+
+uint32_t AEngine::SetLinkModeFlags(uint32_t flags)
+{
+    return link_.SetModeFlags(flags);
+}
+
+uint32_t AEngine::AddLinkModeFlags(uint32_t bits)
+{
+    return link_.AddModeFlags(bits);
+}
+
+uint32_t AEngine::ClearLinkModeFlags(uint32_t bits)
+{
+    return link_.ClearModeFlags(bits);
+}
+
+void AEngine::AttachHostRequestService(AHostRequestService* service)
+{
+    ALockGuard guard(lock_);
+    hostService_ = service;
+}
+
+void AEngine::ReadMeters(int32_t levels[kMeterCount], int32_t peaks[kMeterCount])
+{
+    ALockGuard guard(lock_);
+    meters_.Read(levels, peaks);
+}
+
+std::string AEngine::RecorderInfo()
+{
+    ALockGuard guard(lock_);
+    return recorderInfo_;
+}
+
+uint8_t AEngine::SendControl(uint32_t function, uint32_t value)
+{
+    if (function > kLastFunction || function == kUnusedFunction)
+        return kRefusedFunction;
+    AFunctionRecord record;
+    record.code = static_cast<uint16_t>(function + 1);
+    record.argument = value;
+    return RemoteFunction(record, &link_);
+}
+
+uint8_t AEngine::LocateTo(uint32_t position)
+{
+    return SendControl(kLocateFunction, position);
+}
+
+uint8_t AEngine::StartEdit(uint8_t operation, AEditRecord& record, bool flag)
+{
+    uint32_t handle = 0;
+    const uint8_t status = EditStart(operation, record, flag, handle, &link_);
+    DebugPrint("Edit %s operation returned %u\n", EditOperationName(operation), static_cast<unsigned>(status));
+    ALockGuard guard(lock_);
+    if (status == kLongOperationDone)
+        editHandle_ = 0;
+    else if (status == kLongOperationRunning)
+        editHandle_ = handle;
+    return status;
+}
+
+uint8_t AEngine::PollEdit()
+{
+    uint32_t handle = EditHandle();
+    const uint8_t progress = EditQuery(handle, &link_);
+    ALockGuard guard(lock_);
+    editHandle_ = handle;
+    return progress;
+}
+
+uint8_t AEngine::StartUndoRedo(uint32_t function, uint32_t value)
+{
+    if (function != kUndoFunction && function != kRedoFunction)
+        return kRefusedFunction;
+    AFunctionRecord record;
+    record.code = static_cast<uint16_t>(function + 1);
+    record.argument = value;
+    uint32_t handle = 0;
+    const uint8_t status = StartFunction(record, handle, &link_);
+    ALockGuard guard(lock_);
+    if (status == kLongOperationDone)
+        undoHandle_ = 0;
+    else if (status == kLongOperationRunning)
+        undoHandle_ = handle;
+    return status;
+}
+
+uint8_t AEngine::PollUndoRedo()
+{
+    uint32_t handle = UndoHandle();
+    const uint8_t status = PollFunction(handle, &link_);
+    ALockGuard guard(lock_);
+    undoHandle_ = handle;
+    return status;
+}
+
+uint32_t AEngine::EditHandle()
+{
+    ALockGuard guard(lock_);
+    return editHandle_;
+}
+
+uint32_t AEngine::UndoHandle()
+{
+    ALockGuard guard(lock_);
+    return undoHandle_;
+}
+
+bool AEngine::PollStatus(uint32_t& updateFlags)
+{
+    StatusRecord record;
+    updateFlags = 0;
+    if (PollState(record, &link_) != 0)
+        return false;
+
+    AHostRequestService* service;
+    {
+        ALockGuard guard(lock_);
+        service = hostService_;
+    }
+    if (service != nullptr && service->QueueRequest(record.hostRequest))
+        hostRequestEvent_.Set();
+
+    state_.ApplyStatus(record);
+
+    ALockGuard guard(lock_);
+    pendingUpdates_ |= record.updateFlags & ~kNotForwarded;
+    if (pendingUpdates_ != 0)
+        updateEvent_.Set();
+    updateFlags = record.updateFlags;
+    return true;
+}
+
+void AEngine::PollMeters()
+{
+    AMeterRecord record;
+    GetMeters(record, &link_);
+    ALockGuard guard(lock_);
+    changes_.NotifyChange(ChangeMeters, meters_.Apply(record.levels, record.peaks));
+}
+
+bool AEngine::FetchOverviews(uint32_t)
+{
+    return false;
+}
+
+uint32_t AEngine::RunUpdateCycle(AUpdateCycleState& cycle)
+{
+    uint32_t flags;
+    {
+        ALockGuard guard(lock_);
+        flags = pendingUpdates_;
+        pendingUpdates_ = 0;
+    }
+
+    // The count stays raised from a cycle with region changes until the
+    // next cycle without them.
+    if ((flags & kUpdateRegions) != 0) {
+        if (!cycle.regionsBusy) {
+            EnterBusy();
+            cycle.regionsBusy = true;
+        }
+    } else if (cycle.regionsBusy) {
+        LeaveBusy();
+        cycle.regionsBusy = false;
+    }
+
+    if ((flags & kUpdateAckEvent) != 0)
+        AckEvent(1, &link_);
+
+    if ((flags & kUpdateProject) != 0)
+        flags |= kUpdateSettings;
+    if ((flags & kUpdateSettings) != 0) {
+        state_.ReadSettings(&link_);
+        flags |= kUpdateDiskSpace;
+    }
+
+    if ((flags & kUpdateBusy) != 0) {
+        if (!cycle.recorderBusy) {
+            EnterBusy();
+            cycle.recorderBusy = true;
+        }
+    } else if (cycle.recorderBusy) {
+        LeaveBusy();
+        cycle.recorderBusy = false;
+    }
+
+    if ((flags & kUpdateDiskSpace) != 0)
+        state_.ReadDiskSpace(&link_);
+    if ((flags & kUpdateTrackState) != 0)
+        state_.ReadTrackState(&link_);
+    if ((flags & kUpdateTempoMap) != 0)
+        state_.ReadTempoMap(&link_);
+
+    // The region, locate-point and track-name reads and the overview steps
+    // that follow them belong with the track regions.
+    uint32_t nextWait = kUpdatePeriodMs;
+    const uint8_t transport = state_.TransportState();
+    if (BusyCount() == 0 && waveformFetchEnabled_.load() != 0 && state_.WaveResolution() != 0 &&
+        (transport == 'F' || transport == 'W' || transport == 'X')) {
+        if (FetchOverviews(flags))
+            nextWait = kFetchPeriodMs;
+    }
+    return nextWait;
+}
+
+int AEngine::StateThreadMain(AThread& thread, void* argument)
+{
+    auto* engine = static_cast<AEngine*>(argument);
+    AHandle stop = thread.StopEvent();
+    AWaitList list(&stop, 1);
+    SetPriorityLevel(2);
+    while (list.Wait(kStatusPeriodMs) != 0) {
+        uint32_t flags = 0;
+        if (engine->PollStatus(flags) && (flags & kUpdateMeters) != 0 && engine->meterPollEnabled_.load() != 0)
+            engine->PollMeters();
+    }
+    AHostRequestService* service;
+    {
+        ALockGuard guard(engine->lock_);
+        service = engine->hostService_;
+    }
+    if (service != nullptr)
+        service->CancelRequests();
+    engine->Unsubscribe();
+    return 0;
+}
+
+int AEngine::SystemUpdateMain(AThread& thread, void* argument)
+{
+    auto* engine = static_cast<AEngine*>(argument);
+    AHandle handles[2] = {thread.StopEvent(), engine->updateEvent_.Handle()};
+    AWaitList list(handles, 2);
+    SetPriorityLevel(-1);
+    AUpdateCycleState cycle;
+    uint32_t wait = kUpdatePeriodMs;
+    while (list.Wait(wait) != 0)
+        wait = engine->RunUpdateCycle(cycle);
+    engine->Unsubscribe();
+    return 0;
+}
+
+int AEngine::SlaveCmdMain(AThread& thread, void* argument)
+{
+    auto* engine = static_cast<AEngine*>(argument);
+    AHandle handles[2] = {thread.StopEvent(), engine->hostRequestEvent_.Handle()};
+    AWaitList list(handles, 2);
+    SetPriorityLevel(0);
+    auto service = [engine] {
+        ALockGuard guard(engine->lock_);
+        return engine->hostService_;
+    };
+    while (list.Wait(kInfinite) != 0) {
+        if (AHostRequestService* s = service())
+            s->ServeRequests();
+    }
+    if (AHostRequestService* s = service())
+        s->CancelRequests();
+    engine->Unsubscribe();
+    return 0;
+}

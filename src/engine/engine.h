@@ -1,0 +1,140 @@
+#pragma once
+// The live connection to the recorder. Three worker threads do the device
+// work by urgency:
+//   "StateThread"  (+2) polls the status every 40 ms and the meters when
+//                  the status says so;
+//   "SystemUpdate" (-1) re-reads what the status's update flags name, on
+//                  their wake-up or every 1000 ms, and drives the overview
+//                  fetch;
+//   "SlaveCmd"     (0)  serves the recorder's host-drive requests.
+// The window and the dialogs read the state model and the engine's arrays
+// and send commands through the pass-through operations below.
+//
+// Lock order: state model -> a track -> the overview lock -> a region ->
+// the engine lock (innermost, also the change table's). The link's lock is
+// taken inside each command.
+
+#include "engine/change_table.h"
+#include "engine/event.h"
+#include "engine/host_request_service.h"
+#include "engine/lock.h"
+#include "engine/meter_banks.h"
+#include "engine/recorder_state.h"
+#include "engine/thread.h"
+#include "engine/track.h"
+#include "link/device_link.h"
+#include "link/function_commands.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+// Result of a command the engine refuses to send.
+constexpr uint8_t kRefusedFunction = 0xBE;
+
+class AEngine {
+public:
+    AEngine(ADeviceLink& link, uint32_t subscriberCount);
+    virtual ~AEngine();
+    AEngine(const AEngine&) = delete;
+    AEngine& operator=(const AEngine&) = delete;
+
+    // Opens the link, sets the recorder's time-out, starts the threads and
+    // reads the recorder's version text. False when the link does not open
+    // or a thread cannot start (also when the threads already run).
+    virtual bool Start();
+    // Stops the threads, then closes the link.
+    virtual void Stop();
+    virtual bool IsConnected();
+    virtual uint32_t SetLinkModeFlags(uint32_t flags);
+    virtual uint32_t AddLinkModeFlags(uint32_t bits);
+    virtual uint32_t ClearLinkModeFlags(uint32_t bits);
+
+    // Whole dB per meter for the window (see AMeterBanks::Read).
+    void ReadMeters(int32_t levels[kMeterCount], int32_t peaks[kMeterCount]);
+    std::string RecorderInfo();
+
+    // Function n (0 .. 33 except 24) with its argument; anything else
+    // returns kRefusedFunction and sends nothing.
+    uint8_t SendControl(uint32_t function, uint32_t value);
+    uint8_t LocateTo(uint32_t position);
+    // Starts an edit; status 2 means it runs and PollEdit follows it.
+    uint8_t StartEdit(uint8_t operation, AEditRecord& record, bool flag);
+    uint8_t PollEdit();
+    // 14 undo, 15 redo; anything else returns kRefusedFunction.
+    uint8_t StartUndoRedo(uint32_t function, uint32_t value);
+    uint8_t PollUndoRedo();
+    uint32_t EditHandle();
+    uint32_t UndoHandle();
+
+    // Change notification (the engine lock guards the table).
+    void NotifyChange(uint32_t bit, bool changed) { changes_.NotifyChange(bit, changed); }
+    void ClearChangeForAll(uint32_t bit) { changes_.ClearChangeForAll(bit); }
+    uint64_t FetchChanges(uint64_t mask) { return changes_.FetchChanges(mask); }
+    bool TestChange(uint32_t bit, bool clear) { return changes_.TestChange(bit, clear); }
+    bool SetChangeEvent(uint64_t mask, AHandle event) { return changes_.SetChangeEvent(mask, event); }
+    bool SetChangeHook(uint64_t mask, ChangeHook hook, uint32_t value)
+    {
+        return changes_.SetChangeHook(mask, hook, value);
+    }
+    bool Unsubscribe() { return changes_.Unsubscribe(); }
+
+    ARecorderState& State() { return state_; }
+    ATrackTable& Tracks() { return tracks_; }
+    ADeviceLink& Link() { return link_; }
+
+    void SetWaveformFetchEnabled(bool on) { waveformFetchEnabled_.store(on ? 1 : 0); }
+    void SetMeterPollEnabled(bool on) { meterPollEnabled_.store(on ? 1 : 0); }
+    // While the count is not 0 the overview fetch pauses. The host-drive
+    // service raises it around its serving passes.
+    void EnterBusy() { busyCount_.fetch_add(1); }
+    void LeaveBusy() { busyCount_.fetch_sub(1); }
+    int32_t BusyCount() const { return busyCount_.load(); }
+    // The service that answers the recorder's host-drive requests; none
+    // until one is attached (requests are then not queued).
+    void AttachHostRequestService(AHostRequestService* service);
+
+    // One round of each thread's work, for the threads and for tests.
+    // The status poll returns false when the reply was not usable.
+    bool PollStatus(uint32_t& updateFlags);
+    void PollMeters();
+
+protected:
+    // What "SystemUpdate" keeps from one cycle to the next.
+    struct AUpdateCycleState {
+        bool regionsBusy = false;
+        bool recorderBusy = false;
+    };
+    // One cycle; returns the time-out of the next wait.
+    uint32_t RunUpdateCycle(AUpdateCycleState& cycle);
+
+private:
+    // The overview fetch of a cycle; returns whether blocks were asked for
+    // (the next wait is then 40 ms). Overview caches come with the track
+    // regions; until then there is nothing to fetch.
+    bool FetchOverviews(uint32_t cycleFlags);
+
+    static int StateThreadMain(AThread& thread, void* engine);
+    static int SystemUpdateMain(AThread& thread, void* engine);
+    static int SlaveCmdMain(AThread& thread, void* engine);
+
+    ALock lock_;  // the engine lock
+    AThread stateThread_;
+    AThread systemUpdate_;
+    AThread slaveCmd_;
+    ADeviceLink& link_;
+    ATrackTable tracks_;
+    AChangeTable changes_;
+    ARecorderState state_;
+    AHostRequestService* hostService_ = nullptr;
+    AEvent updateEvent_;
+    AEvent hostRequestEvent_;
+    std::string recorderInfo_;
+    uint32_t pendingUpdates_ = 0;
+    uint32_t editHandle_ = 0;
+    uint32_t undoHandle_ = 0;
+    std::atomic<int32_t> busyCount_{0};
+    std::atomic<int32_t> waveformFetchEnabled_{0};
+    std::atomic<int32_t> meterPollEnabled_{0};
+    AMeterBanks meters_;
+};

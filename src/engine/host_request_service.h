@@ -1,0 +1,17 @@
+#pragma once
+// What the engine's threads need of the host-drive service: the status poll
+// queues the recorder's requests, "SlaveCmd" serves them, and both threads
+// fail whatever is still queued when they end.
+
+#include "link/host_request.h"
+
+class AHostRequestService {
+public:
+    virtual ~AHostRequestService() = default;
+    // Queues a copy when the request's code is not 0. True when it was
+    // queued and also when there was nothing to queue.
+    virtual bool QueueRequest(const AHostRequest& request) = 0;
+    virtual void ServeRequests() = 0;
+    // Answers every queued request with a failure.
+    virtual void CancelRequests() = 0;
+};

@@ -1,0 +1,317 @@
+#include "engine/engine.h"
+
+#include "link/sim_fixture.h"
+#include "sim/transport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Gives the tests one update cycle at a time, without the threads.
+class ATestEngine : public AEngine {
+public:
+    using AEngine::AEngine;
+    void RunOneUpdateCycle()
+    {
+        AUpdateCycleState cycle;
+        RunUpdateCycle(cycle);
+    }
+};
+
+template <typename Condition>
+bool WaitUntil(Condition condition, std::chrono::milliseconds limit = 5s)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
+struct EngineTest : SimLinkTest {
+    void SetUp() override
+    {
+        ASSERT_TRUE(link.Open());
+        TakeRequests();
+    }
+    void RaiseFlags(uint32_t flags)
+    {
+        recorder.Change([&](sim::AState& s) { s.updateFlags |= flags; });
+    }
+    ATestEngine engine{link, 16};
+};
+
+TEST_F(EngineTest, FlagsForTheStateThreadAloneWakeNoUpdate)
+{
+    RaiseFlags(0x202);
+    uint32_t flags = 0;
+    ASSERT_TRUE(engine.PollStatus(flags));
+    EXPECT_EQ(flags, 0x202u);
+    TakeRequests();
+    engine.RunOneUpdateCycle();
+    EXPECT_TRUE(TakeOpcodes().empty()) << "nothing was pending";
+}
+
+struct FlagCase {
+    const char* label;
+    uint32_t flags;
+    std::vector<uint16_t> opcodes;
+};
+
+void PrintTo(const FlagCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+class UpdateFlags : public EngineTest, public ::testing::WithParamInterface<FlagCase> {};
+
+TEST_P(UpdateFlags, ReadWhatTheyNameInOrder)
+{
+    RaiseFlags(GetParam().flags);
+    uint32_t flags = 0;
+    ASSERT_TRUE(engine.PollStatus(flags));
+    TakeRequests();
+    engine.RunOneUpdateCycle();
+    EXPECT_EQ(TakeOpcodes(), GetParam().opcodes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, UpdateFlags,
+    ::testing::Values(FlagCase{"project", 0x100, {0x43, 0x45}}, FlagCase{"settings", 0x08, {0x43, 0x45}},
+                      FlagCase{"ack", 0x04, {0x46}}, FlagCase{"disk", 0x80, {0x45}},
+                      FlagCase{"tracks", 0x20, {0x49}}, FlagCase{"tempo", 0x40, {0x4C, 0x4D, 0x4D}},
+                      FlagCase{"all", 0x1EC, {0x46, 0x43, 0x45, 0x49, 0x4C, 0x4D, 0x4D}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(EngineTest, AStatusWithAResultChangesNothing)
+{
+    recorder.Change([](sim::AState& s) {
+        s.behaviour.pollResult = 1;
+        sim::SetMotion(s, 'P', sim::kNormalSpeed);
+        s.transport.position = 96000;
+        s.updateFlags = 0x08;
+    });
+    EXPECT_EQ(engine.FetchChanges(~uint64_t{0}), 0u);
+    uint32_t flags = 0;
+    EXPECT_FALSE(engine.PollStatus(flags));
+    EXPECT_EQ(engine.State().TransportState(), 'X');
+    EXPECT_EQ(engine.State().Position(), 0u);
+    EXPECT_EQ(engine.FetchChanges(~uint64_t{0}), 0u);
+    TakeRequests();
+    engine.RunOneUpdateCycle();
+    EXPECT_TRUE(TakeOpcodes().empty()) << "no flags were merged";
+}
+
+TEST_F(EngineTest, IdenticalMeterRepliesRaiseTheBitOnce)
+{
+    recorder.Change([](sim::AState& s) { s.behaviour.fixedMeterLevel = 4000000; });
+    EXPECT_EQ(engine.FetchChanges(~uint64_t{0}), 0u);
+    engine.PollMeters();
+    engine.PollMeters();
+    EXPECT_EQ(engine.FetchChanges(~uint64_t{0}), ChangeMask(ChangeMeters));
+    engine.PollMeters();
+    EXPECT_EQ(engine.FetchChanges(~uint64_t{0}), 0u);
+    int32_t levels[kMeterCount], peaks[kMeterCount];
+    engine.ReadMeters(levels, peaks);
+    EXPECT_EQ(levels[0], -6) << "4000000 is about -6.4 dB";
+}
+
+TEST_F(EngineTest, RefusedFunctionNumbersSendNothing)
+{
+    for (uint32_t n : {24u, 34u, 1000u}) {
+        EXPECT_EQ(engine.SendControl(n, 0), kRefusedFunction) << n;
+    }
+    EXPECT_EQ(engine.StartUndoRedo(13, 0), kRefusedFunction);
+    EXPECT_TRUE(TakeOpcodes().empty());
+    EXPECT_EQ(engine.SendControl(33, 0), 0);
+    const auto requests = TakeRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].opcode, 0x70);
+    EXPECT_EQ(requests[0].fields, "class=4 code=34 argument=0");
+}
+
+TEST_F(EngineTest, LocateSendsFunction18WithThePosition)
+{
+    EXPECT_EQ(engine.LocateTo(123456), 0);
+    const auto requests = TakeRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].fields, "class=4 code=19 argument=123456");
+    uint32_t flags;
+    engine.PollStatus(flags);
+    EXPECT_EQ(engine.State().Position(), 123456u);
+}
+
+TEST_F(EngineTest, StartWhileRunningIsRefusedAfterTheTimeout)
+{
+    link.Close();
+    ASSERT_TRUE(engine.Start());
+    const auto opcodes = TakeOpcodes();
+    ASSERT_GE(opcodes.size(), 2u);
+    EXPECT_NE(std::find(opcodes.begin(), opcodes.end(), 0x47), opcodes.end());
+    EXPECT_EQ(engine.RecorderInfo(), "Quill24 O/S 1.21.00 (simulator)");
+
+    EXPECT_FALSE(engine.Start());
+    bool sawTimeout = false;
+    for (const auto& r : TakeRequests())
+        if (r.opcode == 0x7C && r.fields == "milliseconds=20000")
+            sawTimeout = true;
+        else
+            EXPECT_NE(r.opcode, 0x47) << "the version is not read again";
+    EXPECT_TRUE(sawTimeout);
+    engine.Stop();
+    EXPECT_FALSE(engine.IsConnected());
+}
+
+TEST_F(EngineTest, PlayReachesTheModelWithinTwoPolls)
+{
+    link.Close();
+    ASSERT_TRUE(engine.Start());
+    EXPECT_EQ(engine.FetchChanges(~uint64_t{0}) & ChangeMask(ChangeSpeed), 0u);  // claims a record
+    TakeRequests();
+
+    ASSERT_EQ(engine.SendControl(1, 0), 0);
+    ASSERT_TRUE(WaitUntil([&] { return engine.State().TransportState() == 'P'; }));
+    EXPECT_DOUBLE_EQ(engine.State().Speed(), 1.0);
+    const uint64_t changes = engine.FetchChanges(~uint64_t{0});
+    EXPECT_NE(changes & ChangeMask(ChangeTransportState), 0u);
+    EXPECT_NE(changes & ChangeMask(ChangeSpeed), 0u);
+
+    int pollsAfterPlay = 0;
+    bool afterPlay = false;
+    for (const auto& r : TakeRequests()) {
+        if (r.opcode == 0x70)
+            afterPlay = true;
+        else if (afterPlay && r.opcode == 0x79)
+            ++pollsAfterPlay;
+    }
+    EXPECT_GE(pollsAfterPlay, 1);
+    // The model changed at the first poll after the function; a few more may
+    // have run while this thread looked.
+    EXPECT_TRUE(WaitUntil([&] { return engine.State().Position() > 0; }));
+    engine.Unsubscribe();
+    engine.Stop();
+}
+
+TEST_F(EngineTest, AnEditAnsweredRunningIsFollowedToTheEnd)
+{
+    recorder.Change([](sim::AState& s) { s.behaviour.editDurationMs = 200; });
+    AEditRecord record;
+    record.inPoint = 48000;
+    record.outPoint = 96000;
+    record.trackMask = 0b11;
+    ASSERT_EQ(engine.StartEdit(kEditCopy, record, true), kLongOperationRunning);
+    EXPECT_NE(engine.EditHandle(), 0u);
+    uint8_t progress = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        progress = engine.PollEdit();
+        return progress >= 100;
+    }));
+    EXPECT_EQ(progress, 100);
+
+    recorder.Change([](sim::AState& s) { s.behaviour.refuseEdits = true; });
+    const uint32_t before = engine.EditHandle();
+    EXPECT_EQ(engine.StartEdit(kEditCut, record, true), 1);
+    EXPECT_EQ(engine.EditHandle(), before) << "a refusal leaves the handle";
+}
+
+TEST_F(EngineTest, UndoIsStartedAndPolledUntilDone)
+{
+    recorder.Change([](sim::AState& s) { s.behaviour.undoDurationMs = 100; });
+    ASSERT_EQ(engine.StartUndoRedo(14, 0), kLongOperationRunning);
+    EXPECT_NE(engine.UndoHandle(), 0u);
+    ASSERT_TRUE(WaitUntil([&] { return engine.PollUndoRedo() == 1; }));
+    EXPECT_EQ(engine.UndoHandle(), 0u);
+}
+
+TEST_F(EngineTest, LosingTheRecorderClosesTheLinkAndZeroesTheModel)
+{
+    link.Close();
+    recorder.Change([](sim::AState& s) { sim::SetMotion(s, 'P', sim::kNormalSpeed); });
+    ASSERT_TRUE(engine.Start());
+    ASSERT_TRUE(WaitUntil([&] { return engine.State().TransportState() == 'P'; }));
+    Arm(sim::AFaultKind::ClosePipes);
+    ASSERT_TRUE(WaitUntil([&] { return !engine.IsConnected(); }));
+    ASSERT_TRUE(WaitUntil([&] { return engine.State().TransportState() == 0; }));
+    EXPECT_EQ(engine.State().Position(), 0u);
+    EXPECT_DOUBLE_EQ(engine.State().Speed(), 0.0);
+    EXPECT_DOUBLE_EQ(engine.State().Varispeed(), 1.0);
+    EXPECT_FALSE(engine.Start()) << "the threads still run";
+    engine.Stop();
+}
+
+TEST_F(EngineTest, ThreadsAndAReaderRunTogether)
+{
+    link.Close();
+    recorder.Change([](sim::AState& s) {
+        sim::SetMotion(s, 'P', sim::kNormalSpeed);
+        s.updateFlags = 0x1EC;
+    });
+    engine.SetMeterPollEnabled(true);
+    ASSERT_TRUE(engine.Start());
+    std::atomic<bool> done{false};
+    std::atomic<int> meterReads{0};
+    std::thread reader([&] {
+        while (!done) {
+            const uint64_t changes = engine.FetchChanges(~uint64_t{0});
+            if ((changes & ChangeMask(ChangeMeters)) != 0) {
+                int32_t levels[kMeterCount], peaks[kMeterCount];
+                engine.ReadMeters(levels, peaks);
+                ++meterReads;
+            }
+            ALockGuard guard(engine.State().Lock());
+            (void)engine.State().Position();
+            (void)engine.State().ProjectName();
+            std::this_thread::sleep_for(2ms);
+        }
+        engine.Unsubscribe();
+    });
+    for (int i = 0; i < 10; ++i) {
+        engine.SendControl(static_cast<uint32_t>(i % 2 == 0 ? 30 : 17), static_cast<uint32_t>(i));
+        std::this_thread::sleep_for(30ms);
+    }
+    EXPECT_TRUE(WaitUntil([&] { return meterReads.load() > 0; }));
+    EXPECT_EQ(engine.State().ProjectName(), "Demo Session");
+    done = true;
+    reader.join();
+    engine.Stop();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EngineTest, ATempoMapLongerThanAHundredSegmentsIsReadToTheHundredth)
+{
+    recorder.Change([](sim::AState& s) {
+        s.project.tempo.clear();
+        for (uint32_t i = 0; i < 250; ++i)
+            s.project.tempo.push_back({1 + 96 * i, 48000 * 2 * i, uint16_t(1 + i), 1200, 4, 2});
+    });
+    engine.State().ReadTempoMap(&link);
+    int entries = 0;
+    for (uint16_t opcode : TakeOpcodes())
+        entries += opcode == 0x4D;
+    EXPECT_EQ(entries, 100);
+    ALockGuard guard(engine.State().Lock());
+    EXPECT_EQ(engine.State().TempoMap().count, 100);
+    EXPECT_EQ(engine.State().TempoMap().segments[99].barStart, 100);
+}
+
+TEST_F(EngineTest, AFailedTempoHeaderEmptiesTheMap)
+{
+    engine.State().ReadTempoMap(&link);
+    Arm(sim::AFaultKind::WrongMagic);
+    engine.State().ReadTempoMap(&link);
+    ALockGuard guard(engine.State().Lock());
+    EXPECT_EQ(engine.State().TempoMap().count, 0);
+}
+
+}  // namespace

@@ -55,5 +55,7 @@ const std::vector<const AFamily*>& Families();
 
 extern const AFamily kConnectionFamily;
 extern const AFamily kPollFamily;
+extern const AFamily kTempoFamily;
+extern const AFamily kFunctionFamily;
 
 } // namespace sim

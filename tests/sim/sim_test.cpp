@@ -75,6 +75,7 @@ TEST(SimFrames, TheStatusPollAnswersSeventyBytes)
     sim::ARecorder recorder;
     recorder.Change([](sim::AState& s) {
         s.transport = {'p', 0x01020304, -65536, -5, 44100, true};
+        s.behaviour.frozenClock = true;  // a moving transport would change the frame
         s.updateFlags = 0x108;
     });
     const Bytes reply = Ask(recorder, Request(0x79)).bytes;

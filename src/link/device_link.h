@@ -64,12 +64,15 @@ public:
     uint32_t ModeFlags();
     uint8_t ProtocolVersion();
     uint8_t ProtocolRevision();
-    ALock& Lock() { return lock_; }
 
     // Returns the bytes counted since the last call and starts again at 0.
     AByteCounts TakeByteCounts();
 
 protected:
+    // Transports take it around their own device operations, which may
+    // also be called outside an exchange.
+    ALock& Lock() { return lock_; }
+
     // The exchange over a request pipe and a reply pipe that deliver a long
     // reply in blocks of at most 2048 bytes, built on Write, Read and
     // CloseDevice. Transports use it as their Exchange.

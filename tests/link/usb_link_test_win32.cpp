@@ -89,7 +89,17 @@ TEST_F(UsbLinkTest, ConnectsAndClosesOverThePipes)
     EXPECT_NE(simulator.Control("state").find("connected=0 remote=0 ready=0"), std::string::npos);
 
     ASSERT_TRUE(link.Open()) << "the simulator takes the program again after a close";
-    EXPECT_EQ(GetStatus(&link), 0x1234u);
+    TakeLog();
+    for (int i = 0; i < 200; ++i)
+        ASSERT_EQ(GetStatus(&link), 0x1234u) << i;
+    // A long answer (the log) comes whole through the control pipe, and a
+    // bad line is answered, not fatal.
+    const std::string log = simulator.Control("log");
+    EXPECT_EQ(log.rfind("ok 200 | ", 0), 0u) << log.substr(0, 80);
+    EXPECT_GT(log.size(), 4096u);
+    EXPECT_EQ(simulator.Control("fault sideways"),
+              "error unknown fault \"sideways\" (magic opcode nobit short long exact2048 oversize close delay)");
+    EXPECT_EQ(simulator.Control("ping"), "ok");
 }
 
 TEST_F(UsbLinkTest, TheRefusedHandshakeClosesWithTheClosingCommands)

@@ -1,0 +1,36 @@
+// Whatever the recorder sends back, in whatever pieces: the link connects,
+// runs commands and closes without reading or writing out of bounds, and a
+// reply it does not accept reads as zeros.
+//
+// Input: a sequence of reads, each [length (2 bytes)] [ok (1 byte)] [bytes].
+
+#include "link/connection_commands.h"
+#include "link/scripted_link.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    AScriptedLink link;
+    for (size_t at = 0; at + 3 <= size;) {
+        const size_t length = size_t(data[at] | data[at + 1] << 8);
+        const bool ok = (data[at + 2] & 1) != 0;
+        at += 3;
+        const size_t n = length < size - at ? length : size - at;
+        link.script.push_back({ok, std::vector<uint8_t>(data + at, data + at + n)});
+        at += n;
+    }
+    link.AddModeFlags(3);
+    if (link.Open()) {
+        char text[kRecorderVersionSize + 1];
+        GetRecorderVersion(text, &link);
+        if (text[kRecorderVersionSize] != '\0')
+            std::abort();
+        GetStatus(&link);
+        link.ClearModeFlags(1);
+    }
+    link.Close();
+    return 0;
+}

@@ -32,10 +32,10 @@ uint32_t NominalFramesPerSecondOf(uint8_t code)
 
 const char* FrameRateName()
 {
-    return FrameRateNameOf(TimeSettings().FrameRateCode());
+    return FrameRateNameOf(ReadTimeSetting(&ATimeSettings::FrameRateCode));
 }
 
 uint32_t NominalFramesPerSecond()
 {
-    return NominalFramesPerSecondOf(TimeSettings().FrameRateCode());
+    return NominalFramesPerSecondOf(ReadTimeSetting(&ATimeSettings::FrameRateCode));
 }

@@ -5,13 +5,8 @@
 
 #include <cstddef>
 #include <limits>
-#include <utility>
 
 namespace {
-
-// Field words of the two views.
-enum TimecodeField { kHours, kMinutes, kSeconds, kFrames, kSubframes, kTimecodeRemainder, kTimecodeNegative };
-enum BarsField { kBar, kBeat, kClock, kBarsRemainder, kBarsNegative };
 
 constexpr uint8_t kFieldViews = static_cast<uint8_t>(TimeKind::Timecode) | static_cast<uint8_t>(TimeKind::Bars);
 constexpr uint8_t Bit(TimeKind kind) { return static_cast<uint8_t>(kind); }
@@ -40,45 +35,47 @@ int32_t ClampToInt32(int64_t v)
 uint16_t Narrow16(uint32_t v) { return static_cast<uint16_t>(v < 0xFFFFu ? v : 0xFFFFu); }
 uint8_t Narrow8(uint32_t v) { return static_cast<uint8_t>(v < 0xFFu ? v : 0xFFu); }
 
-// One digit of a frame count, most significant first. The weights are
-// constants of each set, so the divisions become multiplications.
-template <RadixSet set, std::size_t i>
-uint64_t TakeDigit(uint64_t& n)
+// A frame count as the label's hours, minutes, seconds and frames. Within
+// each field the tens digit weighs ten times the units digit, so a field is a
+// single quotient by its units weight; only the minutes of drop-frame need the
+// two digits apart, because frames 00 and 01 of every minute but the tenth have
+// no label: past the first two frames of a ten-minute block a minute has 1798.
+// The weights are constants of each set, so the divisions become
+// multiplications.
+// fields: the timecode view's first four words, hours to frames.
+template <RadixSet set>
+void SplitLabelWith(uint64_t n, uint32_t* fields)
 {
-    constexpr uint32_t w = kFrameRadices[static_cast<std::size_t>(set)][i];
-    if constexpr (set == RadixSet::DropFrame && i == kDropDigit) {
-        // Frames 00 and 01 of every minute but the tenth have no label: past
-        // the first two frames of a ten-minute block the minutes have 1798.
-        if (n < 2)
-            return 0;
-        const uint64_t digit = (n - 2) / w;
-        n = (n - 2) % w + 2;
-        return digit;
+    constexpr const uint32_t* w = kFrameRadices[static_cast<std::size_t>(set)];
+    static_assert(w[0] == 10 * w[1] && w[4] == 10 * w[5] && w[6] == 10 * w[7]);
+    static_assert(set == RadixSet::DropFrame || w[2] == 10 * w[3]);
+    fields[0] = static_cast<uint32_t>(n / w[1]);
+    n %= w[1];
+    if constexpr (set == RadixSet::DropFrame) {
+        static_assert(kDropDigit == 3);
+        const uint64_t tens = n / w[2];
+        n %= w[2];
+        uint64_t units = 0;
+        if (n >= 2) {
+            units = (n - 2) / w[3];
+            n = (n - 2) % w[3] + 2;
+        }
+        fields[1] = static_cast<uint32_t>(10 * tens + units);
     } else {
-        const uint64_t digit = n / w;
-        n %= w;
-        return digit;
+        fields[1] = static_cast<uint32_t>(n / w[3]);
+        n %= w[3];
     }
+    fields[2] = static_cast<uint32_t>(n / w[5]);
+    fields[3] = static_cast<uint32_t>(n % w[5]);
 }
 
-template <RadixSet set, std::size_t... i>
-void SplitLabelWith(uint64_t n, uint32_t* fields, std::index_sequence<i...>)
-{
-    uint64_t digits[8];
-    ((digits[i] = TakeDigit<set, i>(n)), ...);
-    for (int f = 0; f < 4; ++f)
-        fields[f] = static_cast<uint32_t>(10 * digits[2 * f] + digits[2 * f + 1]);
-}
-
-// A frame count as hours, minutes, seconds and frames.
 void SplitLabel(RadixSet set, uint64_t n, uint32_t* fields)
 {
-    constexpr auto kDigits = std::make_index_sequence<8>{};
     switch (set) {
-    case RadixSet::Frames24: SplitLabelWith<RadixSet::Frames24>(n, fields, kDigits); break;
-    case RadixSet::Frames25: SplitLabelWith<RadixSet::Frames25>(n, fields, kDigits); break;
-    case RadixSet::Frames30: SplitLabelWith<RadixSet::Frames30>(n, fields, kDigits); break;
-    case RadixSet::DropFrame: SplitLabelWith<RadixSet::DropFrame>(n, fields, kDigits); break;
+    case RadixSet::Frames24: SplitLabelWith<RadixSet::Frames24>(n, fields); break;
+    case RadixSet::Frames25: SplitLabelWith<RadixSet::Frames25>(n, fields); break;
+    case RadixSet::Frames30: SplitLabelWith<RadixSet::Frames30>(n, fields); break;
+    case RadixSet::DropFrame: SplitLabelWith<RadixSet::DropFrame>(n, fields); break;
     }
 }
 
@@ -278,7 +275,7 @@ void ATimePosition::Normalise()
 void ATimePosition::NormaliseTimecode()
 {
     RadixSet radices;
-    if (!RadicesOf(TimeSettings().FrameRateCode(), radices))
+    if (!RadicesOf(ReadTimeSetting(&ATimeSettings::FrameRateCode), radices))
         return;
     // Below 2^51 even for fields of 2^32 - 1, so the sum stays signed.
     int64_t frames = static_cast<int64_t>(LabelFrames(radices, fields_));
@@ -370,7 +367,7 @@ uint64_t ATimePosition::ToPackedDecimal()
 {
     uint64_t word;
     bool negative;
-    if (TimeSettings().BarsDisplay()) {
+    if (ReadTimeSetting(&ATimeSettings::BarsDisplay)) {
         Ensure(TimeKind::Bars);
         word = PackDigits(fields_[kClock], 0, 2) | PackDigits(fields_[kBeat], 2, 2) | PackDigits(fields_[kBar], 4, 4);
         negative = fields_[kBarsNegative] != 0;
@@ -386,7 +383,7 @@ uint64_t ATimePosition::ToPackedDecimal()
 
 void ATimePosition::FromPackedDecimal(uint64_t word)
 {
-    const bool bars = TimeSettings().BarsDisplay();
+    const bool bars = ReadTimeSetting(&ATimeSettings::BarsDisplay);
     SetKind(bars ? TimeKind::Bars : TimeKind::Timecode);
     ZeroFields();
     const bool negative = IsNegativeWord(word);
@@ -408,22 +405,10 @@ void ATimePosition::FromPackedDecimal(uint64_t word)
     Normalise();
 }
 
-uint32_t ATimePosition::Read(TimeKind kind, int field)
-{
-    Ensure(kind);
-    return fields_[field];
-}
-
 void ATimePosition::Write(TimeKind kind, int field, uint32_t value)
 {
     SetKind(kind);
     fields_[field] = value;
-}
-
-int64_t ATimePosition::SampleCount()
-{
-    Ensure(TimeKind::Samples);
-    return samples_;
 }
 
 void ATimePosition::WriteSamples(int64_t samples)
@@ -431,19 +416,6 @@ void ATimePosition::WriteSamples(int64_t samples)
     SetKind(TimeKind::Samples);
     samples_ = samples;
 }
-
-uint32_t ATimePosition::Hours() { return Read(TimeKind::Timecode, kHours); }
-uint32_t ATimePosition::Minutes() { return Read(TimeKind::Timecode, kMinutes); }
-uint32_t ATimePosition::Seconds() { return Read(TimeKind::Timecode, kSeconds); }
-uint32_t ATimePosition::Frames() { return Read(TimeKind::Timecode, kFrames); }
-int32_t ATimePosition::Subframes() { return static_cast<int32_t>(Read(TimeKind::Timecode, kSubframes)); }
-int32_t ATimePosition::TimecodeRemainder() { return static_cast<int32_t>(Read(TimeKind::Timecode, kTimecodeRemainder)); }
-bool ATimePosition::TimecodeNegative() { return Read(TimeKind::Timecode, kTimecodeNegative) != 0; }
-uint32_t ATimePosition::Bar() { return Read(TimeKind::Bars, kBar); }
-uint32_t ATimePosition::Beat() { return Read(TimeKind::Bars, kBeat); }
-uint32_t ATimePosition::Clock() { return Read(TimeKind::Bars, kClock); }
-int32_t ATimePosition::BarsRemainder() { return static_cast<int32_t>(Read(TimeKind::Bars, kBarsRemainder)); }
-bool ATimePosition::BarsNegative() { return Read(TimeKind::Bars, kBarsNegative) != 0; }
 
 void ATimePosition::WriteHours(uint32_t value) { Write(TimeKind::Timecode, kHours, value); }
 void ATimePosition::WriteMinutes(uint32_t value) { Write(TimeKind::Timecode, kMinutes, value); }

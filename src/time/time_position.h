@@ -58,19 +58,26 @@ public:
     bool WrapAt24Hours() const { return wrapAt24Hours_; }
     void SetWrapAt24Hours(bool on) { wrapAt24Hours_ = on; }
 
-    int64_t SampleCount();
-    uint32_t Hours();
-    uint32_t Minutes();
-    uint32_t Seconds();
-    uint32_t Frames();
-    int32_t Subframes();          // hundredths of a frame
-    int32_t TimecodeRemainder();  // samples past the last hundredth boundary
-    bool TimecodeNegative();
-    uint32_t Bar();
-    uint32_t Beat();
-    uint32_t Clock();
-    int32_t BarsRemainder();  // samples past the start of the clock
-    bool BarsNegative();
+    int64_t SampleCount()
+    {
+        Ensure(TimeKind::Samples);
+        return samples_;
+    }
+    uint32_t Hours() { return Read(TimeKind::Timecode, kHours); }
+    uint32_t Minutes() { return Read(TimeKind::Timecode, kMinutes); }
+    uint32_t Seconds() { return Read(TimeKind::Timecode, kSeconds); }
+    uint32_t Frames() { return Read(TimeKind::Timecode, kFrames); }
+    // Hundredths of a frame.
+    int32_t Subframes() { return static_cast<int32_t>(Read(TimeKind::Timecode, kSubframes)); }
+    // Samples past the last hundredth boundary.
+    int32_t TimecodeRemainder() { return static_cast<int32_t>(Read(TimeKind::Timecode, kTimecodeRemainder)); }
+    bool TimecodeNegative() { return Read(TimeKind::Timecode, kTimecodeNegative) != 0; }
+    uint32_t Bar() { return Read(TimeKind::Bars, kBar); }
+    uint32_t Beat() { return Read(TimeKind::Bars, kBeat); }
+    uint32_t Clock() { return Read(TimeKind::Bars, kClock); }
+    // Samples past the start of the clock.
+    int32_t BarsRemainder() { return static_cast<int32_t>(Read(TimeKind::Bars, kBarsRemainder)); }
+    bool BarsNegative() { return Read(TimeKind::Bars, kBarsNegative) != 0; }
 
     void WriteSamples(int64_t samples);
     void WriteHours(uint32_t value);
@@ -87,6 +94,15 @@ public:
     void WriteBarsNegative(bool value);
 
 private:
+    // Field words of the two views, which share the storage.
+    enum TimecodeField { kHours, kMinutes, kSeconds, kFrames, kSubframes, kTimecodeRemainder, kTimecodeNegative };
+    enum BarsField { kBar, kBeat, kClock, kBarsRemainder, kBarsNegative };
+
+    uint32_t Read(TimeKind kind, int field)
+    {
+        Ensure(kind);
+        return fields_[field];
+    }
     void Convert(TimeKind kind);
     void SamplesToTimecode();
     void TimecodeToSamples();
@@ -95,7 +111,6 @@ private:
     void NormaliseTimecode();
     void NormaliseBars();
     void ZeroFields();
-    uint32_t Read(TimeKind kind, int field);
     void Write(TimeKind kind, int field, uint32_t value);
 
     uint8_t valid_ = 0;

@@ -5,12 +5,14 @@
 // through TimeSettings() and never writes a setting (the tempo map's
 // searchHint apart, which its searches keep up to date).
 //
-// Locking: every getter takes and releases the settings' lock itself, as the
-// state model's own getters do. The lock is re-entrant; the time layer also
-// holds it (ATimeSettingsGuard) around every conversion that uses the tempo
-// map, and the map may be touched only while it is held, because the engine
-// replaces the whole map under the same lock and the searches write its hint.
-// The time layer calls nothing else while holding the lock.
+// Locking: the time layer calls every getter with the settings' lock held
+// (ATimeSettingsGuard), so a getter may simply return its field; one that takes
+// the lock again, as the state model's own getters do, works as well, the lock
+// being re-entrant. Values read under one hold belong together (a display
+// mode and the conversions it picks, a frame rate and a sample rate). The
+// tempo map may be touched only while the lock is held, because the engine
+// replaces the whole map under it and the searches write its hint. The time
+// layer calls nothing else while holding the lock.
 
 #include "time/tempo_map.h"
 
@@ -58,6 +60,10 @@ private:
     ATimeSettings& settings_;
 };
 
+// One getter's value read under the lock.
+template <typename T>
+T ReadTimeSetting(T (ATimeSettings::*getter)());
+
 // Installs the process-wide settings (the state model); nullptr goes back to
 // the defaults. Install before any thread converts times and uninstall only
 // after they have stopped: the reference itself is not guarded by the lock.
@@ -74,3 +80,11 @@ ATimeSettings& TimeSettings();
 // inverse of the other for every input.
 int64_t ToDisplayPosition(int64_t position);
 int64_t FromDisplayPosition(int64_t shown);
+
+template <typename T>
+T ReadTimeSetting(T (ATimeSettings::*getter)())
+{
+    ATimeSettings& settings = TimeSettings();
+    ATimeSettingsGuard guard(settings);
+    return (settings.*getter)();
+}

@@ -3,7 +3,6 @@
 #include "time/fixed_point.h"
 #include "time/time_settings.h"
 
-#include <cstring>
 
 namespace {
 
@@ -18,24 +17,37 @@ public:
         buffer_[length_++] = c;
     }
 
+    // The pieces are a few characters long: a plain loop beats a call.
     void Put(const char* text, std::size_t n)
     {
         for (std::size_t i = 0; i < n; ++i)
             Put(text[i]);
     }
 
+    // "%0<minimumDigits>u"-style: at least that many digits, more if needed.
     void PutUnsigned(uint64_t value, int minimumDigits)
     {
-        char digits[20];
-        int n = 0;
-        do {
-            digits[n++] = static_cast<char>('0' + value % 10);
-            value /= 10;
-        } while (value != 0);
-        for (int i = n; i < minimumDigits; ++i)
-            Put('0');
-        while (n > 0)
-            Put(digits[--n]);
+        // The timecode fields: two digits.
+        if (value < 100 && minimumDigits == 2) {
+            Put(static_cast<char>('0' + value / 10));
+            Put(static_cast<char>('0' + value % 10));
+            return;
+        }
+        char digits[24];
+        char* end = digits + sizeof(digits);
+        char* p = end;
+        while (value >= 100) {
+            const unsigned pair = static_cast<unsigned>(value % 100);
+            value /= 100;
+            *--p = static_cast<char>('0' + pair % 10);
+            *--p = static_cast<char>('0' + pair / 10);
+        }
+        *--p = static_cast<char>('0' + value % 10);
+        if (value >= 10)
+            *--p = static_cast<char>('0' + value / 10);
+        while (end - p < minimumDigits)
+            *--p = '0';
+        Put(p, static_cast<std::size_t>(end - p));
     }
 
     void PutSigned(int64_t value)
@@ -147,6 +159,16 @@ void Store(ATimePosition& position, char letter, uint32_t value)
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The separator sets are a character or two: a loop, not a library search.
+bool Contains(std::string_view set, char c)
+{
+    for (char s : set) {
+        if (s == c)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string Format(ATimePosition& position, std::string_view pattern)
@@ -173,7 +195,7 @@ void Parse(ATimePosition& position, std::string_view text, std::string_view patt
     std::size_t i = 0;
     std::size_t p = 0;
     while (!pattern.empty() && p < text.size()) {
-        if (!separators.empty() && separators.find(text[p]) != std::string_view::npos) {
+        if (Contains(separators, text[p])) {
             const std::size_t at = pattern.find(text[p], i);
             ++p;
             if (at == std::string_view::npos)
@@ -218,16 +240,23 @@ void Parse(ATimePosition& position, std::string_view text, std::string_view patt
     position.Normalise();
 }
 
+// The display mode and the conversions under one hold of the lock: the text
+// follows one setting throughout, and the lock is taken once (the conversions
+// only re-enter it).
 std::string FormatForDisplay(ATimePosition& position, bool withSubframes)
 {
-    if (TimeSettings().BarsDisplay())
+    ATimeSettings& settings = TimeSettings();
+    ATimeSettingsGuard guard(settings);
+    if (settings.BarsDisplay())
         return Format(position, kBarsPattern);
     return Format(position, withSubframes ? kTimecodeSubframesPattern : kTimecodePattern);
 }
 
 void ParseForDisplay(ATimePosition& position, std::string_view text)
 {
-    if (TimeSettings().BarsDisplay())
+    ATimeSettings& settings = TimeSettings();
+    ATimeSettingsGuard guard(settings);
+    if (settings.BarsDisplay())
         Parse(position, text, kBarsPattern);
     else
         Parse(position, text, kTimecodeSubframesPattern, ".");

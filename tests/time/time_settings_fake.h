@@ -1,8 +1,11 @@
 #pragma once
 // Plain struct-backed time settings for the time layer's tests, fuzz target
 // and benchmarks: the fields of the state model that the time layer reads, with
-// the state model's defaults, behind a real re-entrant lock. It installs itself
-// as the process-wide settings for its lifetime.
+// the state model's defaults, behind a real re-entrant lock. The getters return
+// the fields as they are, so a read the time layer makes without holding the
+// lock is a data race that ThreadSanitizer reports (the concurrency test
+// writes under the lock). It installs itself as the process-wide settings for
+// its lifetime.
 
 #include "engine/lock.h"
 #include "time/frame_rates.h"
@@ -27,15 +30,15 @@ public:
 
     void LockTimeSettings() override { lock.Lock(); }
     void UnlockTimeSettings() override { lock.Unlock(); }
-    uint32_t SampleRate() override { return Get(sampleRate); }
-    uint8_t SampleRateIndex() override { return Get(sampleRateIndex); }
-    uint8_t FrameRateCode() override { return Get(frameRateCode); }
-    bool BarsDisplay() override { return Get(barsDisplay); }
-    bool RelativeDisplay() override { return Get(relativeDisplay); }
-    int64_t AbsoluteOrigin() override { return Get(absoluteOrigin); }
-    int64_t RelativeOffset() override { return Get(relativeOffset); }
-    uint64_t FreeSpaceBytes() override { return Get(freeSpaceBytes); }
-    uint8_t BitDepth() override { return Get(bitDepth); }
+    uint32_t SampleRate() override { return sampleRate; }
+    uint8_t SampleRateIndex() override { return sampleRateIndex; }
+    uint8_t FrameRateCode() override { return frameRateCode; }
+    bool BarsDisplay() override { return barsDisplay; }
+    bool RelativeDisplay() override { return relativeDisplay; }
+    int64_t AbsoluteOrigin() override { return absoluteOrigin; }
+    int64_t RelativeOffset() override { return relativeOffset; }
+    uint64_t FreeSpaceBytes() override { return freeSpaceBytes; }
+    uint8_t BitDepth() override { return bitDepth; }
     ATempoMap& TempoMap() override { return tempoMap; }
 
     ALock lock;
@@ -49,14 +52,6 @@ public:
     uint64_t freeSpaceBytes = 0;
     uint8_t bitDepth = 16;
     ATempoMap tempoMap;
-
-private:
-    template <typename T>
-    T Get(const T& field)
-    {
-        ALockGuard guard(lock);
-        return field;
-    }
 };
 
 // The example map: first beat at 48000, 48000 Hz, 4/4 at 120 from bar 1.

@@ -1,0 +1,117 @@
+// Any text and any pattern through Parse, any word through FromPackedDecimal,
+// under any time settings and any tempo map the recorder could send: nothing
+// may crash, read outside a table or the segments, or divide by zero.
+
+#include "time/tempo_map.h"
+#include "time/time_position.h"
+#include "time/time_settings.h"
+#include "time/time_text.h"
+
+#include "time/time_settings_fake.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+class AFuzzInput {
+public:
+    AFuzzInput(const uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+    template <typename T>
+    T Take()
+    {
+        T value{};
+        const std::size_t n = size_ < sizeof(T) ? size_ : sizeof(T);
+        std::memcpy(&value, data_, n);
+        data_ += n;
+        size_ -= n;
+        return value;
+    }
+
+    std::string_view Text(std::size_t maximum)
+    {
+        const std::size_t n = size_ < maximum ? size_ : maximum;
+        const std::string_view text(reinterpret_cast<const char*>(data_), n);
+        data_ += n;
+        size_ -= n;
+        return text;
+    }
+
+    std::string_view Rest() { return Text(size_); }
+
+private:
+    const uint8_t* data_;
+    std::size_t size_;
+};
+
+// Every field of a value, so each view is converted and printed.
+constexpr std::string_view kEverything = "%t %n%N%H:%M:%S:%F.%f+%s %v%V%B.%b.%c+%k %x%%";
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
+{
+    static ATestTimeSettings settings;
+    AFuzzInput in(data, size);
+
+    const uint8_t flags = in.Take<uint8_t>();
+    settings.frameRateCode = in.Take<uint8_t>();
+    settings.sampleRateIndex = in.Take<uint8_t>();
+    settings.barsDisplay = (flags & 1) != 0;
+    settings.relativeDisplay = (flags & 2) != 0;
+    settings.absoluteOrigin = in.Take<int64_t>();
+    settings.relativeOffset = in.Take<int64_t>();
+
+    // The map as the recorder's replies would fill it, segment bytes included;
+    // most inputs keep a small count so the segments they carry are used.
+    ATempoMap& map = settings.tempoMap;
+    map = ATempoMap{};
+    map.firstBeat = in.Take<uint32_t>();
+    map.sampleRate = in.Take<uint32_t>();
+    map.count = (flags & 4) != 0 ? in.Take<uint16_t>() : in.Take<uint8_t>() % 4;
+    map.searchHint = in.Take<uint16_t>();
+    const std::size_t segments = in.Take<uint8_t>() % 5;
+    for (std::size_t i = 0; i < segments; ++i)
+        map.segments[i] = in.Take<TempoSegment>();
+
+    const int64_t samples = in.Take<int64_t>();
+    const uint64_t word = in.Take<uint64_t>();
+    const uint32_t clocks = in.Take<uint32_t>();
+    const std::string_view separators = in.Text(in.Take<uint8_t>() % 4);
+    const std::string_view pattern = in.Text(in.Take<uint8_t>());
+    const std::string_view text = in.Rest();
+
+    ATimePosition p;
+    p.SetSamples(samples);
+    p.SetWrapAt24Hours((flags & 8) != 0);
+    Parse(p, text, pattern, separators);
+    Format(p, pattern);
+    Format(p, kEverything);
+    p.ToPackedDecimal();
+
+    ATimePosition q;
+    q.FromPackedDecimal(word);
+    Format(q, kEverything);
+    q.Ensure(TimeKind::Samples);
+    q.SetSamples(ToDisplayPosition(q.SampleCount()));
+    FromDisplayPosition(q.SampleCount());
+    FormatForDisplay(q, true);
+
+    ATimePosition r;
+    ParseForDisplay(r, text);
+    FormatForDisplay(r, false);
+    char buffer[8];
+    FormatTo(r, pattern, buffer, sizeof(buffer));
+
+    BarBeatClock where;
+    map.BarBeatClockOf(clocks, where);
+    map.ClocksOf(static_cast<uint16_t>(clocks), static_cast<uint8_t>(clocks >> 16), static_cast<uint8_t>(clocks >> 24));
+    map.SamplesAt(clocks, static_cast<RoundingMode>(flags >> 6 < 3 ? flags >> 6 : 2));
+    map.ClocksAt(clocks, RoundingMode::Up);
+    map.NextChangeBar(static_cast<uint16_t>(clocks));
+    RemainingTimeText(word, flags, static_cast<uint32_t>(samples));
+    return 0;
+}

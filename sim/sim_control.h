@@ -29,6 +29,9 @@
 //                                 [notes]"
 //   log clear                     ok
 //   quit                          ok bye, and the simulator ends
+//   transport, busy, refuse, pollresult, meters, duration: the recorder's
+//                                 transport and answers on demand, see
+//                                 behaviour_control.h
 //
 // A line longer than 4096 characters, an unknown command, a missing or
 // extra argument and a number out of range are errors.

@@ -132,7 +132,31 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"logBadCount", "log many", "count must be"},
                       BadLine{"pingWithArgument", "ping pong", "ping takes nothing"},
                       BadLine{"lineTooLong", "version " + std::string(5000, 'v'), "line longer than 4096"},
-                      BadLine{"binary", std::string("\x01\x02\xff", 3), "unknown command"}),
+                      BadLine{"binary", std::string("\x01\x02\xff", 3), "unknown command"},
+                      BadLine{"busyNotABool", "busy 2", "busy must be"},
+                      BadLine{"refuseWhat", "refuse everything 1", "refuse takes"},
+                      BadLine{"pollresultTooLarge", "pollresult 256", "result must be"},
+                      BadLine{"durationTooLong", "duration edit 600001", "milliseconds must be"},
+                      BadLine{"transportWithArgument", "transport now", "transport takes nothing"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SimControl, BehaviourLinesDriveTheRecordersAnswers)
+{
+    sim::ARecorder recorder;
+    EXPECT_EQ(Line(recorder, "busy 1"), "ok");
+    EXPECT_EQ(Line(recorder, "refuse edit 1"), "ok");
+    EXPECT_EQ(Line(recorder, "refuse undo 1"), "ok");
+    EXPECT_EQ(Line(recorder, "pollresult 3"), "ok");
+    EXPECT_EQ(Line(recorder, "meters 0x400000"), "ok");
+    EXPECT_EQ(Line(recorder, "duration undo 250"), "ok");
+    const sim::AState s = recorder.State();
+    EXPECT_TRUE(s.behaviour.busy);
+    EXPECT_TRUE(s.behaviour.refuseEdits);
+    EXPECT_TRUE(s.behaviour.refuseUndo);
+    EXPECT_EQ(s.behaviour.pollResult, 3);
+    EXPECT_EQ(s.behaviour.fixedMeterLevel, 0x400000u);
+    EXPECT_EQ(s.behaviour.undoDurationMs, 250u);
+    EXPECT_EQ(Line(recorder, "transport").rfind("ok state=X position=0 speed=0 ", 0), 0u) << Line(recorder, "transport");
+}
 
 } // namespace

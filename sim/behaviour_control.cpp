@@ -1,0 +1,96 @@
+#include "sim/behaviour_control.h"
+
+#include "sim/control_words.h"
+#include "sim/transport.h"
+
+#include <cstdio>
+
+namespace sim {
+
+namespace {
+
+std::string TransportLine(ARecorder& recorder)
+{
+    AState s;
+    recorder.Change([&](AState& state) {
+        Advance(state);
+        s = state;
+    });
+    char text[320];
+    std::snprintf(text, sizeof text,
+                  "ok state=%c position=%u speed=%d varispeed=%d options=0x%02X armed=0x%06X selected=0x%06X "
+                  "active=0x%06X free=%llu operations=%zu",
+                  s.transport.state ? s.transport.state : '0', s.transport.position, s.transport.speed,
+                  s.transport.varispeed, s.project.options, s.project.armed, s.project.selected, s.project.active,
+                  static_cast<unsigned long long>(s.project.freeSpace), s.operations.size());
+    return text;
+}
+
+// "edit" or "undo" as the second word.
+bool Which(const std::vector<std::string>& w, bool& edit)
+{
+    if (w[1] != "edit" && w[1] != "undo")
+        return false;
+    edit = w[1] == "edit";
+    return true;
+}
+
+} // namespace
+
+bool RunBehaviourLine(ARecorder& recorder, const std::vector<std::string>& w, std::string& answer)
+{
+    const std::string& verb = w[0];
+    uint64_t value = 0;
+    std::string error;
+    bool edit = false;
+
+    if (verb == "transport") {
+        answer = w.size() == 1 ? TransportLine(recorder) : "error transport takes nothing";
+    } else if (verb == "busy") {
+        if (w.size() != 2 || !Number(w, 1, 1, "busy", value, error))
+            answer = error.empty() ? "error busy takes 0 or 1" : error;
+        else {
+            recorder.Change([&](AState& s) { s.behaviour.busy = value != 0; });
+            answer = "ok";
+        }
+    } else if (verb == "refuse") {
+        if (w.size() != 3 || !Which(w, edit))
+            answer = "error refuse takes edit or undo, then 0 or 1";
+        else if (!Number(w, 2, 1, "refuse", value, error))
+            answer = error;
+        else {
+            recorder.Change([&](AState& s) { (edit ? s.behaviour.refuseEdits : s.behaviour.refuseUndo) = value != 0; });
+            answer = "ok";
+        }
+    } else if (verb == "pollresult") {
+        if (w.size() != 2 || !Number(w, 1, 255, "result", value, error))
+            answer = error.empty() ? "error pollresult takes a number" : error;
+        else {
+            recorder.Change([&](AState& s) { s.behaviour.pollResult = uint8_t(value); });
+            answer = "ok";
+        }
+    } else if (verb == "meters") {
+        if (w.size() != 2 || !Number(w, 1, 0xFFFFFFFFu, "level", value, error))
+            answer = error.empty() ? "error meters takes a level" : error;
+        else {
+            recorder.Change([&](AState& s) { s.behaviour.fixedMeterLevel = uint32_t(value); });
+            answer = "ok";
+        }
+    } else if (verb == "duration") {
+        if (w.size() != 3 || !Which(w, edit))
+            answer = "error duration takes edit or undo, then milliseconds";
+        else if (!Number(w, 2, 600000, "milliseconds", value, error))
+            answer = error;
+        else {
+            recorder.Change([&](AState& s) {
+                (edit ? s.behaviour.editDurationMs : s.behaviour.undoDurationMs) = uint32_t(value);
+            });
+            answer = "ok";
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace sim

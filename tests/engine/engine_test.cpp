@@ -170,6 +170,21 @@ TEST_F(EngineTest, StartWhileRunningIsRefusedAfterTheTimeout)
     EXPECT_FALSE(engine.IsConnected());
 }
 
+TEST_F(EngineTest, PlayShowsInTheModelAtTheNextPoll)
+{
+    EXPECT_EQ(engine.FetchChanges(~uint64_t{0}), 0u);
+    ASSERT_EQ(engine.SendControl(1, 0), 0);
+    uint32_t flags = 0;
+    ASSERT_TRUE(engine.PollStatus(flags));
+    EXPECT_EQ(engine.State().TransportState(), 'P');
+    EXPECT_DOUBLE_EQ(engine.State().Speed(), 1.0);
+    EXPECT_EQ(engine.State().Direction(), 1);
+    const uint64_t changes = engine.FetchChanges(~uint64_t{0});
+    EXPECT_NE(changes & ChangeMask(ChangeTransportState), 0u);
+    EXPECT_NE(changes & ChangeMask(ChangeSpeed), 0u);
+    EXPECT_EQ(changes & ChangeMask(ChangeRecording), 0u);
+}
+
 TEST_F(EngineTest, PlayReachesTheModelWithinTwoPolls)
 {
     link.Close();

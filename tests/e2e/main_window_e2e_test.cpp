@@ -1,0 +1,250 @@
+// The program from the outside, under Wine on an Xvfb screen of the size
+// the test's CTest entry starts: quill24.exe against quill24-sim.exe (or
+// against nobody), driven through its windows and message boxes.
+
+#include "e2e/program_process_win32.h"
+#include "link/sim_process_win32.h"
+#include "resource_ids.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr DWORD kWindowTimeoutMs = 20000;
+constexpr DWORD kExitTimeoutMs = 20000;
+const char* const kInstanceValue = "quill24 Instance";
+const char* const kConnectionFailedText =
+    "Failed to connect to Quill24!\n\nPlease verify that your Quill24 O/S supports Tovex v1.21.00 and check all "
+    "connections.";
+
+bool ReadInstanceValue(DWORD& value)
+{
+    DWORD size = sizeof value;
+    return RegGetValueA(HKEY_CURRENT_USER, "Software\\Brel\\Tovex Quill24", kInstanceValue, RRF_RT_REG_DWORD,
+                        nullptr, &value, &size) == ERROR_SUCCESS;
+}
+
+std::string FontPath()
+{
+    return ProgramFolder() + "\\dotmatrix.ttf";
+}
+
+bool FontWriteTime(FILETIME& written)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(FontPath().c_str(), GetFileExInfoStandard, &data))
+        return false;
+    written = data.ftLastWriteTime;
+    return true;
+}
+
+// Finds the message box of the program titled `title` and returns its text.
+HWND WaitForBox(AProgramProcess& program, const char* title)
+{
+    return program.WaitForWindow("#32770", title, kWindowTimeoutMs);
+}
+
+// A started simulator and program on its path, with the main window found.
+struct ARun {
+    ASimProcess sim;
+    AProgramProcess program;
+    HWND window = nullptr;
+
+    void Start()
+    {
+        std::string error;
+        ASSERT_TRUE(sim.Start(error)) << error;
+        ASSERT_TRUE(program.Start(sim.Path(), error)) << error;
+        window = program.WaitForWindow("#32770", "Tovex Quill24", kWindowTimeoutMs);
+        ASSERT_NE(window, nullptr) << "no main window";
+    }
+    // The project line once the engine has read the settings.
+    void ExpectDemoProject()
+    {
+        EXPECT_EQ(WaitForText(window, IDC_PROJECT_NAME, "Demo Session", 10000), "Demo Session");
+        EXPECT_EQ(WaitForText(window, IDC_SAMPLE_RATE, "48 kHz", 10000), "48 kHz");
+        EXPECT_EQ(WaitForText(window, IDC_FORMAT, "24 Bit, 25 fps", 10000), "24 Bit, 25 fps");
+    }
+    // Answers the exit question.
+    void AnswerExit(int button)
+    {
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        HWND box = WaitForBox(program, "Tovex");
+        ASSERT_NE(box, nullptr) << "no exit question";
+        EXPECT_EQ(MessageBoxText(box), "Do you really want to exit Tovex now ?");
+        PressButton(box, button);
+    }
+};
+
+void ExpectClosingAfterLastPoll(ASimProcess& sim)
+{
+    const std::string log = sim.Control("log 40");
+    const size_t lastPoll = log.rfind("PollState");
+    ASSERT_NE(lastPoll, std::string::npos) << log;
+    const size_t close = log.find("RemoteClose", lastPoll);
+    ASSERT_NE(close, std::string::npos) << log;
+    EXPECT_NE(log.find("Disconnect", close), std::string::npos) << log;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// 1024 x 768: the full layout.
+
+TEST(FullScreen, OpensOnTheDemoProjectKeepsOneInstanceAndExitsOnYes)
+{
+    ASSERT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+    ASSERT_EQ(GetSystemMetrics(SM_CYSCREEN), 768);
+    ARun run;
+    run.Start();
+    if (HasFatalFailure())
+        return;
+    run.ExpectDemoProject();
+    // Template 102: every row has its buttons and the edge lines exist.
+    EXPECT_NE(GetDlgItem(run.window, IDC_RECORD_READY_FIRST + 23), nullptr);
+    EXPECT_NE(GetDlgItem(run.window, IDC_BOTTOM_EDGE), nullptr);
+    EXPECT_EQ(GetDlgItem(run.window, IDC_METER_SCROLL_LEFT), nullptr);
+
+    DWORD stored = 0;
+    ASSERT_TRUE(ReadInstanceValue(stored));
+    EXPECT_EQ(stored, static_cast<DWORD>(reinterpret_cast<uintptr_t>(run.window)));
+    EXPECT_NE(run.program.FindTopWindow("ATimeMarker", "maker"), nullptr);
+
+    Sleep(2500);  // the start-up box closes itself after 2 s
+    EXPECT_EQ(run.program.FindTopWindow("#32770", nullptr), run.window) << "start-up box still open";
+    const char* shot = std::getenv("Q24_E2E_SCREENSHOT");
+    if (shot != nullptr && *shot != '\0') {
+        EXPECT_TRUE(SaveScreenshot(shot));
+    }
+
+    // A second start brings the first window forward and ends with -1.
+    SetForegroundWindow(GetDesktopWindow());
+    {
+        AProgramProcess second;
+        std::string error;
+        ASSERT_TRUE(second.Start(run.sim.Path(), error)) << error;
+        int code = 0;
+        ASSERT_TRUE(second.WaitForExit(kExitTimeoutMs, code));
+        EXPECT_EQ(code, -1);
+    }
+    EXPECT_EQ(GetForegroundWindow(), run.window);
+    ASSERT_TRUE(ReadInstanceValue(stored)) << "a second start must not touch the stored window";
+
+    // No keeps the program running.
+    run.AnswerExit(IDNO);
+    Sleep(1000);
+    EXPECT_TRUE(run.program.Running());
+    EXPECT_TRUE(IsWindowVisible(run.window));
+
+    run.AnswerExit(IDYES);
+    int code = 1;
+    ASSERT_TRUE(run.program.WaitForExit(kExitTimeoutMs, code));
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(ReadInstanceValue(stored)) << "the instance value outlived a normal exit";
+    ExpectClosingAfterLastPoll(run.sim);
+}
+
+TEST(FullScreen, SimulatorClosingItsPipesEndsWithTheConnectionFailure)
+{
+    ARun run;
+    run.Start();
+    if (HasFatalFailure())
+        return;
+    run.ExpectDemoProject();
+    // The simulator goes away as an unplugged recorder would.
+    ASSERT_EQ(run.sim.Control("fault close"), "ok");
+    run.sim.Quit();
+    HWND box = WaitForBox(run.program, "Error");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(MessageBoxText(box), kConnectionFailedText);
+    PressButton(box, IDOK);
+    int code = 0;
+    ASSERT_TRUE(run.program.WaitForExit(kExitTimeoutMs, code));
+    EXPECT_EQ(code, -2);
+    DWORD stored = 0;
+    EXPECT_FALSE(ReadInstanceValue(stored));
+}
+
+// Without a recorder the window still opens, reports the failure and the
+// program ends with -2 after its normal teardown. Run twice: the font file
+// is written by the first run only.
+TEST(FullScreen, NoRecorderReportsTheFailureAndWritesTheFontOnce)
+{
+    DeleteFileA(FontPath().c_str());
+    FILETIME first = {};
+    for (int runIndex = 0; runIndex < 2; ++runIndex) {
+        SCOPED_TRACE(runIndex);
+        AProgramProcess program;
+        std::string error;
+        ASSERT_TRUE(program.Start(UnservedDevicePath(), error)) << error;
+        HWND box = WaitForBox(program, "Error");
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(MessageBoxText(box), kConnectionFailedText);
+        EXPECT_NE(program.FindTopWindow("#32770", "Tovex Quill24"), nullptr) << "the window opens first";
+        DWORD stored = 0;
+        EXPECT_TRUE(ReadInstanceValue(stored));
+        PressButton(box, IDOK);
+        int code = 0;
+        ASSERT_TRUE(program.WaitForExit(kExitTimeoutMs, code));
+        EXPECT_EQ(code, -2);
+        EXPECT_FALSE(ReadInstanceValue(stored));
+
+        FILETIME written = {};
+        ASSERT_TRUE(FontWriteTime(written)) << "no " << FontPath();
+        if (runIndex == 0)
+            first = written;
+        else
+            EXPECT_EQ(CompareFileTime(&first, &written), 0) << "the font file was written again";
+    }
+}
+
+// ---------------------------------------------------------------------------
+// 800 x 600: the compact layout.
+
+TEST(CompactScreen, OpensTheCompactLayoutOnTheDemoProject)
+{
+    ASSERT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
+    ASSERT_EQ(GetSystemMetrics(SM_CYSCREEN), 600);
+    ARun run;
+    run.Start();
+    if (HasFatalFailure())
+        return;
+    run.ExpectDemoProject();
+    // Template 103: twelve rows, the meter scroll arrows, no edge lines.
+    EXPECT_NE(GetDlgItem(run.window, IDC_RECORD_READY_FIRST + 11), nullptr);
+    EXPECT_EQ(GetDlgItem(run.window, IDC_RECORD_READY_FIRST + 12), nullptr);
+    EXPECT_NE(GetDlgItem(run.window, IDC_METER_SCROLL_LEFT), nullptr);
+    EXPECT_EQ(GetDlgItem(run.window, IDC_BOTTOM_EDGE), nullptr);
+    RECT placed;
+    GetWindowRect(run.window, &placed);
+    EXPECT_LE(placed.right - placed.left, 800);
+    run.AnswerExit(IDYES);
+    int code = 1;
+    ASSERT_TRUE(run.program.WaitForExit(kExitTimeoutMs, code));
+    EXPECT_EQ(code, 0);
+}
+
+// ---------------------------------------------------------------------------
+// 1024 x 599: refused.
+
+TEST(SmallScreen, AsksAboutTheResolutionAndEndsWithMinusTwo)
+{
+    ASSERT_EQ(GetSystemMetrics(SM_CYSCREEN), 599);
+    AProgramProcess program;
+    std::string error;
+    ASSERT_TRUE(program.Start(UnservedDevicePath(), error)) << error;
+    HWND box = WaitForBox(program, "Tovex Quill24");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(MessageBoxText(box),
+              "This program only runs at resolutions of 800x600 or higher.\nDo you want to change you screen "
+              "resolution now ?");
+    PressButton(box, IDNO);
+    int code = 0;
+    ASSERT_TRUE(program.WaitForExit(kExitTimeoutMs, code));
+    EXPECT_EQ(code, -2);
+    DWORD stored = 0;
+    EXPECT_FALSE(ReadInstanceValue(stored));
+}

@@ -79,6 +79,43 @@ struct ARun {
     }
 };
 
+RECT ScreenRect(HWND window, int id)
+{
+    RECT r = {};
+    if (HWND control = id != 0 ? GetDlgItem(window, id) : window)
+        GetWindowRect(control, &r);
+    return r;
+}
+
+// The row buttons sit centred on their number's row, one pitch apart.
+void ExpectRowsLaidOut(HWND window, int rows)
+{
+    const int pitch = ScreenRect(window, IDC_TRACK_NUMBER_FIRST + 1).top - ScreenRect(window, IDC_TRACK_NUMBER_FIRST).top;
+    ASSERT_GT(pitch, 0);
+    for (int i = 0; i < rows; ++i) {
+        const int top = ScreenRect(window, IDC_TRACK_NUMBER_FIRST).top + i * pitch;
+        EXPECT_EQ(ScreenRect(window, IDC_TRACK_NUMBER_FIRST + i).top, top) << "row " << i;
+        for (int first : {IDC_RECORD_READY_FIRST, IDC_EDIT_SELECT_FIRST, IDC_TRACK_ACTIVE_FIRST}) {
+            const RECT button = ScreenRect(window, first + i);
+            EXPECT_EQ(button.top, top + (pitch - (button.bottom - button.top)) / 2) << "row " << i << " id " << first + i;
+        }
+    }
+}
+
+// Presses in the top strip at x, moves the cursor by dx and lets go.
+void Drag(HWND window, int x, int dx)
+{
+    const RECT placed = ScreenRect(window, 0);
+    SetCursorPos(placed.left + x, placed.top + 5);
+    PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 5));
+    Sleep(100);
+    SetCursorPos(placed.left + x + dx, placed.top + 5);
+    PostMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + dx, 5));
+    Sleep(100);
+    PostMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(x + dx, 5));
+    Sleep(200);
+}
+
 void ExpectClosingAfterLastPoll(ASimProcess& sim)
 {
     const std::string log = sim.Control("log 40");
@@ -111,7 +148,21 @@ TEST(FullScreen, OpensOnTheDemoProjectKeepsOneInstanceAndExitsOnYes)
     DWORD stored = 0;
     ASSERT_TRUE(ReadInstanceValue(stored));
     EXPECT_EQ(stored, static_cast<DWORD>(reinterpret_cast<uintptr_t>(run.window)));
-    EXPECT_NE(run.program.FindTopWindow("ATimeMarker", "maker"), nullptr);
+    HWND marker = run.program.FindTopWindow("ATimeMarker", "maker");
+    ASSERT_NE(marker, nullptr);
+    ExpectRowsLaidOut(run.window, 24);
+
+    // The window drags by its top strip: 5 pixels are slack, 6 move it and
+    // the play line with it; Restore brings it back.
+    const RECT markerAt = ScreenRect(marker, 0);
+    Drag(run.window, 100, 5);
+    EXPECT_EQ(ScreenRect(run.window, 0).left, 0);
+    Drag(run.window, 100, 6);
+    EXPECT_EQ(ScreenRect(run.window, 0).left, 6);
+    EXPECT_EQ(ScreenRect(marker, 0).left, markerAt.left + 6);
+    SendMessageA(run.window, WM_COMMAND, IDM_RESTORE, 0);
+    EXPECT_EQ(ScreenRect(run.window, 0).left, 0);
+    EXPECT_EQ(ScreenRect(marker, 0).left, markerAt.left);
 
     Sleep(2500);  // the start-up box closes itself after 2 s
     EXPECT_EQ(run.program.FindTopWindow("#32770", nullptr), run.window) << "start-up box still open";
@@ -154,9 +205,10 @@ TEST(FullScreen, SimulatorClosingItsPipesEndsWithTheConnectionFailure)
     if (HasFatalFailure())
         return;
     run.ExpectDemoProject();
-    // The simulator goes away as an unplugged recorder would.
+    // The simulator closes its pipes at the next reply, as the driver of an
+    // unplugged recorder would; it keeps running, and the one restart the
+    // window tries cannot bring the engine back.
     ASSERT_EQ(run.sim.Control("fault close"), "ok");
-    run.sim.Quit();
     HWND box = WaitForBox(run.program, "Error");
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(MessageBoxText(box), kConnectionFailedText);
@@ -218,6 +270,7 @@ TEST(CompactScreen, OpensTheCompactLayoutOnTheDemoProject)
     EXPECT_EQ(GetDlgItem(run.window, IDC_RECORD_READY_FIRST + 12), nullptr);
     EXPECT_NE(GetDlgItem(run.window, IDC_METER_SCROLL_LEFT), nullptr);
     EXPECT_EQ(GetDlgItem(run.window, IDC_BOTTOM_EDGE), nullptr);
+    ExpectRowsLaidOut(run.window, 12);
     RECT placed;
     GetWindowRect(run.window, &placed);
     EXPECT_LE(placed.right - placed.left, 800);

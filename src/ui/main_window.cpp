@@ -122,6 +122,19 @@ void AMainWindow::LayOutRows()
     }
 }
 
+void AMainWindow::RaiseTimeMarker()
+{
+    if (timeMarker_ == nullptr)
+        return;
+    // Wine without a window manager can leave the display's stacking behind
+    // the window order after the owner is shown or activated: a move below
+    // the owner and back on top makes both agree, with the line over the
+    // lanes.
+    constexpr UINT kOnlyOrder = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    SetWindowPos(timeMarker_, Window(), 0, 0, 0, 0, kOnlyOrder);
+    SetWindowPos(timeMarker_, HWND_TOP, 0, 0, 0, 0, kOnlyOrder);
+}
+
 void AMainWindow::OnInit(HWND window)
 {
     view_.SetMainWindow(window);
@@ -142,6 +155,7 @@ void AMainWindow::OnInit(HWND window)
 
     view_.StartRedrawScheduler(window);
     ShowWindow(window, SW_SHOW);
+    RaiseTimeMarker();
     OpenStartupBox(window, view_.Engine().RecorderInfo());
 
     windowMenu_ = CreatePopupMenu();
@@ -482,6 +496,10 @@ INT_PTR AMainWindow::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM 
         return TRUE;
     case WM_SETFOCUS:
         return TRUE;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE)
+            RaiseTimeMarker();
+        return FALSE;
     case WM_CLOSE:
         ConfirmExit();
         return TRUE;

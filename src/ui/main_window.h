@@ -35,6 +35,7 @@ private:
     void Minimise();
     void RestoreToOrigin();
     void MoveBy(int dx, int dy);
+    void RaiseTimeMarker();
     void OnPrivateMessage(UINT message, WPARAM wParam);
     void OnMouse(UINT message);
     void EraseBackground(HDC dc);

@@ -148,8 +148,26 @@ TEST(FullScreen, OpensOnTheDemoProjectKeepsOneInstanceAndExitsOnYes)
     DWORD stored = 0;
     ASSERT_TRUE(ReadInstanceValue(stored));
     EXPECT_EQ(stored, static_cast<DWORD>(reinterpret_cast<uintptr_t>(run.window)));
+    HWND box = run.program.FindTopWindow("#32770", "");
+    ASSERT_NE(box, nullptr) << "no start-up box";
+    EXPECT_EQ(ControlText(box, IDC_STARTUP_TEXT), " Tovex Version 1.21.00\n Quill Version : Quill24 O/S 1.21.00 (simulator)");
+
+    // The play line stands over the middle of the lanes, grey inside (read
+    // low down: the start-up box covers the middle).
     HWND marker = run.program.FindTopWindow("ATimeMarker", "maker");
     ASSERT_NE(marker, nullptr);
+    const RECT lanes = ScreenRect(run.window, IDC_TRACK_LANES);
+    const RECT line = ScreenRect(marker, 0);
+    EXPECT_EQ(line.left, lanes.left + (lanes.right - lanes.left) / 2 - 2);
+    EXPECT_EQ(line.top, lanes.top);
+    EXPECT_EQ(line.right - line.left, 4);
+    {
+        HDC screen = GetDC(nullptr);
+        EXPECT_EQ(WindowFromPoint(POINT{line.left + 1, line.bottom - 10}), marker);
+        EXPECT_EQ(GetPixel(screen, line.left + 1, line.bottom - 10), RGB(128, 128, 128));
+        EXPECT_EQ(GetPixel(screen, line.left, line.bottom - 10), RGB(0, 0, 0));
+        ReleaseDC(nullptr, screen);
+    }
     ExpectRowsLaidOut(run.window, 24);
 
     // The window drags by its top strip: 5 pixels are slack, 6 move it and

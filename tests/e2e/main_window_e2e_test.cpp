@@ -68,10 +68,11 @@ struct ARun {
         EXPECT_EQ(WaitForText(window, IDC_SAMPLE_RATE, "48 kHz", 10000), "48 kHz");
         EXPECT_EQ(WaitForText(window, IDC_FORMAT, "24 Bit, 25 fps", 10000), "24 Bit, 25 fps");
     }
-    // Answers the exit question.
-    void AnswerExit(int button)
+    // Asks to exit (the close message, the system close command or Exit
+    // 104) and answers the question.
+    void AnswerExit(UINT message, WPARAM wParam, int button)
     {
-        PostMessageA(window, WM_CLOSE, 0, 0);
+        PostMessageA(window, message, wParam, 0);
         HWND box = WaitForBox(program, "Tovex");
         ASSERT_NE(box, nullptr) << "no exit question";
         EXPECT_EQ(MessageBoxText(box), "Do you really want to exit Tovex now ?");
@@ -184,6 +185,24 @@ TEST(FullScreen, OpensOnTheDemoProjectKeepsOneInstanceAndExitsOnYes)
 
     Sleep(2500);  // the start-up box closes itself after 2 s
     EXPECT_EQ(run.program.FindTopWindow("#32770", nullptr), run.window) << "start-up box still open";
+    // The painted parts: the project box grey, the button column and the
+    // strip light grey, the In time green on black, the clock plain black.
+    {
+        HDC screen = GetDC(nullptr);
+        const RECT project = ScreenRect(run.window, IDC_PROJECT_BOX);
+        EXPECT_EQ(GetPixel(screen, project.right - 3, project.bottom - 3), RGB(192, 192, 192));
+        const RECT column = ScreenRect(run.window, IDC_TRACK_COLUMN);
+        EXPECT_EQ(GetPixel(screen, column.left + 3, column.top + 3), RGB(230, 230, 230));
+        const RECT in = ScreenRect(run.window, IDC_IN_TIME);
+        EXPECT_EQ(GetPixel(screen, in.left + 3, (in.top + in.bottom) / 2), RGB(0, 0, 0));
+        bool green = false;
+        for (int x = in.left; x < in.right && !green; ++x)
+            green = GetPixel(screen, x, (in.top + in.bottom) / 2) == RGB(56, 154, 39);
+        EXPECT_TRUE(green) << "no In time text in its colour";
+        const RECT clock = ScreenRect(run.window, IDC_CLOCK);
+        EXPECT_EQ(GetPixel(screen, (clock.left + clock.right) / 2, (clock.top + clock.bottom) / 2), RGB(0, 0, 0));
+        ReleaseDC(nullptr, screen);
+    }
     const char* shot = std::getenv("Q24_E2E_SCREENSHOT");
     if (shot != nullptr && *shot != '\0') {
         EXPECT_TRUE(SaveScreenshot(shot));
@@ -203,12 +222,12 @@ TEST(FullScreen, OpensOnTheDemoProjectKeepsOneInstanceAndExitsOnYes)
     ASSERT_TRUE(ReadInstanceValue(stored)) << "a second start must not touch the stored window";
 
     // No keeps the program running.
-    run.AnswerExit(IDNO);
+    run.AnswerExit(WM_COMMAND, IDM_EXIT, IDNO);
     Sleep(1000);
     EXPECT_TRUE(run.program.Running());
     EXPECT_TRUE(IsWindowVisible(run.window));
 
-    run.AnswerExit(IDYES);
+    run.AnswerExit(WM_CLOSE, 0, IDYES);
     int code = 1;
     ASSERT_TRUE(run.program.WaitForExit(kExitTimeoutMs, code));
     EXPECT_EQ(code, 0);
@@ -292,7 +311,13 @@ TEST(CompactScreen, OpensTheCompactLayoutOnTheDemoProject)
     RECT placed;
     GetWindowRect(run.window, &placed);
     EXPECT_LE(placed.right - placed.left, 800);
-    run.AnswerExit(IDYES);
+    // Minimise and the system's restore.
+    SendMessageA(run.window, WM_COMMAND, IDM_MINIMIZE, 0);
+    EXPECT_TRUE(IsIconic(run.window));
+    SendMessageA(run.window, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_FALSE(IsIconic(run.window));
+
+    run.AnswerExit(WM_SYSCOMMAND, SC_CLOSE, IDYES);
     int code = 1;
     ASSERT_TRUE(run.program.WaitForExit(kExitTimeoutMs, code));
     EXPECT_EQ(code, 0);

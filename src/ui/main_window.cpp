@@ -478,6 +478,15 @@ INT_PTR AMainWindow::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_LBUTTONUP:
         OnMouse(message);
         return TRUE;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+        // The keyboard picture follows Scroll Lock and Alt (the loop has
+        // already refreshed the key table).
+        if (wParam == VK_SCROLL || wParam == VK_MENU)
+            view_.Refresh(window);
+        return FALSE;
     case WM_ERASEBKGND:
         if (!dragging_)
             EraseBackground(reinterpret_cast<HDC>(wParam));

@@ -257,6 +257,31 @@ TEST(FullScreen, SimulatorClosingItsPipesEndsWithTheConnectionFailure)
     EXPECT_FALSE(ReadInstanceValue(stored));
 }
 
+// The connection failing while the exit question is up waits for the
+// answer: No, then the failure box, then -2.
+TEST(FullScreen, AFailureDuringTheExitQuestionIsReportedAfterIt)
+{
+    ARun run;
+    run.Start();
+    if (HasFatalFailure())
+        return;
+    run.ExpectDemoProject();
+    PostMessageA(run.window, WM_CLOSE, 0, 0);
+    HWND question = WaitForBox(run.program, "Tovex");
+    ASSERT_NE(question, nullptr);
+    ASSERT_EQ(run.sim.Control("fault close"), "ok");
+    Sleep(500);  // the watch has seen the link close by now
+    EXPECT_EQ(run.program.FindTopWindow("#32770", "Error"), nullptr) << "a second box over the question";
+    PressButton(question, IDNO);
+    HWND box = WaitForBox(run.program, "Error");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(MessageBoxText(box), kConnectionFailedText);
+    PressButton(box, IDOK);
+    int code = 0;
+    ASSERT_TRUE(run.program.WaitForExit(kExitTimeoutMs, code));
+    EXPECT_EQ(code, -2);
+}
+
 // Without a recorder the window still opens, reports the failure and the
 // program ends with -2 after its normal teardown. Run twice: the font file
 // is written by the first run only.

@@ -61,8 +61,37 @@ AMainWindow::AMainWindow(HWND window, AMainView& view, bool modal)
 
 AMainWindow::~AMainWindow()
 {
-    if (windowMenu_ != nullptr)
-        DestroyMenu(windowMenu_);
+    // The Edit submenu goes with the context menu it sits in.
+    for (HMENU menu : {windowMenu_, contextMenu_})
+        if (menu != nullptr)
+            DestroyMenu(menu);
+}
+
+void AMainWindow::BuildMenus()
+{
+    windowMenu_ = CreatePopupMenu();
+    AppendMenuA(windowMenu_, MF_STRING, IDM_RESTORE, "&Restore");
+    AppendMenuA(windowMenu_, MF_STRING, IDM_MINIMIZE, "Mi&nimize");
+    AppendMenuA(windowMenu_, MF_STRING, IDM_EXIT, "E&xit");
+
+    // Shown over the lanes by the command table's right click.
+    editMenu_ = CreatePopupMenu();
+    AppendMenuA(editMenu_, MF_STRING, IDM_EDIT_COPY, "Copy");
+    AppendMenuA(editMenu_, MF_STRING, IDM_EDIT_CUT, "Cut");
+    AppendMenuA(editMenu_, MF_STRING, IDM_EDIT_ERASE, "Erase");
+    AppendMenuA(editMenu_, MF_STRING, IDM_EDIT_INSERT, "Insert");
+    AppendMenuA(editMenu_, MF_STRING, IDM_EDIT_PASTE, "Paste");
+    AppendMenuA(editMenu_, MF_STRING, IDM_EDIT_MOVE, "Move");
+    contextMenu_ = CreatePopupMenu();
+    AppendMenuA(contextMenu_, MF_POPUP, reinterpret_cast<UINT_PTR>(editMenu_), "Edit");
+    AppendMenuA(contextMenu_, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(contextMenu_, MF_STRING, IDM_UNDO, "Undo");
+    AppendMenuA(contextMenu_, MF_STRING, IDM_REDO, "Redo");
+    AppendMenuA(contextMenu_, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(contextMenu_, MF_STRING, IDM_PREVIOUS_IN_OUT, "Previous IN/OUT Times");
+    AppendMenuA(contextMenu_, MF_STRING, IDM_NEXT_IN_OUT, "Next IN/OUT Times");
+    AppendMenuA(contextMenu_, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(contextMenu_, MF_STRING, IDM_HOST_DRIVES, "HOST drive paths");
 }
 
 RECT AMainWindow::ControlRect(int id) const
@@ -158,10 +187,7 @@ void AMainWindow::OnInit(HWND window)
     RaiseTimeMarker();
     OpenStartupBox(window, view_.Engine().RecorderInfo());
 
-    windowMenu_ = CreatePopupMenu();
-    AppendMenuA(windowMenu_, MF_STRING, IDM_RESTORE, "&Restore");
-    AppendMenuA(windowMenu_, MF_STRING, IDM_MINIMIZE, "Mi&nimize");
-    AppendMenuA(windowMenu_, MF_STRING, IDM_EXIT, "E&xit");
+    BuildMenus();
 
     SetTimer(window, TimerTraffic, kTrafficPeriodMs, nullptr);
     SetTimer(window, TimerChanges, kChangesPeriodMs, nullptr);

@@ -27,6 +27,7 @@ public:
 
 private:
     void SetIcon();
+    void BuildMenus();
     void LayOutRows();
     void DispatchChangeBits();
     void ConfirmExit();
@@ -61,6 +62,8 @@ private:
     int rowCount_ = 0;
     int pitch_ = 0;
     HMENU windowMenu_ = nullptr;
+    HMENU contextMenu_ = nullptr;
+    HMENU editMenu_ = nullptr;  // inside the context menu
     HWND timeMarker_ = nullptr;
     uint32_t sendAverage_ = 0;
     uint32_t receiveAverage_ = 0;

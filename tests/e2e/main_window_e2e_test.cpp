@@ -336,6 +336,20 @@ TEST(CompactScreen, OpensTheCompactLayoutOnTheDemoProject)
     RECT placed;
     GetWindowRect(run.window, &placed);
     EXPECT_LE(placed.right - placed.left, 800);
+    // Alt opens the window menu at client point (5,5) instead of the system
+    // menu; Escape closes it.
+    PostMessageA(run.window, WM_SYSCOMMAND, SC_KEYMENU, 0);
+    HWND menu = run.program.WaitForWindow("#32768", nullptr, 5000);
+    ASSERT_NE(menu, nullptr) << "no window menu";
+    const RECT menuAt = ScreenRect(menu, 0);
+    const RECT window = ScreenRect(run.window, 0);
+    EXPECT_EQ(menuAt.left, window.left + 5);
+    EXPECT_EQ(menuAt.top, window.top + 5);
+    PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+    for (int i = 0; i < 100 && IsWindowVisible(menu); ++i)
+        Sleep(20);
+    EXPECT_FALSE(IsWindowVisible(menu));
+
     // Minimise and the system's restore.
     SendMessageA(run.window, WM_COMMAND, IDM_MINIMIZE, 0);
     EXPECT_TRUE(IsIconic(run.window));

@@ -1,15 +1,41 @@
 #!/usr/bin/env bash
-# Builds the Windows program and runs it under Wine.
-set -eu
+# Builds the Windows program and the recorder simulator, and runs the
+# program under Wine against the simulator's demo project. Closing the
+# program ends the simulator. The program's exit code is this script's.
+set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" || exit 1
 . "$root/scripts/wine-env.sh"
 
-mkdir -p build
-cmake -S "$root" -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null
-cmake --build build/windows -j "$(nproc)" --target quill24 >/dev/null
-wine_prepare build/windows
-wine_display
-wine build/windows/src/quill24.exe
+build=${Q24_BUILD_ROOT:-build}/windows
+mkdir -p "$build"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null || exit 1
+cmake --build "$build" -j "$(nproc)" --target quill24 quill24-sim >/dev/null || exit 1
+wine_prepare "$build" || exit 1
+wine_display || exit 1
+
+# A pipe path of this run's own, so a second run or a test does not meet it.
+device="\\\\.\\pipe\\quill24sim-$$"
+sim_log=$(mktemp)
+wine "$build/sim/quill24-sim.exe" "$device" >"$sim_log" 2>&1 &
+sim_pid=$!
+stop_sim() {
+    kill "$sim_pid" 2>/dev/null
+    wait "$sim_pid" 2>/dev/null
+    rm -f "$sim_log"
+}
+trap stop_sim EXIT
+# The simulator says when its pipes are served.
+for _ in $(seq 1 100); do
+    grep -q "serving" "$sim_log" && break
+    if ! kill -0 "$sim_pid" 2>/dev/null; then
+        cat "$sim_log" >&2
+        exit 1
+    fi
+    sleep 0.1
+done
+
+QUILL24_DEVICE="$device" wine "$build/src/app/quill24.exe"
+exit $?

@@ -38,9 +38,15 @@ void RemoteOpen(AState& s, AExchange&)
     s.remoteOpen = true;
 }
 
+// Once the PC is ready the recorder flags its whole project (settings,
+// disk space, locate points), the track buttons and the tempo map as new,
+// so the PC's first update reads everything it mirrors.
+constexpr uint32_t kFlagsOnReady = 0x100 | 0x20 | 0x40;
+
 void RemoteReady(AState& s, AExchange&)
 {
     s.ready = true;
+    s.updateFlags |= kFlagsOnReady;
 }
 
 void SetTimeout(AState& s, AExchange& x)

@@ -40,6 +40,9 @@ struct EngineTest : SimLinkTest {
     void SetUp() override
     {
         ASSERT_TRUE(link.Open());
+        // The recorder flags its whole project once the PC is ready; these
+        // tests raise the flags they look at themselves.
+        recorder.Change([](sim::AState& s) { s.updateFlags = 0; });
         TakeRequests();
     }
     void RaiseFlags(uint32_t flags)
@@ -58,6 +61,29 @@ TEST_F(EngineTest, FlagsForTheStateThreadAloneWakeNoUpdate)
     TakeRequests();
     engine.RunOneUpdateCycle();
     EXPECT_TRUE(TakeOpcodes().empty()) << "nothing was pending";
+}
+
+// What the window shows first: after a fresh connection the recorder's
+// flags make one update cycle read the whole project.
+struct FreshConnection : SimLinkTest {
+    ATestEngine engine{link, 16};
+};
+
+TEST_F(FreshConnection, OneUpdateCycleReadsTheWholeProject)
+{
+    ASSERT_TRUE(link.Open());
+    uint32_t flags = 0;
+    ASSERT_TRUE(engine.PollStatus(flags));
+    engine.RunOneUpdateCycle();
+    ARecorderState& state = engine.State();
+    EXPECT_EQ(state.ProjectName(), "Demo Session");
+    EXPECT_EQ(state.SampleRate(), 48000u);
+    EXPECT_EQ(state.BitDepth(), 24u);
+    EXPECT_EQ(state.ActiveTracks(), 0x00FFFFFFu);
+    EXPECT_GT(state.DiskSizeBytes(), 0u);
+    // The flags are handed over once.
+    ASSERT_TRUE(engine.PollStatus(flags));
+    EXPECT_EQ(flags & 0x1E0u, 0u);
 }
 
 struct FlagCase {

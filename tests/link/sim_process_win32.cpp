@@ -1,5 +1,7 @@
 #include "link/sim_process_win32.h"
 
+#include "support/child_process_win32.h"
+
 #include <atomic>
 #include <cstdio>
 #include <vector>
@@ -10,13 +12,7 @@
 
 std::string SimulatorExecutable()
 {
-    const std::string built = Q24_SIM_EXE;
-    if (built.empty() || built[0] != '/')
-        return built;
-    std::string path = "Z:";
-    for (char c : built)
-        path.push_back(c == '/' ? '\\' : c);
-    return path;
+    return WindowsPathOf(Q24_SIM_EXE);
 }
 
 static std::string UniquePath()
@@ -35,33 +31,13 @@ ASimProcess::~ASimProcess()
 bool ASimProcess::Start(std::string& error)
 {
     path_ = UniquePath();
-    job_ = CreateJobObjectA(nullptr, nullptr);
-    if (job_) {
-        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
-        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-        SetInformationJobObject(job_, JobObjectExtendedLimitInformation, &limits, sizeof limits);
-    }
     std::string command = "\"";
     command += SimulatorExecutable();
     command += "\" --quiet ";
     command += path_;
-    std::vector<char> line(command.begin(), command.end());
-    line.push_back('\0');
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info = {};
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr, &startup,
-                        &info)) {
-        error = "cannot start ";
-        error += SimulatorExecutable();
-        error += " (error " + std::to_string(GetLastError()) + ")";
+    DWORD processId = 0;
+    if (!StartInJob(command, job_, process_, processId, error))
         return false;
-    }
-    if (job_)
-        AssignProcessToJobObject(job_, info.hProcess);
-    ResumeThread(info.hThread);
-    CloseHandle(info.hThread);
-    process_ = info.hProcess;
 
     for (int i = 0; i < 500; ++i) {
         if (WaitForSingleObject(process_, 0) == WAIT_OBJECT_0) {

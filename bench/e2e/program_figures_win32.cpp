@@ -1,0 +1,95 @@
+// Figures of the running program under Wine, against quill24-sim.exe: the
+// time from start to the first connected status strip, the CPU it uses
+// while connected and idle, and its peak working set. It reports figures
+// and never fails on them.
+//
+//   cmake --build <windows tree> --target program_figures
+//   bench/e2e/program_figures.sh <windows tree>
+// Wine does not report another process's CPU times; the script reads them
+// (and the peak resident size) from Linux while this program waits.
+
+#include "e2e/program_process_win32.h"
+#include "link/sim_process_win32.h"
+#include "resource_ids.h"
+
+#include <psapi.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+double Seconds(const FILETIME& t)
+{
+    ULARGE_INTEGER v;
+    v.LowPart = t.dwLowDateTime;
+    v.HighPart = t.dwHighDateTime;
+    return static_cast<double>(v.QuadPart) / 1e7;
+}
+
+bool CpuSeconds(HANDLE process, double& seconds)
+{
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(process, &created, &exited, &kernel, &user))
+        return false;
+    seconds = Seconds(kernel) + Seconds(user);
+    return true;
+}
+
+}  // namespace
+
+int main()
+{
+    ASimProcess sim;
+    std::string error;
+    if (!sim.Start(error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    LARGE_INTEGER frequency, started, connected;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&started);
+    AProgramProcess program;
+    if (!program.Start(sim.Path(), error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    HWND window = program.WaitForWindow("#32770", "Tovex Quill24", 20000);
+    // The project name arrives with the first settings read after the
+    // connection; the window paints it at once.
+    const bool shown = window != nullptr && WaitForText(window, IDC_PROJECT_NAME, "Demo Session", 20000) == "Demo Session";
+    QueryPerformanceCounter(&connected);
+    if (!shown) {
+        std::fprintf(stderr, "the program did not show the demo project\n");
+        return 1;
+    }
+    std::printf("start to first connected status strip: %.0f ms\n",
+                1000.0 * static_cast<double>(connected.QuadPart - started.QuadPart) /
+                    static_cast<double>(frequency.QuadPart));
+
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, program.ProcessId());
+    Sleep(3000);  // the start-up box has closed, the first updates are done
+    std::printf("measuring idle for 12 s\n");
+    std::fflush(stdout);
+    double before = 0, after = 0;
+    const DWORD t0 = GetTickCount();
+    const bool timesBefore = CpuSeconds(process, before);
+    Sleep(12000);  // the script samples 10 s of it from Linux
+    const bool timesAfter = CpuSeconds(process, after);
+    const DWORD elapsed = GetTickCount() - t0;
+    if (timesBefore && timesAfter && elapsed > 0)
+        std::printf("CPU while connected and idle: %.2f %% of one core (%.3f s in %.1f s)\n",
+                    100.0 * (after - before) / (elapsed / 1000.0), after - before, elapsed / 1000.0);
+    else
+        std::printf("CPU while connected and idle: not reported by this system\n");
+
+    PROCESS_MEMORY_COUNTERS memory = {};
+    memory.cb = sizeof memory;
+    if (process != nullptr && GetProcessMemoryInfo(process, &memory, sizeof memory))
+        std::printf("peak working set: %.1f MB\n", memory.PeakWorkingSetSize / (1024.0 * 1024.0));
+    else
+        std::printf("peak working set: not reported by this system\n");
+    if (process != nullptr)
+        CloseHandle(process);
+    return 0;  // the program is ended with the test's job
+}

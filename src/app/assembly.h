@@ -1,0 +1,33 @@
+#pragma once
+// The application's long-lived objects in the order that keeps every worker
+// thread away from destroyed objects: the USB link, the engine over it, the
+// main view, then the main window. The teardown goes the other way: the view
+// (and the window's threads with it), the engine (its threads stop, then the
+// link closes with the recorder's closing commands), the link.
+
+#include "app/frame.h"
+
+#include <memory>
+
+class AUsbLink;
+class AEngine;
+class AMainView;
+
+// Room in the engine's change table for every reading thread.
+inline constexpr unsigned kChangeSubscribers = 16;
+// Link mode flags the program announces (bits 0 and 1).
+inline constexpr unsigned kProgramModeFlags = 1 | 2;
+
+class AApplicationAssembly : public AAssembly {
+public:
+    AApplicationAssembly();
+    ~AApplicationAssembly() override;
+
+    int Run(bool compact, AFontInstaller& font, void (*publishWindow)(HWND, void*), void* context) override;
+    void Teardown() override;
+
+private:
+    std::unique_ptr<AUsbLink> link_;
+    std::unique_ptr<AEngine> engine_;
+    std::unique_ptr<AMainView> view_;
+};

@@ -1,0 +1,53 @@
+#include "ui/change_dispatch.h"
+
+#include "engine/change_table.h"
+#include "ui/window_messages.h"
+
+uint64_t MainWindowChangeMask()
+{
+    static constexpr uint32_t kBits[] = {
+        ChangeAutoRecord,  ChangeBarsDisplay,    ChangeTempoMap,    ChangeBitDepth,        ChangeCycle,
+        ChangeDirection,   ChangeDiskSpace,      ChangeExtWordClock, ChangeExtTimecode,    ChangeInPoint,
+        ChangeLocatePoints, ChangeOutPoint,      ChangePreroll,     ChangeRecording,       ChangeSampleRate,
+        ChangeRelativeDisplay, ChangeTrackMasks, ChangeTransportState, ChangeTrackNames,   ChangeWaveProgress,
+    };
+    uint64_t mask = 0;
+    for (uint32_t bit : kBits)
+        mask |= ChangeMask(bit);
+    return mask;
+}
+
+AChangeActions DispatchChanges(uint64_t bits)
+{
+    AChangeActions actions;
+    const auto has = [bits](uint32_t bit) { return (bits & ChangeMask(bit)) != 0; };
+    bool redraw = false;
+    if (has(ChangeSampleRate)) {
+        actions.posts.push_back(MsgRescaleTimeline);
+        redraw = true;
+    }
+    if (has(ChangeBarsDisplay)) {
+        actions.posts.push_back(MsgRefreshDialogs);
+        redraw = true;
+    }
+    actions.redrawDiskBar = has(ChangeDiskSpace) || has(ChangeBitDepth);
+    if (has(ChangeTrackMasks)) {
+        actions.posts.push_back(MsgRefreshTracks);
+        redraw = true;
+    }
+    if (has(ChangeTempoMap))
+        actions.posts.push_back(MsgRedrawTimeline);
+    if (has(ChangeLocatePoints)) {
+        actions.posts.push_back(MsgRefreshLocator);
+        redraw = true;
+    }
+    if (has(ChangeTrackNames))
+        actions.posts.push_back(MsgRedrawTrackNames);
+    actions.redrawCacheBar = has(ChangeWaveProgress);
+    actions.redrawTransportName = has(ChangeTransportState) || has(ChangeRecording) || has(ChangeDirection);
+    if (bits != 0)
+        actions.posts.push_back(MsgRefreshStatus);
+    if (redraw)
+        actions.posts.push_back(MsgRedrawTimeline);
+    return actions;
+}

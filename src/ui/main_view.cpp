@@ -1,0 +1,180 @@
+#include "ui/main_view.h"
+
+#include "app/keyboard_state.h"
+#include "app/program.h"
+#include "engine/engine.h"
+#include "resource_ids.h"
+#include "time/frame_rates.h"
+#include "time/time_position.h"
+#include "time/time_settings.h"
+#include "time/time_text.h"
+#include "ui/status_texts.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int kTrackCount = 24;
+
+HBITMAP LoadPicture(int id)
+{
+    return static_cast<HBITMAP>(LoadImageA(ModuleInstance(), MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, 0));
+}
+
+std::string ShownTime(uint32_t position)
+{
+    ATimePosition shown;
+    shown.SetSamples(ToDisplayPosition(position));
+    return FormatForDisplay(shown, false);
+}
+
+}  // namespace
+
+AMainView::AMainView(AEngine& engine) : engine_(engine)
+{
+    static constexpr int kLedIds[3][2] = {{IDB_LED_YELLOW_OFF, IDB_LED_YELLOW_ON},
+                                          {IDB_LED_GREEN_OFF, IDB_LED_GREEN_ON},
+                                          {IDB_LED_RED_OFF, IDB_LED_RED_ON}};
+    for (int colour = 0; colour < 3; ++colour)
+        for (int on = 0; on < 2; ++on)
+            leds_[colour][on].Reset(LoadPicture(kLedIds[colour][on]));
+    pages_[0].Reset(LoadPicture(IDB_PAGE_1));
+    pages_[1].Reset(LoadPicture(IDB_PAGE_2));
+    keyboard_[0].Reset(LoadPicture(IDB_KEYBOARD_OFF));
+    keyboard_[1].Reset(LoadPicture(IDB_KEYBOARD_ON));
+}
+
+AMainView::~AMainView()
+{
+    // The scheduler's threads post to the window and read the engine: they
+    // stop before anything they use goes.
+    scheduler_.reset();
+}
+
+HBITMAP AMainView::LedPicture(ALedColour colour, bool on) const
+{
+    return leds_[colour][on ? 1 : 0].Get();
+}
+
+void AMainView::StartRedrawScheduler(HWND window)
+{
+    if (scheduler_ != nullptr)
+        return;
+    scheduler_ = std::make_unique<ARedrawScheduler>(engine_, window);
+    scheduler_->Start();
+}
+
+uint8_t AMainView::SendFunction(uint32_t function, uint32_t argument)
+{
+    return engine_.SendControl(function, argument);
+}
+
+HFONT AMainView::InOutFont(HWND window)
+{
+    if (inOutFont_.Get() == nullptr) {
+        HDC dc = GetDC(window);
+        const int dpi = dc != nullptr ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
+        if (dc != nullptr)
+            ReleaseDC(window, dc);
+        LOGFONTA font = {};
+        font.lfHeight = -MulDiv(12, dpi, 72);
+        // A system without the bold face substitutes a bold Arial.
+        font.lfWeight = FW_BOLD;
+        std::strcpy(font.lfFaceName, "Arial Bold");
+        inOutFont_.Reset(CreateFontIndirectA(&font));
+    }
+    return inOutFont_.Get();
+}
+
+void AMainView::SetText(HWND window, int id, const char* text)
+{
+    HWND control = GetDlgItem(window, id);
+    if (control == nullptr)
+        return;  // not in this layout
+    char shown[256] = {};
+    GetWindowTextA(control, shown, sizeof shown);
+    // Unchanged texts are left alone: setting one repaints it.
+    if (std::strcmp(shown, text) != 0)
+        SetWindowTextA(control, text);
+}
+
+void AMainView::SetPicture(HWND window, int id, HBITMAP picture)
+{
+    HWND control = GetDlgItem(window, id);
+    if (control == nullptr || picture == nullptr)
+        return;
+    if (reinterpret_cast<HBITMAP>(SendMessageA(control, STM_GETIMAGE, IMAGE_BITMAP, 0)) == picture)
+        return;
+    HBITMAP previous = reinterpret_cast<HBITMAP>(
+        SendMessageA(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture)));
+    // The picture the template loaded belongs to nobody else once replaced.
+    bool ours = previous == nullptr;
+    for (const auto& colour : leds_)
+        ours = ours || previous == colour[0].Get() || previous == colour[1].Get();
+    ours = ours || previous == pages_[0].Get() || previous == pages_[1].Get() || previous == keyboard_[0].Get() ||
+           previous == keyboard_[1].Get();
+    if (!ours)
+        DeleteObject(previous);
+}
+
+void AMainView::Update(HWND window, bool full)
+{
+    HFONT font = InOutFont(window);
+    for (int id : {IDC_IN_TIME, IDC_OUT_TIME}) {
+        HWND control = GetDlgItem(window, id);
+        if (control != nullptr && reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)) != font)
+            SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    }
+    if (!full)
+        return;
+    UpdateTexts(window);
+    UpdateLeds(window);
+}
+
+void AMainView::UpdateTexts(HWND window)
+{
+    ARecorderState& state = engine_.State();
+    SetText(window, IDC_IN_TIME, ShownTime(state.InPoint()).c_str());
+    SetText(window, IDC_OUT_TIME, ShownTime(state.OutPoint()).c_str());
+    SetText(window, IDC_PROJECT_NAME, state.ProjectName().c_str());
+    SetText(window, IDC_SAMPLE_RATE, SampleRateText(state.SampleRate()).c_str());
+    SetText(window, IDC_FORMAT, FormatText(state.BitDepth(), FrameRateNameOf(state.FrameRateCode())).c_str());
+    SetText(window, IDC_DISK_TIME,
+            RemainingTimeText(state.FreeSpaceBytes(), state.BitDepth(), state.SampleRate()).c_str());
+    SetText(window, IDC_RELATIVE, RelativeText(state.RelativeDisplay(), state.BarsDisplay()));
+}
+
+void AMainView::UpdateLeds(HWND window)
+{
+    ARecorderState& state = engine_.State();
+    SetLed(window, IDC_EXT_TIMECODE_LED, kGreen, state.ExtTimecode());
+    SetLed(window, IDC_EXT_WORDCLOCK_LED, kGreen, state.ExtWordClock());
+    SetLed(window, IDC_BARS_LED, kYellow, state.BarsDisplay());
+    SetLed(window, IDC_CYCLE_LED, kYellow, state.CycleOn());
+    SetLed(window, IDC_PREROLL_LED, kYellow, state.PrerollOn());
+
+    const uint32_t active = state.ActiveTracks();
+    const uint32_t armed = state.ArmedTracks();
+    const uint32_t selected = state.SelectedTracks();
+    // A layout without a row's buttons (the compact one has 12) skips it.
+    for (int track = 0; track < kTrackCount; ++track) {
+        SetLed(window, IDC_TRACK_ACTIVE_FIRST + track, kYellow, (active >> track & 1) != 0);
+        SetLed(window, IDC_RECORD_READY_FIRST + track, kRed, (armed >> track & 1) != 0);
+        SetLed(window, IDC_EDIT_SELECT_FIRST + track, kGreen, (selected >> track & 1) != 0);
+    }
+
+    switch (AutoRecordLed(state.Recording(), state.AutoRecordArmed(), blinkPhase)) {
+    case AAutoRecordLed::RedOn:
+        SetLed(window, IDC_AUTO_REC_LED, kRed, true);
+        break;
+    case AAutoRecordLed::GreenOn:
+        SetLed(window, IDC_AUTO_REC_LED, kGreen, true);
+        break;
+    case AAutoRecordLed::GreenOff:
+        SetLed(window, IDC_AUTO_REC_LED, kGreen, false);
+        break;
+    }
+    SetPicture(window, IDC_PAGE, pages_[0].Get());
+    const AKeyboardState& keys = KeyboardState();
+    SetPicture(window, IDC_KEYBOARD, keyboard_[KeyboardForwarding(keys.IsToggled(VK_SCROLL), keys.IsDown(VK_MENU)) ? 1 : 0].Get());
+}

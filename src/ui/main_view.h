@@ -1,0 +1,68 @@
+#pragma once
+// The main window's model: it owns what the window shows beyond the
+// templates' controls (the LED pictures, the In/Out font, the redraw
+// scheduler) and fills the status strip's texts and LEDs from the engine's
+// state model. It outlives the window: the assembly deletes it after the
+// message loop.
+
+#include "ui/gdi_objects.h"
+#include "ui/redraw_scheduler.h"
+#include "ui/view.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+
+class AEngine;
+
+class AMainView : public AView {
+public:
+    explicit AMainView(AEngine& engine);
+    ~AMainView() override;
+    AMainView(const AMainView&) = delete;
+    AMainView& operator=(const AMainView&) = delete;
+
+    AEngine& Engine() { return engine_; }
+
+    // Full: every text and LED of the status strip; otherwise only the
+    // In/Out font on its two controls.
+    void Update(HWND window, bool full) override;
+
+    // Function n with its argument; the recorder's result byte.
+    uint8_t SendFunction(uint32_t function, uint32_t argument);
+
+    void SetMainWindow(HWND window) { mainWindow_ = window; }
+    HWND MainWindow() const { return mainWindow_; }
+
+    // Created once when the window is built; deleted by the exit
+    // confirmation, or with the view.
+    void StartRedrawScheduler(HWND window);
+    void DeleteRedrawScheduler() { scheduler_.reset(); }
+    bool HasRedrawScheduler() const { return scheduler_ != nullptr; }
+
+    bool blinkPhase = false;
+    HWND openEditDialog = nullptr;
+    HWND openGotoDialog = nullptr;
+    HWND openLocatorDialog = nullptr;
+    HWND openTimecodeDialog = nullptr;
+
+    enum ALedColour { kYellow, kGreen, kRed };
+    HBITMAP LedPicture(ALedColour colour, bool on) const;
+
+private:
+    void SetText(HWND window, int id, const char* text);
+    void SetPicture(HWND window, int id, HBITMAP picture);
+    void SetLed(HWND window, int id, ALedColour colour, bool on) { SetPicture(window, id, LedPicture(colour, on)); }
+    void UpdateTexts(HWND window);
+    void UpdateLeds(HWND window);
+    HFONT InOutFont(HWND window);
+
+    AEngine& engine_;
+    HWND mainWindow_ = nullptr;
+    std::unique_ptr<ARedrawScheduler> scheduler_;
+    ABitmap leds_[3][2];  // [colour][on]
+    ABitmap pages_[2];
+    ABitmap keyboard_[2];  // [forwarding]
+    AFont inOutFont_;
+};

@@ -1,0 +1,565 @@
+#include "ui/main_window.h"
+
+#include "app/frame.h"
+#include "app/program.h"
+#include "app/screen_check.h"
+#include "app/taskbar.h"
+#include "engine/engine.h"
+#include "resource_ids.h"
+#include "ui/change_dispatch.h"
+#include "ui/main_view.h"
+#include "ui/startup_box.h"
+#include "ui/status_texts.h"
+#include "ui/time_marker.h"
+#include "ui/window_messages.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr COLORREF kBackground = RGB(230, 230, 230);
+constexpr COLORREF kProjectBox = RGB(192, 192, 192);
+constexpr COLORREF kInOutText = RGB(56, 154, 39);
+constexpr int kTrackRows = 24;
+constexpr int kDragStrip = 12;   // the top strip that drags the window
+constexpr int kDragSlack = 5;    // cursor moves up to this many pixels are ignored
+constexpr UINT kChangesPeriodMs = 50;
+constexpr UINT kTrafficPeriodMs = 100;
+constexpr UINT kBlinkPeriodMs = 250;
+
+int Top(HWND window, int id)
+{
+    HWND control = GetDlgItem(window, id);
+    RECT r;
+    if (control == nullptr || !GetWindowRect(control, &r))
+        return INT_MIN;
+    return r.top;
+}
+
+void FillColour(HDC dc, const RECT& r, COLORREF colour)
+{
+    ABrush brush(CreateSolidBrush(colour));
+    FillRect(dc, &r, brush.Get());
+}
+
+bool IsEmpty(const RECT& r)
+{
+    return r.right <= r.left || r.bottom <= r.top;
+}
+
+}  // namespace
+
+AMainWindow::AMainWindow(HWND window, AMainView& view, bool modal)
+    : ADialogController(window, &view, modal),
+      view_(view),
+      background_(CreateSolidBrush(kBackground)),
+      changeMask_(MainWindowChangeMask())
+{
+}
+
+AMainWindow::~AMainWindow()
+{
+    // The Edit submenu goes with the context menu it sits in.
+    for (HMENU menu : {windowMenu_, contextMenu_})
+        if (menu != nullptr)
+            DestroyMenu(menu);
+}
+
+void AMainWindow::BuildMenus()
+{
+    windowMenu_ = CreatePopupMenu();
+    AppendMenuA(windowMenu_, MF_STRING, IDM_RESTORE, "&Restore");
+    AppendMenuA(windowMenu_, MF_STRING, IDM_MINIMIZE, "Mi&nimize");
+    AppendMenuA(windowMenu_, MF_STRING, IDM_EXIT, "E&xit");
+
+    // Shown over the lanes by the command table's right click.
+    editMenu_ = CreatePopupMenu();
+    AppendMenuA(editMenu_, MF_STRING, IDM_EDIT_COPY, "Copy");
+    AppendMenuA(editMenu_, MF_STRING, IDM_EDIT_CUT, "Cut");
+    AppendMenuA(editMenu_, MF_STRING, IDM_EDIT_ERASE, "Erase");
+    AppendMenuA(editMenu_, MF_STRING, IDM_EDIT_INSERT, "Insert");
+    AppendMenuA(editMenu_, MF_STRING, IDM_EDIT_PASTE, "Paste");
+    AppendMenuA(editMenu_, MF_STRING, IDM_EDIT_MOVE, "Move");
+    contextMenu_ = CreatePopupMenu();
+    AppendMenuA(contextMenu_, MF_POPUP, reinterpret_cast<UINT_PTR>(editMenu_), "Edit");
+    AppendMenuA(contextMenu_, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(contextMenu_, MF_STRING, IDM_UNDO, "Undo");
+    AppendMenuA(contextMenu_, MF_STRING, IDM_REDO, "Redo");
+    AppendMenuA(contextMenu_, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(contextMenu_, MF_STRING, IDM_PREVIOUS_IN_OUT, "Previous IN/OUT Times");
+    AppendMenuA(contextMenu_, MF_STRING, IDM_NEXT_IN_OUT, "Next IN/OUT Times");
+    AppendMenuA(contextMenu_, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(contextMenu_, MF_STRING, IDM_HOST_DRIVES, "HOST drive paths");
+}
+
+RECT AMainWindow::ControlRect(int id) const
+{
+    RECT r = {};
+    HWND control = GetDlgItem(Window(), id);
+    if (control == nullptr)
+        return r;
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, Window(), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+void AMainWindow::SetIcon()
+{
+    const int cx = GetSystemMetrics(SM_CXSMICON);
+    const int cy = GetSystemMetrics(SM_CYSMICON);
+    auto load = [cx, cy] {
+        return static_cast<HICON>(LoadImageA(ModuleInstance(), MAKEINTRESOURCEA(IDI_PROGRAM), IMAGE_ICON, cx, cy, 0));
+    };
+    HICON big = load();
+    HICON small = load();
+    PostMessageA(Window(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+    PostMessageA(Window(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+    SetIcons(big, small);  // released with the controller
+}
+
+void AMainWindow::LayOutRows()
+{
+    HWND window = Window();
+    // The compact template has fewer rows than tracks: the rows that exist
+    // are laid out, the pitch is measured over them.
+    rowCount_ = 0;
+    while (rowCount_ < kTrackRows && GetDlgItem(window, IDC_TRACK_NUMBER_FIRST + rowCount_) != nullptr)
+        ++rowCount_;
+    pitch_ = INT_MAX;
+    for (int i = 0; i + 1 < rowCount_; ++i)
+        pitch_ = std::min(pitch_, Top(window, IDC_TRACK_NUMBER_FIRST + i + 1) - Top(window, IDC_TRACK_NUMBER_FIRST + i));
+    if (rowCount_ == 0)
+        return;
+    if (pitch_ == INT_MAX || pitch_ <= 0)
+        pitch_ = 1;
+
+    int y = ControlRect(IDC_TRACK_NUMBER_FIRST).top;
+    for (int i = 0; i < rowCount_; ++i) {
+        const int ids[4] = {IDC_TRACK_NUMBER_FIRST + i, IDC_RECORD_READY_FIRST + i, IDC_EDIT_SELECT_FIRST + i,
+                            IDC_TRACK_ACTIVE_FIRST + i};
+        for (int k = 0; k < 4; ++k) {
+            HWND control = GetDlgItem(window, ids[k]);
+            if (control == nullptr)
+                continue;
+            const RECT r = ControlRect(ids[k]);
+            const int top = k == 0 ? y : y + (pitch_ - (r.bottom - r.top)) / 2;
+            SetWindowPos(control, nullptr, r.left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        y += pitch_;
+    }
+}
+
+void AMainWindow::RaiseTimeMarker()
+{
+    if (timeMarker_ == nullptr)
+        return;
+    // Wine without a window manager can leave the display's stacking behind
+    // the window order after the owner is shown or activated: a move below
+    // the owner and back on top makes both agree, with the line over the
+    // lanes.
+    constexpr UINT kOnlyOrder = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    SetWindowPos(timeMarker_, Window(), 0, 0, 0, 0, kOnlyOrder);
+    SetWindowPos(timeMarker_, HWND_TOP, 0, 0, 0, 0, kOnlyOrder);
+}
+
+void AMainWindow::OnInit(HWND window)
+{
+    view_.SetMainWindow(window);
+    SetIcon();
+    LayOutRows();
+    // The status panel, the lanes, the timeline and the meters attach here
+    // as they arrive; until then their controls stay plain.
+    view_.Refresh(window);
+    SetWindowTextA(window, kProgramTitle);
+
+    RECT lanes = {};
+    if (HWND laneControl = GetDlgItem(window, IDC_TRACK_LANES))
+        GetWindowRect(laneControl, &lanes);
+    RECT name = {};
+    if (HWND nameControl = GetDlgItem(window, IDC_TRANSPORT_NAME))
+        GetWindowRect(nameControl, &name);
+    timeMarker_ = CreateTimeMarker(window, lanes, (lanes.bottom - lanes.top) - (name.bottom - name.top));
+
+    view_.StartRedrawScheduler(window);
+    ShowWindow(window, SW_SHOW);
+    RaiseTimeMarker();
+    OpenStartupBox(window, view_.Engine().RecorderInfo());
+
+    BuildMenus();
+
+    SetTimer(window, TimerTraffic, kTrafficPeriodMs, nullptr);
+    SetTimer(window, TimerChanges, kChangesPeriodMs, nullptr);
+}
+
+bool AMainWindow::OnCommand(HWND, UINT id, UINT)
+{
+    switch (id) {
+    case IDM_EXIT:
+        ConfirmExit();
+        return true;
+    case IDM_RESTORE:
+        RestoreToOrigin();
+        return true;
+    case IDM_MINIMIZE:
+        Minimise();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool AMainWindow::OnNotify(HWND, UINT, NMHDR*)
+{
+    return false;
+}
+
+void AMainWindow::ConfirmExit()
+{
+    if (boxOpen_)
+        return;  // one question at a time
+    boxOpen_ = true;
+    const int answer = MessageBoxA(Window(), kExitQuestion, kExitTitle, MB_YESNO | MB_ICONQUESTION);
+    boxOpen_ = false;
+    if (answer != IDYES) {
+        if (failurePending_)
+            ReportConnectionFailure();
+        return;
+    }
+    view_.DeleteRedrawScheduler();
+    if (!IsModal())
+        PostQuitMessage(0);
+    Close(0);  // this controller is gone after Close
+}
+
+void AMainWindow::ReportConnectionFailure()
+{
+    if (boxOpen_) {
+        failurePending_ = true;  // after the open box
+        return;
+    }
+    failurePending_ = false;
+    boxOpen_ = true;
+    char text[256];
+    std::snprintf(text, sizeof text, kConnectionFailedFormat, kVersionText);
+    MessageBoxA(Window(), text, "Error", MB_OK | MB_ICONERROR);
+    boxOpen_ = false;
+    PostQuitMessage(kExitScreenOrRecorder);
+    DestroyWindow(Window());  // this controller is gone after it
+}
+
+void AMainWindow::ShowWindowMenu(POINT screen)
+{
+    RECT placed;
+    GetWindowRect(Window(), &placed);
+    EnableMenuItem(windowMenu_, IDM_RESTORE,
+                   MF_BYCOMMAND | (placed.left == 0 && placed.top == 0 ? MF_GRAYED : MF_ENABLED));
+    TrackPopupMenu(windowMenu_, TPM_LEFTALIGN | TPM_TOPALIGN, screen.x, screen.y, 0, Window(), nullptr);
+}
+
+void AMainWindow::Minimise()
+{
+    ShowWindow(Window(), SW_MINIMIZE);
+    ShowTaskbar(SW_SHOW);
+}
+
+void AMainWindow::MoveBy(int dx, int dy)
+{
+    for (HWND w : {Window(), timeMarker_}) {
+        if (w == nullptr)
+            continue;
+        RECT r;
+        GetWindowRect(w, &r);
+        SetWindowPos(w, nullptr, r.left + dx, r.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void AMainWindow::RestoreToOrigin()
+{
+    RECT r;
+    GetWindowRect(Window(), &r);
+    if (r.left != 0 || r.top != 0) {
+        MoveBy(-r.left, -r.top);
+        InvalidateRect(Window(), nullptr, TRUE);
+    }
+}
+
+void AMainWindow::DispatchChangeBits()
+{
+    const AChangeActions actions = DispatchChanges(view_.Engine().FetchChanges(changeMask_));
+    // The disk, cache and transport-name drawers come with the status
+    // panel; the posted messages below carry the rest.
+    for (unsigned message : actions.posts)
+        PostMessageA(Window(), message, 0, 0);
+}
+
+void AMainWindow::SendToDialog(HWND dialog, UINT command)
+{
+    if (dialog != nullptr)
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+}
+
+void AMainWindow::OnPrivateMessage(UINT message, WPARAM wParam)
+{
+    switch (message) {
+    case MsgRefreshStatus:
+        view_.Refresh(Window());
+        SendToDialog(view_.openEditDialog, kDialogRefreshCommand);
+        break;
+    case MsgConnectionFailed:
+        ReportConnectionFailure();
+        break;
+    case MsgRefreshDialogs:
+        if (view_.openTimecodeDialog != nullptr)
+            SendToDialog(view_.openTimecodeDialog, kTimecodeDialogRefreshCommand);
+        else if (view_.openGotoDialog != nullptr)
+            SendToDialog(view_.openGotoDialog, kDialogRefreshCommand);
+        else
+            SendToDialog(view_.openLocatorDialog, kDialogRefreshCommand);
+        break;
+    case MsgRefreshLocator:
+        SendToDialog(view_.openLocatorDialog, kDialogRefreshCommand);
+        break;
+    case MsgAutoRecordBlink:
+        view_.blinkPhase = false;
+        if (wParam == 1)
+            SetTimer(Window(), TimerRecordBlink, kBlinkPeriodMs, nullptr);
+        else
+            KillTimer(Window(), TimerRecordBlink);
+        view_.Refresh(Window());
+        break;
+    default:
+        // The timeline and the lanes take MsgRedrawTimeline, MsgRefreshTracks,
+        // MsgRescaleTimeline and MsgRedrawTrackNames when they arrive.
+        break;
+    }
+}
+
+void AMainWindow::OnMouse(UINT message)
+{
+    POINT cursor;
+    GetCursorPos(&cursor);
+    switch (message) {
+    case WM_LBUTTONDOWN: {
+        POINT client = cursor;
+        ScreenToClient(Window(), &client);
+        if (client.y >= 0 && client.y < kDragStrip && client.x >= 0 && client.x < kDragStrip) {
+            ShowWindowMenu(cursor);
+        } else if (client.y >= 0 && client.y < kDragStrip) {
+            dragging_ = true;
+            moved_ = false;
+            dragFrom_ = cursor;
+            SetCapture(Window());
+        }
+        break;
+    }
+    case WM_MOUSEMOVE:
+        if (dragging_) {
+            const int dx = cursor.x - dragFrom_.x;
+            const int dy = cursor.y - dragFrom_.y;
+            if (std::abs(dx) <= kDragSlack && std::abs(dy) <= kDragSlack)
+                break;
+            MoveBy(dx, dy);
+            moved_ = true;
+            dragFrom_ = cursor;
+        }
+        break;
+    case WM_LBUTTONUP:
+        if (dragging_) {
+            dragging_ = false;
+            ReleaseCapture();
+            if (moved_)
+                RedrawWindow(Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+            moved_ = false;
+        }
+        break;
+    }
+}
+
+void AMainWindow::EraseBackground(HDC dc)
+{
+    for (int id : {IDC_TRACK_COLUMN, IDC_TRANSPORT_STRIP}) {
+        const RECT r = ControlRect(id);
+        if (IsEmpty(r))
+            continue;
+        FillRect(dc, &r, background_.Get());
+        if (HWND control = GetDlgItem(Window(), id))
+            InvalidateRect(control, nullptr, FALSE);
+    }
+}
+
+void AMainWindow::PaintMeterBridge(HDC dc)
+{
+    if (meterBridge_.Get() == nullptr) {
+        meterBridge_.Reset(static_cast<HBITMAP>(
+            LoadImageA(ModuleInstance(), MAKEINTRESOURCEA(IDB_METER_BRIDGE), IMAGE_BITMAP, 0, 0, 0)));
+        BITMAP info = {};
+        if (meterBridge_.Get() != nullptr && GetObjectA(meterBridge_.Get(), sizeof info, &info) != 0) {
+            meterBridgeWidth_ = info.bmWidth;
+            meterBridgeHeight_ = info.bmHeight;
+        }
+    }
+    const RECT r = ControlRect(IDC_METER_BRIDGE);
+    if (meterBridge_.Get() == nullptr || IsEmpty(r))
+        return;
+    HDC picture = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(picture, meterBridge_.Get());
+    BitBlt(dc, r.left, r.top, std::min<int>(r.right - r.left, meterBridgeWidth_ - meterScroll_),
+           std::min<int>(r.bottom - r.top, meterBridgeHeight_), picture, meterScroll_, 0, SRCCOPY);
+    SelectObject(picture, old);
+    DeleteDC(picture);
+}
+
+void AMainWindow::Paint()
+{
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(Window(), &paint);
+    PaintMeterBridge(dc);
+
+    // The clock, the transport name, the ruler and the lanes get their own
+    // drawers; until then they show plain.
+    FillColour(dc, ControlRect(IDC_CLOCK), RGB(0, 0, 0));
+    FillColour(dc, ControlRect(IDC_TRANSPORT_NAME), RGB(0, 0, 0));
+    FillColour(dc, ControlRect(IDC_TIMELINE), RGB(255, 255, 255));
+    const RECT lanes = ControlRect(IDC_TRACK_LANES);
+    FillColour(dc, lanes, RGB(255, 255, 255));
+
+    // A black and a white line across the button column at each lane's
+    // top, so each button row reads as the start of its lane.
+    const RECT column = ControlRect(IDC_TRACK_COLUMN);
+    if (!IsEmpty(column) && !IsEmpty(lanes)) {
+        for (int i = 0; i < rowCount_; ++i) {
+            const int top = lanes.top + i * pitch_;
+            SelectObject(dc, GetStockObject(BLACK_PEN));
+            MoveToEx(dc, column.left, top - 1, nullptr);
+            LineTo(dc, column.right, top - 1);
+            SelectObject(dc, GetStockObject(WHITE_PEN));
+            MoveToEx(dc, column.left, top, nullptr);
+            LineTo(dc, column.right, top);
+        }
+        SelectObject(dc, GetStockObject(BLACK_PEN));
+    }
+    FillColour(dc, ControlRect(IDC_PROJECT_BOX), kProjectBox);
+    EndPaint(Window(), &paint);
+}
+
+INT_PTR AMainWindow::StaticColours(HDC dc, HWND control)
+{
+    const int id = GetDlgCtrlID(control);
+    if (id == IDC_IN_TIME || id == IDC_OUT_TIME) {
+        SetBkMode(dc, TRANSPARENT);
+        SetBkColor(dc, RGB(0, 0, 0));
+        SetTextColor(dc, kInOutText);
+        return reinterpret_cast<INT_PTR>(GetStockObject(BLACK_BRUSH));
+    }
+    if (id == IDC_PROJECT_BOX || (id >= IDC_PROJECT_NAME && id <= IDC_SAMPLE_RATE_LABEL)) {
+        SetBkMode(dc, TRANSPARENT);
+        SetBkColor(dc, kProjectBox);
+        SetTextColor(dc, RGB(0, 0, 0));
+        return reinterpret_cast<INT_PTR>(GetStockObject(LTGRAY_BRUSH));
+    }
+    if (id == IDC_COLUMN_ICONS || (id >= IDC_TRACK_NUMBER_FIRST && id <= IDC_CYCLE_TEXT) || id == IDC_RELATIVE ||
+        id == IDC_PREROLL_TEXT || id == IDC_AUTO_REC_TEXT || id == IDC_TRAFFIC_LABEL) {
+        SetBkMode(dc, TRANSPARENT);
+        SetBkColor(dc, kBackground);
+        SetTextColor(dc, RGB(0, 0, 0));
+        return reinterpret_cast<INT_PTR>(background_.Get());
+    }
+    return 0;  // the system's colours
+}
+
+INT_PTR AMainWindow::Answer(LRESULT result)
+{
+    SetWindowLongPtrA(Window(), DWLP_MSGRESULT, result);
+    return TRUE;
+}
+
+INT_PTR AMainWindow::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message >= MsgRefreshStatus && message <= MsgAutoRecordBlink) {
+        OnPrivateMessage(message, wParam);
+        return TRUE;
+    }
+    switch (message) {
+    case WM_TIMER:
+        switch (wParam) {
+        case TimerChanges:
+            DispatchChangeBits();
+            break;
+        case TimerTraffic: {
+            const AByteCounts counts = view_.Engine().Link().TakeByteCounts();
+            sendAverage_ = AddTraffic(sendAverage_, counts.sent);
+            receiveAverage_ = AddTraffic(receiveAverage_, counts.received);
+            break;
+        }
+        case TimerRecordBlink:
+            view_.blinkPhase = !view_.blinkPhase;
+            view_.Refresh(window);
+            break;
+        }
+        return TRUE;
+    case WM_LBUTTONDOWN:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+        OnMouse(message);
+        return TRUE;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+        // The keyboard picture follows Scroll Lock and Alt (the loop has
+        // already refreshed the key table).
+        if (wParam == VK_SCROLL || wParam == VK_MENU)
+            view_.Refresh(window);
+        return FALSE;
+    case WM_ERASEBKGND:
+        if (!dragging_)
+            EraseBackground(reinterpret_cast<HDC>(wParam));
+        return Answer(TRUE);
+    case WM_PAINT:
+        Paint();
+        return TRUE;
+    case WM_CTLCOLORSTATIC:
+        return StaticColours(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_KILLFOCUS:
+        // Keys belong to the window itself (accelerators, the remote
+        // keyboard), not to one of its controls; focus that leaves for
+        // another window (a box, a dialog, another program) is let go.
+        if (wParam != 0 && IsChild(window, reinterpret_cast<HWND>(wParam)))
+            SetFocus(window);
+        return TRUE;
+    case WM_SETFOCUS:
+        return TRUE;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE)
+            RaiseTimeMarker();
+        return FALSE;
+    case WM_CLOSE:
+        ConfirmExit();
+        return TRUE;
+    case WM_SYSCOMMAND:
+        switch (wParam & 0xFFF0) {
+        case SC_CLOSE:
+            ConfirmExit();  // may have destroyed the controller
+            return TRUE;
+        case SC_KEYMENU: {
+            POINT at{5, 5};
+            ClientToScreen(window, &at);
+            ShowWindowMenu(at);
+            return Answer(0);
+        }
+        case SC_RESTORE:
+            if (IsIconic(window) &&
+                CheckScreen(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)) == ScreenVerdict::HideTaskbar)
+                ShowTaskbar(SW_HIDE);
+            return FALSE;  // the system carries the restore out
+        case SC_MINIMIZE:
+            ShowTaskbar(SW_SHOW);
+            return FALSE;
+        }
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The main window's controller: it builds the window from its template
+// (row layout, title, play line, start-up box, window menu, timers),
+// collects the engine's change bits every 50 ms and turns them into its
+// private messages, paints the parts of the window that are not controls,
+// lets the window be dragged by its top strip, and ends the program through
+// the exit confirmation or the connection failure.
+
+#include "ui/dialog_controller.h"
+#include "ui/gdi_objects.h"
+
+#include <cstdint>
+
+class AMainView;
+
+class AMainWindow : public ADialogController {
+public:
+    AMainWindow(HWND window, AMainView& view, bool modal);
+    ~AMainWindow() override;
+
+    bool OnCommand(HWND window, UINT id, UINT notification) override;
+    bool OnNotify(HWND window, UINT controlId, NMHDR* notification) override;
+    INT_PTR OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnInit(HWND window) override;
+
+    uint64_t ChangeMaskInUse() const { return changeMask_; }
+
+private:
+    void SetIcon();
+    void BuildMenus();
+    void LayOutRows();
+    void DispatchChangeBits();
+    void ConfirmExit();
+    void ReportConnectionFailure();
+    void ShowWindowMenu(POINT screen);
+    void Minimise();
+    void RestoreToOrigin();
+    void MoveBy(int dx, int dy);
+    void RaiseTimeMarker();
+    void OnPrivateMessage(UINT message, WPARAM wParam);
+    void OnMouse(UINT message);
+    void EraseBackground(HDC dc);
+    void Paint();
+    void PaintMeterBridge(HDC dc);
+    INT_PTR StaticColours(HDC dc, HWND control);
+    // A result for the messages whose answer goes through the dialog's
+    // message result.
+    INT_PTR Answer(LRESULT result);
+    void SendToDialog(HWND dialog, UINT command);
+    RECT ControlRect(int id) const;  // in client coordinates; empty when missing
+
+    AMainView& view_;
+    ABrush background_;
+    uint64_t changeMask_;
+    ABitmap meterBridge_;
+    int meterBridgeWidth_ = 0;
+    int meterBridgeHeight_ = 0;
+    int meterScroll_ = 0;
+    bool dragging_ = false;
+    bool moved_ = false;
+    POINT dragFrom_ = {};
+    int rowCount_ = 0;
+    int pitch_ = 0;
+    HMENU windowMenu_ = nullptr;
+    HMENU contextMenu_ = nullptr;
+    HMENU editMenu_ = nullptr;  // inside the context menu
+    HWND timeMarker_ = nullptr;
+    uint32_t sendAverage_ = 0;
+    uint32_t receiveAverage_ = 0;
+    // A message box is up: the exit and failure paths wait for it, since
+    // either one destroys this controller.
+    bool boxOpen_ = false;
+    bool failurePending_ = false;
+};
+
+class AMainWindowFactory : public AControllerFactory {
+public:
+    explicit AMainWindowFactory(AMainView& view) : AControllerFactory(false), view_(view) {}
+    ADialogController* Create(HWND window) override { return new AMainWindow(window, view_, IsModal()); }
+
+private:
+    AMainView& view_;
+};
+
+inline constexpr const char* kExitQuestion = "Do you really want to exit Tovex now ?";
+inline constexpr const char* kExitTitle = "Tovex";
+inline constexpr const char* kConnectionFailedFormat =
+    "Failed to connect to Quill24!\n\nPlease verify that your Quill24 O/S supports Tovex v%s and check all "
+    "connections.";

@@ -1,0 +1,61 @@
+#include "ui/time_marker.h"
+
+#include "app/program.h"
+
+namespace {
+
+LRESULT CALLBACK TimeMarkerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        RECT client;
+        GetClientRect(window, &client);
+        HGDIOBJ pen = SelectObject(dc, GetStockObject(BLACK_PEN));
+        HGDIOBJ brush = SelectObject(dc, GetStockObject(GRAY_BRUSH));
+        Rectangle(dc, client.left, client.top, client.right, client.bottom);
+        SelectObject(dc, brush);
+        SelectObject(dc, pen);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    case WM_SETFOCUS:
+        // The keys belong to the window that had them.
+        if (wParam != 0)
+            SetFocus(reinterpret_cast<HWND>(wParam));
+        return 0;
+    case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATE;
+    case WM_CLOSE:
+        return 0;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+bool RegisterTimeMarker()
+{
+    WNDCLASSEXA cls = {};
+    cls.cbSize = sizeof cls;
+    if (GetClassInfoExA(ModuleInstance(), kTimeMarkerClass, &cls))
+        return true;
+    cls.cbSize = sizeof cls;
+    cls.lpfnWndProc = &TimeMarkerProcedure;
+    cls.hInstance = ModuleInstance();
+    cls.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
+    cls.lpszClassName = kTimeMarkerClass;
+    return RegisterClassExA(&cls) != 0;
+}
+
+}  // namespace
+
+HWND CreateTimeMarker(HWND owner, const RECT& lanes, int height)
+{
+    if (!RegisterTimeMarker())
+        return nullptr;
+    const int left = lanes.left + (lanes.right - lanes.left) / 2 - 2;
+    return CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kTimeMarkerClass, "maker", WS_POPUP | WS_VISIBLE,
+                           left, lanes.top, kTimeMarkerWidth, height > 0 ? height : 0, owner, nullptr,
+                           ModuleInstance(), nullptr);
+}

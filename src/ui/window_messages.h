@@ -1,0 +1,24 @@
+#pragma once
+// The main window's private messages and timers. Worker threads talk to the
+// window only by posting MsgConnectionFailed and MsgAutoRecordBlink.
+
+#include <windows.h>
+
+inline constexpr UINT MsgRefreshStatus = 0x415;
+inline constexpr UINT MsgRedrawTimeline = 0x416;
+inline constexpr UINT MsgRefreshTracks = 0x417;
+inline constexpr UINT MsgConnectionFailed = 0x418;
+inline constexpr UINT MsgRescaleTimeline = 0x419;
+inline constexpr UINT MsgRefreshDialogs = 0x41A;
+inline constexpr UINT MsgRefreshLocator = 0x41B;
+inline constexpr UINT MsgRedrawTrackNames = 0x41C;
+inline constexpr UINT MsgAutoRecordBlink = 0x41D;
+
+inline constexpr UINT_PTR TimerRecordBlink = 11;
+inline constexpr UINT_PTR TimerUndoPoll = 13;
+inline constexpr UINT_PTR TimerTraffic = 14;
+inline constexpr UINT_PTR TimerChanges = 15;
+
+// Commands sent to an open dialog to make it re-read what it shows.
+inline constexpr UINT kDialogRefreshCommand = 117;
+inline constexpr UINT kTimecodeDialogRefreshCommand = 1081;

@@ -1,0 +1,385 @@
+// The program from the outside, under Wine on an Xvfb screen of the size
+// the test's CTest entry starts: quill24.exe against quill24-sim.exe (or
+// against nobody), driven through its windows and message boxes.
+
+#include "e2e/program_process_win32.h"
+#include "link/sim_process_win32.h"
+#include "resource_ids.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr DWORD kWindowTimeoutMs = 20000;
+constexpr DWORD kExitTimeoutMs = 20000;
+const char* const kInstanceValue = "quill24 Instance";
+const char* const kConnectionFailedText =
+    "Failed to connect to Quill24!\n\nPlease verify that your Quill24 O/S supports Tovex v1.21.00 and check all "
+    "connections.";
+
+bool ReadInstanceValue(DWORD& value)
+{
+    DWORD size = sizeof value;
+    return RegGetValueA(HKEY_CURRENT_USER, "Software\\Brel\\Tovex Quill24", kInstanceValue, RRF_RT_REG_DWORD,
+                        nullptr, &value, &size) == ERROR_SUCCESS;
+}
+
+std::string FontPath()
+{
+    return ProgramFolder() + "\\dotmatrix.ttf";
+}
+
+bool FontWriteTime(FILETIME& written)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(FontPath().c_str(), GetFileExInfoStandard, &data))
+        return false;
+    written = data.ftLastWriteTime;
+    return true;
+}
+
+// Finds the message box of the program titled `title` and returns its text.
+HWND WaitForBox(AProgramProcess& program, const char* title)
+{
+    return program.WaitForWindow("#32770", title, kWindowTimeoutMs);
+}
+
+// A started simulator and program on its path, with the main window found.
+struct ARun {
+    ASimProcess sim;
+    AProgramProcess program;
+    HWND window = nullptr;
+
+    void Start()
+    {
+        std::string error;
+        ASSERT_TRUE(sim.Start(error)) << error;
+        ASSERT_TRUE(program.Start(sim.Path(), error)) << error;
+        window = program.WaitForWindow("#32770", "Tovex Quill24", kWindowTimeoutMs);
+        ASSERT_NE(window, nullptr) << "no main window";
+    }
+    // The project line once the engine has read the settings.
+    void ExpectDemoProject()
+    {
+        EXPECT_EQ(WaitForText(window, IDC_PROJECT_NAME, "Demo Session", 10000), "Demo Session");
+        EXPECT_EQ(WaitForText(window, IDC_SAMPLE_RATE, "48 kHz", 10000), "48 kHz");
+        EXPECT_EQ(WaitForText(window, IDC_FORMAT, "24 Bit, 25 fps", 10000), "24 Bit, 25 fps");
+    }
+    // Asks to exit (the close message, the system close command or Exit
+    // 104) and answers the question.
+    void AnswerExit(UINT message, WPARAM wParam, int button)
+    {
+        PostMessageA(window, message, wParam, 0);
+        HWND box = WaitForBox(program, "Tovex");
+        ASSERT_NE(box, nullptr) << "no exit question";
+        EXPECT_EQ(MessageBoxText(box), "Do you really want to exit Tovex now ?");
+        PressButton(box, button);
+    }
+};
+
+RECT ScreenRect(HWND window, int id)
+{
+    RECT r = {};
+    if (HWND control = id != 0 ? GetDlgItem(window, id) : window)
+        GetWindowRect(control, &r);
+    return r;
+}
+
+// The row buttons sit centred on their number's row, one pitch apart.
+void ExpectRowsLaidOut(HWND window, int rows)
+{
+    const int pitch = ScreenRect(window, IDC_TRACK_NUMBER_FIRST + 1).top - ScreenRect(window, IDC_TRACK_NUMBER_FIRST).top;
+    ASSERT_GT(pitch, 0);
+    for (int i = 0; i < rows; ++i) {
+        const int top = ScreenRect(window, IDC_TRACK_NUMBER_FIRST).top + i * pitch;
+        EXPECT_EQ(ScreenRect(window, IDC_TRACK_NUMBER_FIRST + i).top, top) << "row " << i;
+        for (int first : {IDC_RECORD_READY_FIRST, IDC_EDIT_SELECT_FIRST, IDC_TRACK_ACTIVE_FIRST}) {
+            const RECT button = ScreenRect(window, first + i);
+            EXPECT_EQ(button.top, top + (pitch - (button.bottom - button.top)) / 2) << "row " << i << " id " << first + i;
+        }
+    }
+}
+
+// Presses in the top strip at x, moves the cursor by dx and lets go.
+void Drag(HWND window, int x, int dx)
+{
+    const RECT placed = ScreenRect(window, 0);
+    SetCursorPos(placed.left + x, placed.top + 5);
+    PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 5));
+    Sleep(100);
+    SetCursorPos(placed.left + x + dx, placed.top + 5);
+    PostMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + dx, 5));
+    Sleep(100);
+    PostMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(x + dx, 5));
+    Sleep(200);
+}
+
+void ExpectClosingAfterLastPoll(ASimProcess& sim)
+{
+    const std::string log = sim.Control("log 40");
+    const size_t lastPoll = log.rfind("PollState");
+    ASSERT_NE(lastPoll, std::string::npos) << log;
+    const size_t close = log.find("RemoteClose", lastPoll);
+    ASSERT_NE(close, std::string::npos) << log;
+    EXPECT_NE(log.find("Disconnect", close), std::string::npos) << log;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// 1024 x 768: the full layout.
+
+TEST(FullScreen, OpensOnTheDemoProjectKeepsOneInstanceAndExitsOnYes)
+{
+    ASSERT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+    ASSERT_EQ(GetSystemMetrics(SM_CYSCREEN), 768);
+    ARun run;
+    run.Start();
+    if (HasFatalFailure())
+        return;
+    run.ExpectDemoProject();
+    // Template 102: every row has its buttons and the edge lines exist.
+    EXPECT_NE(GetDlgItem(run.window, IDC_RECORD_READY_FIRST + 23), nullptr);
+    EXPECT_NE(GetDlgItem(run.window, IDC_BOTTOM_EDGE), nullptr);
+    EXPECT_EQ(GetDlgItem(run.window, IDC_METER_SCROLL_LEFT), nullptr);
+
+    DWORD stored = 0;
+    ASSERT_TRUE(ReadInstanceValue(stored));
+    EXPECT_EQ(stored, static_cast<DWORD>(reinterpret_cast<uintptr_t>(run.window)));
+    HWND box = run.program.FindTopWindow("#32770", "");
+    ASSERT_NE(box, nullptr) << "no start-up box";
+    EXPECT_EQ(ControlText(box, IDC_STARTUP_TEXT), " Tovex Version 1.21.00\n Quill Version : Quill24 O/S 1.21.00 (simulator)");
+
+    // The play line stands over the middle of the lanes, grey inside (read
+    // low down: the start-up box covers the middle).
+    HWND marker = run.program.FindTopWindow("ATimeMarker", "maker");
+    ASSERT_NE(marker, nullptr);
+    const RECT lanes = ScreenRect(run.window, IDC_TRACK_LANES);
+    const RECT line = ScreenRect(marker, 0);
+    EXPECT_EQ(line.left, lanes.left + (lanes.right - lanes.left) / 2 - 2);
+    EXPECT_EQ(line.top, lanes.top);
+    EXPECT_EQ(line.right - line.left, 4);
+    {
+        HDC screen = GetDC(nullptr);
+        EXPECT_EQ(WindowFromPoint(POINT{line.left + 1, line.bottom - 10}), marker);
+        EXPECT_EQ(GetPixel(screen, line.left + 1, line.bottom - 10), RGB(128, 128, 128));
+        EXPECT_EQ(GetPixel(screen, line.left, line.bottom - 10), RGB(0, 0, 0));
+        ReleaseDC(nullptr, screen);
+    }
+    ExpectRowsLaidOut(run.window, 24);
+
+    // The window drags by its top strip: 5 pixels are slack, 6 move it and
+    // the play line with it; Restore brings it back.
+    const RECT markerAt = ScreenRect(marker, 0);
+    Drag(run.window, 100, 5);
+    EXPECT_EQ(ScreenRect(run.window, 0).left, 0);
+    Drag(run.window, 100, 6);
+    EXPECT_EQ(ScreenRect(run.window, 0).left, 6);
+    EXPECT_EQ(ScreenRect(marker, 0).left, markerAt.left + 6);
+    SendMessageA(run.window, WM_COMMAND, IDM_RESTORE, 0);
+    EXPECT_EQ(ScreenRect(run.window, 0).left, 0);
+    EXPECT_EQ(ScreenRect(marker, 0).left, markerAt.left);
+
+    Sleep(2500);  // the start-up box closes itself after 2 s
+    EXPECT_EQ(run.program.FindTopWindow("#32770", nullptr), run.window) << "start-up box still open";
+    // The painted parts: the project box grey, the button column and the
+    // strip light grey, the In time green on black, the clock plain black.
+    {
+        HDC screen = GetDC(nullptr);
+        const RECT project = ScreenRect(run.window, IDC_PROJECT_BOX);
+        EXPECT_EQ(GetPixel(screen, project.right - 3, project.bottom - 3), RGB(192, 192, 192));
+        const RECT column = ScreenRect(run.window, IDC_TRACK_COLUMN);
+        EXPECT_EQ(GetPixel(screen, column.left + 3, column.top + 3), RGB(230, 230, 230));
+        const RECT in = ScreenRect(run.window, IDC_IN_TIME);
+        EXPECT_EQ(GetPixel(screen, in.left + 3, (in.top + in.bottom) / 2), RGB(0, 0, 0));
+        bool green = false;
+        for (int x = in.left; x < in.right && !green; ++x)
+            green = GetPixel(screen, x, (in.top + in.bottom) / 2) == RGB(56, 154, 39);
+        EXPECT_TRUE(green) << "no In time text in its colour";
+        const RECT clock = ScreenRect(run.window, IDC_CLOCK);
+        EXPECT_EQ(GetPixel(screen, (clock.left + clock.right) / 2, (clock.top + clock.bottom) / 2), RGB(0, 0, 0));
+        ReleaseDC(nullptr, screen);
+    }
+    const char* shot = std::getenv("Q24_E2E_SCREENSHOT");
+    if (shot != nullptr && *shot != '\0') {
+        EXPECT_TRUE(SaveScreenshot(shot));
+    }
+
+    // A second start brings the first window forward and ends with -1.
+    SetForegroundWindow(GetDesktopWindow());
+    {
+        AProgramProcess second;
+        std::string error;
+        ASSERT_TRUE(second.Start(run.sim.Path(), error)) << error;
+        int code = 0;
+        ASSERT_TRUE(second.WaitForExit(kExitTimeoutMs, code));
+        EXPECT_EQ(code, -1);
+    }
+    EXPECT_EQ(GetForegroundWindow(), run.window);
+    ASSERT_TRUE(ReadInstanceValue(stored)) << "a second start must not touch the stored window";
+
+    // No keeps the program running.
+    run.AnswerExit(WM_COMMAND, IDM_EXIT, IDNO);
+    Sleep(1000);
+    EXPECT_TRUE(run.program.Running());
+    EXPECT_TRUE(IsWindowVisible(run.window));
+
+    run.AnswerExit(WM_CLOSE, 0, IDYES);
+    int code = 1;
+    ASSERT_TRUE(run.program.WaitForExit(kExitTimeoutMs, code));
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(ReadInstanceValue(stored)) << "the instance value outlived a normal exit";
+    ExpectClosingAfterLastPoll(run.sim);
+}
+
+TEST(FullScreen, SimulatorClosingItsPipesEndsWithTheConnectionFailure)
+{
+    ARun run;
+    run.Start();
+    if (HasFatalFailure())
+        return;
+    run.ExpectDemoProject();
+    // The simulator closes its pipes at the next reply, as the driver of an
+    // unplugged recorder would; it keeps running, and the one restart the
+    // window tries cannot bring the engine back.
+    ASSERT_EQ(run.sim.Control("fault close"), "ok");
+    HWND box = WaitForBox(run.program, "Error");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(MessageBoxText(box), kConnectionFailedText);
+    PressButton(box, IDOK);
+    int code = 0;
+    ASSERT_TRUE(run.program.WaitForExit(kExitTimeoutMs, code));
+    EXPECT_EQ(code, -2);
+    DWORD stored = 0;
+    EXPECT_FALSE(ReadInstanceValue(stored));
+}
+
+// The connection failing while the exit question is up waits for the
+// answer: No, then the failure box, then -2.
+TEST(FullScreen, AFailureDuringTheExitQuestionIsReportedAfterIt)
+{
+    ARun run;
+    run.Start();
+    if (HasFatalFailure())
+        return;
+    run.ExpectDemoProject();
+    PostMessageA(run.window, WM_CLOSE, 0, 0);
+    HWND question = WaitForBox(run.program, "Tovex");
+    ASSERT_NE(question, nullptr);
+    ASSERT_EQ(run.sim.Control("fault close"), "ok");
+    Sleep(500);  // the watch has seen the link close by now
+    EXPECT_EQ(run.program.FindTopWindow("#32770", "Error"), nullptr) << "a second box over the question";
+    PressButton(question, IDNO);
+    HWND box = WaitForBox(run.program, "Error");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(MessageBoxText(box), kConnectionFailedText);
+    PressButton(box, IDOK);
+    int code = 0;
+    ASSERT_TRUE(run.program.WaitForExit(kExitTimeoutMs, code));
+    EXPECT_EQ(code, -2);
+}
+
+// Without a recorder the window still opens, reports the failure and the
+// program ends with -2 after its normal teardown. Run twice: the font file
+// is written by the first run only.
+TEST(FullScreen, NoRecorderReportsTheFailureAndWritesTheFontOnce)
+{
+    DeleteFileA(FontPath().c_str());
+    FILETIME first = {};
+    for (int runIndex = 0; runIndex < 2; ++runIndex) {
+        SCOPED_TRACE(runIndex);
+        AProgramProcess program;
+        std::string error;
+        ASSERT_TRUE(program.Start(UnservedDevicePath(), error)) << error;
+        HWND box = WaitForBox(program, "Error");
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(MessageBoxText(box), kConnectionFailedText);
+        EXPECT_NE(program.FindTopWindow("#32770", "Tovex Quill24"), nullptr) << "the window opens first";
+        DWORD stored = 0;
+        EXPECT_TRUE(ReadInstanceValue(stored));
+        PressButton(box, IDOK);
+        int code = 0;
+        ASSERT_TRUE(program.WaitForExit(kExitTimeoutMs, code));
+        EXPECT_EQ(code, -2);
+        EXPECT_FALSE(ReadInstanceValue(stored));
+
+        FILETIME written = {};
+        ASSERT_TRUE(FontWriteTime(written)) << "no " << FontPath();
+        if (runIndex == 0)
+            first = written;
+        else
+            EXPECT_EQ(CompareFileTime(&first, &written), 0) << "the font file was written again";
+    }
+}
+
+// ---------------------------------------------------------------------------
+// 800 x 600: the compact layout.
+
+TEST(CompactScreen, OpensTheCompactLayoutOnTheDemoProject)
+{
+    ASSERT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
+    ASSERT_EQ(GetSystemMetrics(SM_CYSCREEN), 600);
+    ARun run;
+    run.Start();
+    if (HasFatalFailure())
+        return;
+    run.ExpectDemoProject();
+    // Template 103: twelve rows, the meter scroll arrows, no edge lines.
+    EXPECT_NE(GetDlgItem(run.window, IDC_RECORD_READY_FIRST + 11), nullptr);
+    EXPECT_EQ(GetDlgItem(run.window, IDC_RECORD_READY_FIRST + 12), nullptr);
+    EXPECT_NE(GetDlgItem(run.window, IDC_METER_SCROLL_LEFT), nullptr);
+    EXPECT_EQ(GetDlgItem(run.window, IDC_BOTTOM_EDGE), nullptr);
+    ExpectRowsLaidOut(run.window, 12);
+    RECT placed;
+    GetWindowRect(run.window, &placed);
+    EXPECT_LE(placed.right - placed.left, 800);
+    // Alt opens the window menu at client point (5,5) instead of the system
+    // menu; Escape closes it.
+    PostMessageA(run.window, WM_SYSCOMMAND, SC_KEYMENU, 0);
+    HWND menu = run.program.WaitForWindow("#32768", nullptr, 5000);
+    ASSERT_NE(menu, nullptr) << "no window menu";
+    const RECT menuAt = ScreenRect(menu, 0);
+    const RECT window = ScreenRect(run.window, 0);
+    EXPECT_EQ(menuAt.left, window.left + 5);
+    EXPECT_EQ(menuAt.top, window.top + 5);
+    PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+    for (int i = 0; i < 100 && IsWindowVisible(menu); ++i)
+        Sleep(20);
+    EXPECT_FALSE(IsWindowVisible(menu));
+
+    // Minimise and the system's restore.
+    SendMessageA(run.window, WM_COMMAND, IDM_MINIMIZE, 0);
+    EXPECT_TRUE(IsIconic(run.window));
+    SendMessageA(run.window, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_FALSE(IsIconic(run.window));
+
+    run.AnswerExit(WM_SYSCOMMAND, SC_CLOSE, IDYES);
+    int code = 1;
+    ASSERT_TRUE(run.program.WaitForExit(kExitTimeoutMs, code));
+    EXPECT_EQ(code, 0);
+}
+
+// ---------------------------------------------------------------------------
+// 1024 x 599: refused.
+
+TEST(SmallScreen, AsksAboutTheResolutionAndEndsWithMinusTwo)
+{
+    ASSERT_EQ(GetSystemMetrics(SM_CYSCREEN), 599);
+    AProgramProcess program;
+    std::string error;
+    ASSERT_TRUE(program.Start(UnservedDevicePath(), error)) << error;
+    HWND box = WaitForBox(program, "Tovex Quill24");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(MessageBoxText(box),
+              "This program only runs at resolutions of 800x600 or higher.\nDo you want to change you screen "
+              "resolution now ?");
+    PressButton(box, IDNO);
+    int code = 0;
+    ASSERT_TRUE(program.WaitForExit(kExitTimeoutMs, code));
+    EXPECT_EQ(code, -2);
+    DWORD stored = 0;
+    EXPECT_FALSE(ReadInstanceValue(stored));
+}

@@ -1,0 +1,188 @@
+#include "e2e/program_process_win32.h"
+
+#include "support/child_process_win32.h"
+
+#include <atomic>
+#include <cstdio>
+#include <vector>
+
+#ifndef Q24_PROGRAM_EXE
+#error "Q24_PROGRAM_EXE names quill24.exe"
+#endif
+
+namespace {
+
+struct AFindRequest {
+    DWORD processId;
+    const char* className;
+    const char* title;
+    HWND found;
+};
+
+BOOL CALLBACK MatchWindow(HWND window, LPARAM context)
+{
+    auto* request = reinterpret_cast<AFindRequest*>(context);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != request->processId || !IsWindowVisible(window))
+        return TRUE;
+    char text[256] = {};
+    if (request->className != nullptr) {
+        GetClassNameA(window, text, sizeof text);
+        if (std::string(text) != request->className)
+            return TRUE;
+    }
+    if (request->title != nullptr) {
+        GetWindowTextA(window, text, sizeof text);
+        if (std::string(text) != request->title)
+            return TRUE;
+    }
+    request->found = window;
+    return FALSE;
+}
+
+}  // namespace
+
+std::string ProgramExecutable()
+{
+    return WindowsPathOf(Q24_PROGRAM_EXE);
+}
+
+std::string ProgramFolder()
+{
+    const std::string exe = ProgramExecutable();
+    return exe.substr(0, exe.find_last_of('\\'));
+}
+
+AProgramProcess::~AProgramProcess()
+{
+    if (process_ != nullptr) {
+        if (WaitForSingleObject(process_, 0) != WAIT_OBJECT_0) {
+            TerminateProcess(process_, 1);
+            WaitForSingleObject(process_, 5000);
+        }
+        CloseHandle(process_);
+    }
+    if (job_ != nullptr)
+        CloseHandle(job_);
+}
+
+bool AProgramProcess::Start(const std::string& device, std::string& error)
+{
+    SetEnvironmentVariableA("QUILL24_DEVICE", device.c_str());
+    std::string command("\"");
+    command += ProgramExecutable();
+    command += '"';
+    return StartInJob(command, job_, process_, processId_, error);
+}
+
+bool AProgramProcess::WaitForExit(DWORD timeoutMs, int& code)
+{
+    if (process_ == nullptr || WaitForSingleObject(process_, timeoutMs) != WAIT_OBJECT_0)
+        return false;
+    DWORD exit = 0;
+    GetExitCodeProcess(process_, &exit);
+    code = static_cast<int>(exit);
+    return true;
+}
+
+bool AProgramProcess::Running() const
+{
+    return process_ != nullptr && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
+}
+
+HWND AProgramProcess::FindTopWindow(const char* className, const char* title) const
+{
+    AFindRequest request{processId_, className, title, nullptr};
+    EnumWindows(&MatchWindow, reinterpret_cast<LPARAM>(&request));
+    return request.found;
+}
+
+HWND AProgramProcess::WaitForWindow(const char* className, const char* title, DWORD timeoutMs) const
+{
+    const DWORD start = GetTickCount();
+    for (;;) {
+        if (HWND found = FindTopWindow(className, title))
+            return found;
+        if (GetTickCount() - start >= timeoutMs || !Running())
+            return nullptr;
+        Sleep(20);
+    }
+}
+
+std::string ControlText(HWND window, int id)
+{
+    char text[512] = {};
+    HWND control = GetDlgItem(window, id);
+    if (control == nullptr)
+        return "";
+    SendMessageTimeoutA(control, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
+                        nullptr);
+    return text;
+}
+
+std::string WaitForText(HWND window, int id, const std::string& expected, DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    std::string seen;
+    while ((seen = ControlText(window, id)) != expected && GetTickCount() - start < timeoutMs)
+        Sleep(20);
+    return seen;
+}
+
+std::string MessageBoxText(HWND box)
+{
+    return ControlText(box, 0xFFFF);
+}
+
+void PressButton(HWND box, int button)
+{
+    PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
+}
+
+bool SaveScreenshot(const std::string& path)
+{
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;  // bottom-up, as a .bmp file stores it
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    void* bits = nullptr;
+    HBITMAP picture = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bool ok = false;
+    if (picture != nullptr) {
+        HGDIOBJ old = SelectObject(memory, picture);
+        BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+        SelectObject(memory, old);
+        const DWORD stride = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
+        const DWORD size = stride * static_cast<DWORD>(height);
+        BITMAPFILEHEADER file = {};
+        file.bfType = 0x4D42;
+        file.bfOffBits = sizeof file + sizeof info.bmiHeader;
+        file.bfSize = file.bfOffBits + size;
+        if (FILE* out = std::fopen(path.c_str(), "wb")) {
+            ok = std::fwrite(&file, sizeof file, 1, out) == 1 &&
+                 std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out) == 1 &&
+                 std::fwrite(bits, size, 1, out) == 1;
+            std::fclose(out);
+        }
+        DeleteObject(picture);
+    }
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return ok;
+}
+
+std::string UnservedDevicePath()
+{
+    static std::atomic<int> counter{0};
+    char path[96];
+    std::snprintf(path, sizeof path, "\\\\.\\pipe\\q24-nobody-%lu-%lu-%d", GetCurrentProcessId(), GetTickCount(),
+                  ++counter);
+    return path;
+}

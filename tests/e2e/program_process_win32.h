@@ -1,0 +1,52 @@
+#pragma once
+// quill24.exe started by a test, pointed at a device path, and what a test
+// reads of it from outside: its windows, their texts, its message boxes.
+
+#include <windows.h>
+
+#include <string>
+
+class AProgramProcess {
+public:
+    AProgramProcess() = default;
+    ~AProgramProcess();  // kills a program still running
+    AProgramProcess(const AProgramProcess&) = delete;
+    AProgramProcess& operator=(const AProgramProcess&) = delete;
+
+    // Starts the program with QUILL24_DEVICE = device.
+    bool Start(const std::string& device, std::string& error);
+    // Waits for the exit; true with the code when it ended in time.
+    bool WaitForExit(DWORD timeoutMs, int& code);
+    bool Running() const;
+    DWORD ProcessId() const { return processId_; }
+
+    // A visible top-level window of this process with the class and title
+    // given (null matches any), waited for up to timeoutMs.
+    HWND WaitForWindow(const char* className, const char* title, DWORD timeoutMs) const;
+    HWND FindTopWindow(const char* className, const char* title) const;
+
+private:
+    HANDLE process_ = nullptr;
+    HANDLE job_ = nullptr;
+    DWORD processId_ = 0;
+};
+
+// The program's path as Windows sees it.
+std::string ProgramExecutable();
+// The program's folder (where it writes its font).
+std::string ProgramFolder();
+
+// The text of a control of another process's window ("" when missing).
+std::string ControlText(HWND window, int id);
+// Waits until a control shows `expected`; the last text seen otherwise.
+std::string WaitForText(HWND window, int id, const std::string& expected, DWORD timeoutMs);
+
+// The message box text (static 0xFFFF) and a button press.
+std::string MessageBoxText(HWND box);
+void PressButton(HWND box, int button);
+
+// The screen into a 24-bit .bmp file.
+bool SaveScreenshot(const std::string& path);
+
+// A pipe path nobody serves.
+std::string UnservedDevicePath();

@@ -41,6 +41,7 @@ void RemoteOpen(AState& s, AExchange&)
 void RemoteReady(AState& s, AExchange&)
 {
     s.ready = true;
+    AnnounceProject(s);
 }
 
 void SetTimeout(AState& s, AExchange& x)

@@ -40,6 +40,9 @@ struct EngineTest : SimLinkTest {
     void SetUp() override
     {
         ASSERT_TRUE(link.Open());
+        // The connect announces the whole project; these tests raise their
+        // own flags.
+        recorder.Change([](sim::AState& s) { s.updateFlags = 0; });
         TakeRequests();
     }
     void RaiseFlags(uint32_t flags)
@@ -83,12 +86,22 @@ TEST_P(UpdateFlags, ReadWhatTheyNameInOrder)
     EXPECT_EQ(TakeOpcodes(), GetParam().opcodes);
 }
 
+// The demo project's locate points: In, Out, start, end and five memories,
+// then the ask that finds no more.
+const std::vector<uint16_t> kLocateReads(10, 0x72);
+
+std::vector<uint16_t> Then(std::vector<uint16_t> first, const std::vector<uint16_t>& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Engine, UpdateFlags,
-    ::testing::Values(FlagCase{"project", 0x100, {0x43, 0x45}}, FlagCase{"settings", 0x08, {0x43, 0x45}},
+    ::testing::Values(FlagCase{"project", 0x100, Then({0x43, 0x45}, kLocateReads)}, FlagCase{"settings", 0x08, {0x43, 0x45}},
                       FlagCase{"ack", 0x04, {0x46}}, FlagCase{"disk", 0x80, {0x45}},
                       FlagCase{"tracks", 0x20, {0x49}}, FlagCase{"tempo", 0x40, {0x4C, 0x4D, 0x4D}},
-                      FlagCase{"all", 0x1EC, {0x46, 0x43, 0x45, 0x49, 0x4C, 0x4D, 0x4D}}),
+                      FlagCase{"all", 0x1EC, Then({0x46, 0x43, 0x45, 0x49, 0x4C, 0x4D, 0x4D}, kLocateReads)}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(EngineTest, AStatusWithAResultChangesNothing)

@@ -1,4 +1,5 @@
 #include "engine/engine.h"
+#include "engine/engine_fixtures.h"
 
 #include "link/sim_fixture.h"
 #include "sim/transport.h"
@@ -13,16 +14,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Gives the tests one update cycle at a time, without the threads.
-class ATestEngine : public AEngine {
-public:
-    using AEngine::AEngine;
-    void RunOneUpdateCycle()
-    {
-        AUpdateCycleState cycle;
-        RunUpdateCycle(cycle);
-    }
-};
 
 template <typename Condition>
 bool WaitUntil(Condition condition, std::chrono::milliseconds limit = 5s)

@@ -62,6 +62,12 @@ struct AProjectData {
     uint32_t nextRegionId = 1;
     std::deque<AWaveAnswerData> waves;
     AProjectBehaviour behaviour;
+    // The edits' clipboard, and the region lists undo and redo go back to.
+    std::vector<ARegionData> clipboard;
+    uint32_t clipboardStart = 0;
+    uint32_t clipboardLength = 0;
+    std::vector<std::vector<ARegionData>> undo;
+    std::vector<std::vector<ARegionData>> redo;
     // Where the running take began, and on which tracks.
     uint32_t takeStart = 0;
     uint32_t takeTracks = 0;

@@ -81,6 +81,10 @@ struct ALongOperation {
     bool edit = false;
     std::chrono::steady_clock::time_point started;
     uint32_t durationMs = 0;
+    // What it does to the regions once done (sim/edit_effects.h): an edit
+    // operation 0 .. 6 over the range, or function code 15 undo / 16 redo.
+    uint8_t action = 0;
+    uint32_t in = 0, out = 0, position = 0, tracks = 0, count = 1;
 };
 
 // Answers the PC can ask for from the control pipe or a test.

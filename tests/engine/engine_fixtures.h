@@ -9,6 +9,9 @@
 class ATestEngine : public AEngine {
 public:
     using AEngine::AEngine;
+    using AEngine::AUpdateCycleState;
+    // A cycle that remembers what the earlier ones saw.
+    uint32_t RunCycle(AUpdateCycleState& cycle) { return RunUpdateCycle(cycle); }
     void RunOneUpdateCycle()
     {
         AUpdateCycleState cycle;

@@ -336,3 +336,82 @@ TEST(EngineOverviewSession, TheDemoProjectCompletesAtZoom2WithTheRecordersOwnPoi
 }
 
 }  // namespace
+
+namespace {
+
+// The engine polled and cycled by hand over the demo project at zoom 2.
+struct OverviewCycleTest : EngineProjectTest {
+    void SetUp() override
+    {
+        EngineProjectTest::SetUp();
+        recorder.Change([](sim::AState& s) {
+            sim::AnnounceProject(s);
+            s.data.behaviour.waveDelayMs = 0;
+        });
+        engine.State().SetWaveResolution(256);
+        engine.SetWaveformFetchEnabled(true);
+    }
+    // Polls the status and runs one update cycle, `times` times.
+    void Cycle(int times)
+    {
+        for (int i = 0; i < times; ++i) {
+            uint32_t flags = 0;
+            engine.PollStatus(flags);
+            wait = engine.RunCycle(cycle);
+        }
+    }
+    size_t OverviewRequests()
+    {
+        size_t n = 0;
+        for (uint16_t op : TakeOpcodes())
+            n += op == 0x54 ? 1 : 0;
+        return n;
+    }
+    ATestEngine::AUpdateCycleState cycle;
+    uint32_t wait = 0;
+};
+
+TEST_F(OverviewCycleTest, FetchesOnlyWhenIdleStoppedOrWindingAndFasterWhileItWorks)
+{
+    Cycle(8);  // the region changes, then a cycle without them
+    ASSERT_EQ(Overviews().regionCount.load(), int32_t(recorder.State().data.regions.size()));
+    TakeRequests();
+    struct Case {
+        const char* label;
+        char transport;
+        bool busy;
+        size_t requests;
+    };
+    for (const Case c : {Case{"playing", 'P', false, 0}, Case{"busy", 'X', true, 0}, Case{"winding", 'F', false, 1},
+                         Case{"stopped", 'X', false, 1}}) {
+        recorder.Change([&](sim::AState& s) {
+            s.transport.state = c.transport;
+            s.behaviour.busy = c.busy;
+        });
+        Cycle(2);
+        EXPECT_EQ(OverviewRequests() > 0, c.requests > 0) << c.label;
+        if (c.requests > 0) {
+            EXPECT_EQ(wait, 40u) << c.label;
+        }
+    }
+    recorder.Change([](sim::AState& s) { s.behaviour.busy = false; });
+    Cycle(1);
+}
+
+TEST_F(OverviewCycleTest, SwitchingTheFetchOffDropsTheCachesAndAnUnloadedProjectTheRegions)
+{
+    Cycle(12);
+    EXPECT_GT(Overviews().cacheCount.load(), 0);
+    EXPECT_GT(engine.State().WaveProgress(), 0u);
+    engine.SetWaveformFetchEnabled(false);
+    Cycle(1);
+    EXPECT_EQ(Overviews().cacheCount.load(), 0);
+    EXPECT_GT(Overviews().regionCount.load(), 0);
+
+    recorder.Change([](sim::AState& s) { s.statusWord = 0; });
+    engine.AddLinkModeFlags(0);  // the status word comes back with the mode flags
+    Cycle(1);
+    EXPECT_EQ(Overviews().regionCount.load(), 0);
+}
+
+}  // namespace

@@ -47,6 +47,8 @@ void RemoteReady(AState& s, AExchange&)
 {
     s.ready = true;
     s.updateFlags |= kFlagsOnReady;
+    // Regions, names and locate points go out as region changes and flags.
+    AnnounceProject(s);
 }
 
 void SetTimeout(AState& s, AExchange& x)

@@ -22,6 +22,7 @@
 // Edits, undo and redo run for ABehaviour's durations; their polls report
 // the progress, and an unknown handle answers 254 (edit) or 1 (done).
 
+#include "sim/edit_effects.h"
 #include "sim/sim_command.h"
 #include "sim/transport.h"
 
@@ -129,7 +130,9 @@ int Progress(AState& s, uint32_t handle, bool edit)
         return -1;
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - it->started).count();
     if (ms >= it->durationMs) {
+        const ALongOperation done = *it;
         s.operations.erase(it);
+        FinishOperation(s, done);
         s.updateFlags |= 0x10; // the regions changed
         return 100;
     }
@@ -152,6 +155,7 @@ void StartFunction(AState& s, AExchange& x)
         return;
     }
     x.out.U32(StartOperation(s, false));
+    s.operations.back().action = uint8_t(code);
     x.out.U8(kRunning);
 }
 
@@ -191,6 +195,15 @@ void EditStart(AState& s, AExchange& x)
     x.out.U8(automation);
     const bool refused = s.behaviour.refuseEdits || operation > 6 || in >= out || (tracks & 0x00FFFFFF) == 0;
     x.out.U32(refused ? 0 : StartOperation(s, true));
+    if (!refused) {
+        ALongOperation& op = s.operations.back();
+        op.action = operation;
+        op.in = in;
+        op.out = out;
+        op.position = position;
+        op.tracks = tracks;
+        op.count = count;
+    }
     x.out.U8(refused ? 1 : kRunning);
 }
 

@@ -57,5 +57,7 @@ extern const AFamily kConnectionFamily;
 extern const AFamily kPollFamily;
 extern const AFamily kTempoFamily;
 extern const AFamily kFunctionFamily;
+extern const AFamily kProjectFamily;
+extern const AFamily kWaveformFamily;
 
 } // namespace sim

@@ -139,6 +139,8 @@ std::string RunControlLine(ARecorder& recorder, const std::string& text, bool& q
         return w.size() == 1 ? StateLine(recorder) : "error state takes nothing";
     if (verb == "log")
         return LogLine(recorder, w);
+    if (verb == "project")
+        return ProjectControl(recorder, w);
     if (verb == "quit") {
         if (w.size() != 1)
             return "error quit takes nothing";
@@ -149,7 +151,7 @@ std::string RunControlLine(ARecorder& recorder, const std::string& text, bool& q
     if (RunBehaviourLine(recorder, w, answer))
         return answer;
     return "error unknown command \"" + verb +
-           "\" (ping handshake status version fault state log quit transport busy refuse pollresult meters duration)";
+           "\" (ping handshake status version fault state log project quit transport busy refuse pollresult meters duration)";
 }
 
 } // namespace sim

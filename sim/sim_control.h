@@ -28,6 +28,12 @@
 //                                 entry as "#seq t=ms 0xOP Name fields
 //                                 [notes]"
 //   log clear                     ok
+//   project names on|off          track names (un)available
+//   project refuse N              refuse the next N overview requests
+//   project short N [POINTS]      the next N overview answers carry POINTS
+//                                 (default 200) points
+//   project delay MS              overview answers are ready MS later
+//   project announce              report every region, point and name anew
 //   quit                          ok bye, and the simulator ends
 //   transport, busy, refuse, pollresult, meters, duration: the recorder's
 //                                 transport and answers on demand, see
@@ -39,6 +45,7 @@
 #include "sim/sim_recorder.h"
 
 #include <string>
+#include <vector>
 
 namespace sim {
 
@@ -47,5 +54,7 @@ constexpr size_t kMaxControlLine = 4096;
 // Runs one control line (without its line end) and returns the answer
 // line (without one). quit is set when the simulator is asked to end.
 std::string RunControlLine(ARecorder& recorder, const std::string& line, bool& quit);
+// The "project" lines (project_control.cpp).
+std::string ProjectControl(ARecorder& recorder, const std::vector<std::string>& words);
 
 } // namespace sim

@@ -2,6 +2,8 @@
 // What the simulated recorder holds. It grows with the command families;
 // each family reads and changes its own part.
 
+#include "sim/project_data.h"
+
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -79,6 +81,10 @@ struct ALongOperation {
     bool edit = false;
     std::chrono::steady_clock::time_point started;
     uint32_t durationMs = 0;
+    // What it does to the regions once done (sim/edit_effects.h): an edit
+    // operation 0 .. 6 over the range, or function code 15 undo / 16 redo.
+    uint8_t action = 0;
+    uint32_t in = 0, out = 0, position = 0, tracks = 0, count = 1;
 };
 
 // Answers the PC can ask for from the control pipe or a test.
@@ -115,6 +121,8 @@ struct AState {
     // Raised by the families when something the PC mirrors changes; the
     // status poll hands them over once.
     uint32_t updateFlags = 0;
+    // Regions, locate points, names and overview answers.
+    AProjectData data = DemoProjectData(48000);
 };
 
 } // namespace sim

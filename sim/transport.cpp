@@ -53,6 +53,7 @@ void Advance(AState& state)
 
 void SetMotion(AState& state, char letter, int32_t speed)
 {
+    NoteMotion(state, letter);
     state.transport.state = letter;
     state.transport.speed = speed;
     state.transport.pendingSamples = 0;

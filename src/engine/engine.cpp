@@ -69,6 +69,9 @@ void AEngine::Stop()
     stateThread_.Stop(true);
     systemUpdate_.Stop(true);
     slaveCmd_.Stop(true);
+    tracks_.RemoveAllRegions();
+    // A request still outstanding now is answered on no later connection.
+    ResetWaveRequests();
     link_.Close();
 }
 
@@ -218,11 +221,6 @@ void AEngine::PollMeters()
     changes_.NotifyChange(ChangeMeters, meters_.Apply(record.levels, record.peaks));
 }
 
-bool AEngine::FetchOverviews(uint32_t)
-{
-    return false;
-}
-
 uint32_t AEngine::RunUpdateCycle(AUpdateCycleState& cycle)
 {
     uint32_t flags;
@@ -239,6 +237,7 @@ uint32_t AEngine::RunUpdateCycle(AUpdateCycleState& cycle)
             EnterBusy();
             cycle.regionsBusy = true;
         }
+        ReadRegionChanges();
     } else if (cycle.regionsBusy) {
         LeaveBusy();
         cycle.regionsBusy = false;
@@ -270,9 +269,11 @@ uint32_t AEngine::RunUpdateCycle(AUpdateCycleState& cycle)
         state_.ReadTrackState(&link_);
     if ((flags & kUpdateTempoMap) != 0)
         state_.ReadTempoMap(&link_);
+    if ((flags & kUpdateProject) != 0)
+        ReadLocatePoints();
+    if ((flags & kUpdateTrackNames) != 0)
+        ReadTrackNames();
 
-    // The region, locate-point and track-name reads and the overview steps
-    // that follow them belong with the track regions.
     uint32_t nextWait = kUpdatePeriodMs;
     const uint8_t transport = state_.TransportState();
     if (BusyCount() == 0 && waveformFetchEnabled_.load() != 0 && state_.WaveResolution() != 0 &&
@@ -280,6 +281,7 @@ uint32_t AEngine::RunUpdateCycle(AUpdateCycleState& cycle)
         if (FetchOverviews(flags))
             nextWait = kFetchPeriodMs;
     }
+    FinishUpdateCycle(cycle);
     return nextWait;
 }
 

@@ -18,6 +18,7 @@
 #include "engine/event.h"
 #include "engine/host_request_service.h"
 #include "engine/lock.h"
+#include "engine/locate_point.h"
 #include "engine/meter_banks.h"
 #include "engine/recorder_state.h"
 #include "engine/thread.h"
@@ -28,16 +29,22 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Result of a command the engine refuses to send.
 constexpr uint8_t kRefusedFunction = 0xBE;
 
-class AEngine {
+class AEngine : public ALocatePointOwner {
 public:
     AEngine(ADeviceLink& link, uint32_t subscriberCount);
-    virtual ~AEngine();
+    ~AEngine() override;
     AEngine(const AEngine&) = delete;
     AEngine& operator=(const AEngine&) = delete;
+
+    // Command 0x73 with the point's id, position and name.
+    uint32_t StoreLocatePoint(const ALocatePoint& point) override;
+    // Command 0x75 with the point's id.
+    uint32_t LocateToPoint(const ALocatePoint& point) override;
 
     // Opens the link, sets the recorder's time-out, starts the threads and
     // reads the recorder's version text. False when the link does not open
@@ -79,6 +86,15 @@ public:
     }
     bool Unsubscribe() { return changes_.Unsubscribe(); }
 
+    // Replaces `target` with a copy of the locate points, never a list
+    // half rebuilt.
+    void CopyLocatePoints(std::vector<ALocatePoint>& target);
+
+    // The project reads "SystemUpdate" makes on the update flags.
+    void ReadRegionChanges();
+    void ReadLocatePoints();
+    void ReadTrackNames();
+
     ARecorderState& State() { return state_; }
     ATrackTable& Tracks() { return tracks_; }
     ADeviceLink& Link() { return link_; }
@@ -104,21 +120,26 @@ protected:
     struct AUpdateCycleState {
         bool regionsBusy = false;
         bool recorderBusy = false;
+        bool fetchWasEnabled = false;
+        bool allComplete = false;
+        bool linkBit = false;
     };
     // One cycle; returns the time-out of the next wait.
     uint32_t RunUpdateCycle(AUpdateCycleState& cycle);
 
 private:
     // The overview fetch of a cycle; returns whether blocks were asked for
-    // (the next wait is then 40 ms). Overview caches come with the track
-    // regions; until then there is nothing to fetch.
+    // (the next wait is then 40 ms).
     bool FetchOverviews(uint32_t cycleFlags);
+    // The end of every cycle: the overview notifications, dropping the
+    // caches when fetching was switched off, and removing the regions when
+    // the recorder's project went away.
+    void FinishUpdateCycle(AUpdateCycleState& cycle);
 
     static int StateThreadMain(AThread& thread, void* engine);
     static int SystemUpdateMain(AThread& thread, void* engine);
     static int SlaveCmdMain(AThread& thread, void* engine);
 
-    ALock lock_;  // the engine lock
     AThread stateThread_;
     AThread systemUpdate_;
     AThread slaveCmd_;

@@ -2,6 +2,10 @@
 
 #include <cstdio>
 
+namespace {
+constexpr size_t kRegionGrowth = 16;
+}
+
 void ATrack::SetNumber(uint8_t number)
 {
     ALockGuard guard(lock_);
@@ -52,12 +56,121 @@ ARecordingSpan ATrack::RecordingSpan()
     return span_;
 }
 
+int32_t ATrack::IndexOf(uint32_t id)
+{
+    for (size_t i = 0; i < regions_.size(); ++i)
+        if (regions_[i]->Id() == id)
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
+bool ATrack::AddRegion(const ARegionTemplate& from)
+{
+    ALockGuard guard(lock_);
+    if (IndexOf(from.id) >= 0)
+        return false;
+    size_t at = regions_.size();
+    while (at > 0 && regions_[at - 1]->Start() > from.start)
+        --at;
+    if (regions_.size() == regions_.capacity())
+        regions_.reserve(regions_.size() + kRegionGrowth);
+    regions_.insert(regions_.begin() + static_cast<std::ptrdiff_t>(at), std::make_unique<ARegion>(from));
+    return true;
+}
+
+bool ATrack::RemoveRegion(const ARegionTemplate& from)
+{
+    ALockGuard guard(lock_);
+    const int32_t index = IndexOf(from.id);
+    if (index < 0)
+        return false;
+    regions_.erase(regions_.begin() + index);
+    return true;
+}
+
+bool ATrack::UpdateRegion(const ARegionTemplate& from)
+{
+    ALockGuard guard(lock_);
+    const int32_t index = IndexOf(from.id);
+    if (index < 0)
+        return AddRegion(from);
+    ARegion& region = *regions_[static_cast<size_t>(index)];
+    if (region.Start() == from.start) {
+        region.Update(from);
+        return true;
+    }
+    // The region keeps its shade when it moves.
+    ARegionTemplate moved = from;
+    moved.shade = region.Shade();
+    regions_.erase(regions_.begin() + index);
+    return AddRegion(moved);
+}
+
+void ATrack::RemoveAllRegions()
+{
+    ALockGuard guard(lock_);
+    regions_.clear();
+}
+
+void ATrack::SetShade(uint8_t shade)
+{
+    ALockGuard guard(lock_);
+    for (auto& region : regions_)
+        region->SetShade(shade);
+}
+
+void ATrack::DropWaveCaches()
+{
+    ALockGuard guard(lock_);
+    for (auto& region : regions_)
+        region->DropCache();
+}
+
+int32_t ATrack::FindRegionAt(uint32_t position)
+{
+    ALockGuard guard(lock_);
+    if (regions_.empty())
+        return -1;
+    // The last sample of a region, in 64 bits: a start and length from the
+    // recorder may pass the end of the 32-bit range, and an empty region
+    // ends before it starts.
+    auto last = [](ARegion& r) { return int64_t(r.Start()) + r.Length() - 1; };
+    const int64_t at = position;
+    size_t i = 0;
+    while (i + 1 < regions_.size() && last(*regions_[i]) < at)
+        ++i;
+    ARegion& region = *regions_[i];
+    return region.Start() <= position && at <= last(region) ? static_cast<int32_t>(i) : -1;
+}
+
+uint32_t ATrack::RegionCount()
+{
+    ALockGuard guard(lock_);
+    return static_cast<uint32_t>(regions_.size());
+}
+
+ARegion* ATrack::Region(uint32_t index)
+{
+    ALockGuard guard(lock_);
+    return index < regions_.size() ? regions_[index].get() : nullptr;
+}
+
+bool ATrack::RequestWave(uint32_t point, uint32_t resolution, ADeviceLink* link)
+{
+    ALockGuard guard(lock_);
+    for (auto& region : regions_)
+        if (region->EnsureWave(point, number_, resolution, link))
+            return true;
+    return false;
+}
+
 bool ATrackTable::Create(uint32_t n)
 {
     if (count_ != 0 || n == 0)
         return false;
     tracks_ = std::make_unique<ATrack[]>(n);
     count_ = n;
+    cursor_ = 0;
     for (uint32_t i = 0; i < n; ++i)
         tracks_[i].SetNumber(static_cast<uint8_t>(i));
     return true;
@@ -67,4 +180,27 @@ void ATrackTable::DestroyAll()
 {
     tracks_.reset();
     count_ = 0;
+}
+
+void ATrackTable::RemoveAllRegions()
+{
+    for (uint32_t i = 0; i < count_; ++i)
+        tracks_[i].RemoveAllRegions();
+}
+
+void ATrackTable::DropWaveCaches()
+{
+    for (uint32_t i = 0; i < count_; ++i)
+        tracks_[i].DropWaveCaches();
+}
+
+bool ATrackTable::RequestWave(uint32_t point, uint32_t resolution, ADeviceLink* link)
+{
+    for (uint32_t asked = 0; asked < count_; ++asked) {
+        ATrack& track = tracks_[cursor_ % count_];
+        cursor_ = (cursor_ + 1) % count_;
+        if (track.RequestWave(point, resolution, link))
+            return true;
+    }
+    return false;
 }

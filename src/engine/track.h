@@ -1,14 +1,19 @@
 #pragma once
-// One of the recorder's 24 tracks as the engine mirrors it: its name and,
-// while it records, the span being recorded. Every field is read and
-// written under the track's own lock, which comes after the state model's
-// lock and before the engine's.
+// One of the recorder's 24 tracks as the engine mirrors it: its name, its
+// regions sorted by start and, while it records, the span being recorded.
+// Every field is read and written under the track's own lock, which comes
+// after the state model's lock and before the overview lock, a region's and
+// the engine's. Readers that walk the regions by index hold the track's
+// lock around the walk.
 
 #include "engine/lock.h"
+#include "engine/region.h"
+#include "link/device_link.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct ARecordingSpan {
     uint32_t start = 0;
@@ -37,8 +42,32 @@ public:
     void StopRecording(uint32_t position);
     ARecordingSpan RecordingSpan();
 
+    // False when a region with the template's id exists; otherwise a new
+    // region goes after the last one that starts at or before it.
+    bool AddRegion(const ARegionTemplate& from);
+    // False when no region has the template's id.
+    bool RemoveRegion(const ARegionTemplate& from);
+    // Adds a region of an unknown id; keeps the place of one whose start
+    // stays (its overview goes) and re-sorts one whose start moved.
+    bool UpdateRegion(const ARegionTemplate& from);
+    void RemoveAllRegions();
+    void SetShade(uint8_t shade);
+    void DropWaveCaches();
+    // The index of the region that covers `position`, or -1.
+    int32_t FindRegionAt(uint32_t position);
+    uint32_t RegionCount();
+    // Null beyond the count. Valid while the caller holds the track's lock.
+    ARegion* Region(uint32_t index);
+    // Asks the regions in order for overview blocks at or after `point`;
+    // true at the first that asked for some.
+    bool RequestWave(uint32_t point, uint32_t resolution, ADeviceLink* link = CurrentLink());
+
 private:
+    // The index of the region with `id`, or -1; under the lock.
+    int32_t IndexOf(uint32_t id);
+
     ALock lock_;
+    std::vector<std::unique_ptr<ARegion>> regions_;
     std::string name_;
     ARecordingSpan span_;
     uint8_t number_ = 0;
@@ -60,7 +89,15 @@ public:
     // Null for an index at or beyond the count.
     ATrack* Track(uint32_t index) { return index < count_ ? &tracks_[index] : nullptr; }
 
+    void RemoveAllRegions();
+    void DropWaveCaches();
+    // Asks the tracks in turn, from the one after the last asked, for
+    // overview blocks; true at the first that asked for some. Only the
+    // overview fetch calls it.
+    bool RequestWave(uint32_t point, uint32_t resolution, ADeviceLink* link = CurrentLink());
+
 private:
     std::unique_ptr<ATrack[]> tracks_;
     uint32_t count_ = 0;
+    uint32_t cursor_ = 0;  // round robin of the overview fetch
 };

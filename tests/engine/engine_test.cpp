@@ -1,4 +1,5 @@
 #include "engine/engine.h"
+#include "engine/engine_fixtures.h"
 
 #include "link/sim_fixture.h"
 #include "sim/transport.h"
@@ -13,16 +14,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Gives the tests one update cycle at a time, without the threads.
-class ATestEngine : public AEngine {
-public:
-    using AEngine::AEngine;
-    void RunOneUpdateCycle()
-    {
-        AUpdateCycleState cycle;
-        RunUpdateCycle(cycle);
-    }
-};
 
 template <typename Condition>
 bool WaitUntil(Condition condition, std::chrono::milliseconds limit = 5s)
@@ -109,12 +100,22 @@ TEST_P(UpdateFlags, ReadWhatTheyNameInOrder)
     EXPECT_EQ(TakeOpcodes(), GetParam().opcodes);
 }
 
+// The demo project's locate points: In, Out, start, end and five memories,
+// then the ask that finds no more.
+const std::vector<uint16_t> kLocateReads(10, 0x72);
+
+std::vector<uint16_t> Then(std::vector<uint16_t> first, const std::vector<uint16_t>& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Engine, UpdateFlags,
-    ::testing::Values(FlagCase{"project", 0x100, {0x43, 0x45}}, FlagCase{"settings", 0x08, {0x43, 0x45}},
+    ::testing::Values(FlagCase{"project", 0x100, Then({0x43, 0x45}, kLocateReads)}, FlagCase{"settings", 0x08, {0x43, 0x45}},
                       FlagCase{"ack", 0x04, {0x46}}, FlagCase{"disk", 0x80, {0x45}},
                       FlagCase{"tracks", 0x20, {0x49}}, FlagCase{"tempo", 0x40, {0x4C, 0x4D, 0x4D}},
-                      FlagCase{"all", 0x1EC, {0x46, 0x43, 0x45, 0x49, 0x4C, 0x4D, 0x4D}}),
+                      FlagCase{"all", 0x1EC, Then({0x46, 0x43, 0x45, 0x49, 0x4C, 0x4D, 0x4D}, kLocateReads)}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(EngineTest, AStatusWithAResultChangesNothing)

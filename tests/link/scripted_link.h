@@ -57,7 +57,7 @@ public:
             return false;
         }
         const uint32_t n = std::min<uint32_t>(length, uint32_t(next.bytes.size()));
-        if (n > 0)
+        if (n > 0)  // an empty read has no bytes to copy from
             std::memcpy(buffer, next.bytes.data(), n);
         received = n;
         return next.ok;

@@ -1,0 +1,57 @@
+// The control lines that change the project's answers: track names not
+// available yet, refused and short overview answers, the answer delay, and
+// a fresh report of everything.
+
+#include "sim/sim_control.h"
+
+#include <cstdlib>
+
+namespace sim {
+
+namespace {
+// A decimal number of at most `max`.
+bool Decimal(const std::string& text, uint32_t max, uint32_t& value)
+{
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const unsigned long v = std::strtoul(text.c_str(), nullptr, 10);
+    if (v > max)
+        return false;
+    value = uint32_t(v);
+    return true;
+}
+} // namespace
+
+std::string ProjectControl(ARecorder& recorder, const std::vector<std::string>& w)
+{
+    const std::string what = w.size() > 1 ? w[1] : std::string();
+    uint32_t n = 0, points = 200;
+    if (what == "names" && w.size() == 3 && (w[2] == "on" || w[2] == "off")) {
+        const bool unavailable = w[2] == "off";
+        recorder.Change([&](AState& s) { s.data.behaviour.namesUnavailable = unavailable; });
+        return "ok";
+    }
+    if (what == "refuse" && w.size() == 3 && Decimal(w[2], 1000000, n)) {
+        recorder.Change([&](AState& s) { s.data.behaviour.refuseWaves = n; });
+        return "ok";
+    }
+    if (what == "short" && (w.size() == 3 || w.size() == 4) && Decimal(w[2], 1000000, n) &&
+        (w.size() == 3 || Decimal(w[3], 256, points))) {
+        recorder.Change([&](AState& s) {
+            s.data.behaviour.shortWaves = n;
+            s.data.behaviour.shortPoints = points;
+        });
+        return "ok";
+    }
+    if (what == "delay" && w.size() == 3 && Decimal(w[2], 60000, n)) {
+        recorder.Change([&](AState& s) { s.data.behaviour.waveDelayMs = n; });
+        return "ok";
+    }
+    if (what == "announce" && w.size() == 2) {
+        recorder.Change([](AState& s) { AnnounceProject(s); });
+        return "ok";
+    }
+    return "error project takes names on|off, refuse N, short N [POINTS 0..256], delay MS or announce";
+}
+
+} // namespace sim

@@ -1,0 +1,126 @@
+// The engine's copy of the project: region changes, locate points and track
+// names, each read when the recorder's update flags name it.
+
+#include "engine/debug_print.h"
+#include "engine/engine.h"
+#include "link/project_commands.h"
+
+#include <cstring>
+
+uint32_t AEngine::StoreLocatePoint(const ALocatePoint& point)
+{
+    ALocatePointRecord record;
+    record.id = point.id;
+    record.position = point.position;
+    std::memcpy(record.name, point.name.data(), point.name.size() < kLocateNameLength ? point.name.size()
+                                                                                      : kLocateNameLength);
+    return SetLocatePoint(point.id, record, &link_);
+}
+
+uint32_t AEngine::LocateToPoint(const ALocatePoint& point)
+{
+    return GotoLocatePoint(point.id, &link_);
+}
+
+void AEngine::CopyLocatePoints(std::vector<ALocatePoint>& target)
+{
+    ALockGuard guard(lock_);
+    target = locatePoints_;
+}
+
+void AEngine::ReadRegionChanges()
+{
+    RegionChange changes[kRegionChangesPerReply];
+    const uint32_t count = GetRegionChanges(changes, &link_);
+    bool cleared = false;
+    for (uint32_t i = 0; i < count; ++i) {
+        const RegionChange& change = changes[i];
+        if (change.kind == kRegionChangeClearAll) {
+            tracks_.RemoveAllRegions();
+            cleared = true;
+            continue;
+        }
+        ATrack* track = tracks_.Track(change.track);  // null for a track beyond the table
+        if (track == nullptr)
+            continue;
+        ARegionTemplate region;
+        region.id = change.id;
+        region.start = change.start;
+        region.length = change.length;
+        region.offset = change.offset;
+        switch (change.kind) {
+        case kRegionChangeAdd:
+            track->AddRegion(region);
+            track->SetShade(state_.IsTrackActive(change.track) ? kShadeNormal : kShadeDimmed);
+            break;
+        case kRegionChangeRemove:
+            track->RemoveRegion(region);
+            break;
+        case kRegionChangeUpdate:
+            track->UpdateRegion(region);
+            break;
+        default:
+            break;
+        }
+    }
+    if (count == 0 && !cleared)
+        return;
+    ALockGuard guard(lock_);
+    if (cleared)
+        changes_.NotifyChange(ChangeRegionsCleared, true);
+    changes_.NotifyChange(ChangeRegions, true);
+    changes_.NotifyChange(ChangeWaveData, true);
+    changes_.ClearChangeForAll(ChangeWavesComplete);
+}
+
+void AEngine::ReadLocatePoints()
+{
+    // Held throughout, so that a copy never sees the list half rebuilt.
+    ALockGuard guard(lock_);
+    locatePoints_.clear();
+    for (uint32_t id = kLocateInId; id < kLocateIdLimit;) {
+        ALocatePointRecord record;
+        const uint32_t found = GetLocatePoint(id, record, &link_);
+        // The recorder answers the first point at or after the id asked for;
+        // an answer below it would ask the same ids forever.
+        if (found == kNoLocatePoint || found == kNoLocatePointFill || found < id)
+            break;
+        locatePoints_.emplace_back(found, record.position, record.name, this);
+        if (found >= kLocateIdLimit - 1)
+            break;
+        id = found + 1;
+    }
+    changes_.NotifyChange(ChangeLocatePoints, true);
+}
+
+void AEngine::ReadTrackNames()
+{
+    uint16_t mapping[ANameTable::kTracks] = {};
+    bool arrived = false;
+    for (uint32_t i = 0; i < ANameTable::kTracks; ++i) {
+        std::string name;
+        const uint32_t slot = GetTrackName(i, name, &link_);
+        if (slot == kTrackNamesUnavailable) {
+            DebugPrint("************* Cannot get Qtrack names - come back later\n");
+            break;
+        }
+        const size_t end = name.find_last_not_of(' ');
+        name.erase(end == std::string::npos ? 0 : end + 1);
+        {
+            ALockGuard guard(state_.Lock());
+            state_.Names().SetName(slot, name);
+        }
+        if (ATrack* track = tracks_.Track(i))
+            track->SetName(name);
+        mapping[i] = static_cast<uint16_t>(slot & 0xFFFF);
+        arrived = true;
+    }
+    {
+        ALockGuard guard(state_.Lock());
+        state_.Names().SetMapping(mapping);
+    }
+    if (arrived) {
+        ALockGuard guard(lock_);
+        changes_.NotifyChange(ChangeTrackNames, true);
+    }
+}

@@ -1,0 +1,118 @@
+#include "engine/region.h"
+
+#include <cstring>
+
+ARegion::ARegion(const ARegionTemplate& from)
+    : start_(from.start), length_(from.length), offset_(from.offset), id_(from.id), shade_(from.shade)
+{
+    Overviews().regionCount.fetch_add(1);
+}
+
+ARegion::~ARegion()
+{
+    DropCache();
+    Overviews().regionCount.fetch_sub(1);
+}
+
+uint32_t ARegion::Start()
+{
+    ALockGuard guard(lock_);
+    return start_;
+}
+
+uint32_t ARegion::Length()
+{
+    ALockGuard guard(lock_);
+    return length_;
+}
+
+uint32_t ARegion::Offset()
+{
+    ALockGuard guard(lock_);
+    return offset_;
+}
+
+uint32_t ARegion::Id()
+{
+    ALockGuard guard(lock_);
+    return id_;
+}
+
+uint8_t ARegion::Shade()
+{
+    ALockGuard guard(lock_);
+    return shade_;
+}
+
+void ARegion::SetShade(uint8_t shade)
+{
+    ALockGuard guard(lock_);
+    shade_ = shade;
+}
+
+void ARegion::Update(const ARegionTemplate& from)
+{
+    {
+        ALockGuard guard(lock_);
+        id_ = from.id;
+        start_ = from.start;
+        length_ = from.length;
+        offset_ = from.offset;
+    }
+    DropCache();
+}
+
+bool ARegion::HasCacheFor(uint32_t resolution)
+{
+    ALockGuard guard(lock_);
+    return cache_ != nullptr && cache_->Start() == start_ && cache_->Length() == length_ &&
+           cache_->Resolution() == resolution;
+}
+
+bool ARegion::EnsureWave(uint32_t point, uint32_t track, uint32_t resolution, ADeviceLink* link)
+{
+    AOverviewState& overviews = Overviews();
+    ALockGuard overviewGuard(overviews.lock);
+    ALockGuard guard(lock_);
+    if (!HasCacheFor(resolution)) {
+        // A region the recorder gives no overview (id or length 0) still gets
+        // a cache, one without blocks: requests start only once every region
+        // has a cache, and such a region would otherwise hold back all.
+        cache_.reset();
+        cache_ = std::make_unique<AWaveCache>(*this, start_, length_, track, resolution, id_ != 0 && length_ != 0);
+    }
+    if (cache_->InFlight() + cache_->Received() != cache_->Blocks() &&
+        overviews.regionCount.load() == overviews.cacheCount.load())
+        return cache_->UpdateWaveform(point, link);
+    return false;
+}
+
+void ARegion::DropCache()
+{
+    ALockGuard overviewGuard(Overviews().lock);
+    ALockGuard guard(lock_);
+    cache_.reset();
+}
+
+bool ARegion::ReadWave(uint32_t position, uint32_t count, WavePoint* out)
+{
+    ALockGuard guard(lock_);
+    if (cache_ == nullptr) {
+        std::memset(static_cast<void*>(out), 0, sizeof(WavePoint) * count);
+        return true;
+    }
+    return cache_->ReadWave(position, count, out);
+}
+
+bool ARegion::StoreBlock(uint32_t block, const uint8_t* points, uint32_t pointCount)
+{
+    ALockGuard guard(lock_);
+    return cache_ == nullptr || cache_->StoreBlock(block, points, pointCount);
+}
+
+void ARegion::CacheFigures(uint32_t& received, uint32_t& blocks)
+{
+    ALockGuard guard(lock_);
+    received = cache_ ? cache_->Received() : 0;
+    blocks = cache_ ? cache_->Blocks() : 0;
+}

@@ -1,0 +1,150 @@
+#pragma once
+// Waveform overviews: per region, the points fetched from the recorder at
+// one resolution (samples per point), in blocks of 256. The recorder
+// prepares a block when asked and hands it over on a later exchange, in the
+// order it was asked, so requests wait in a ring of 7 slots (at most 6
+// outstanding) until their answers come back.
+//
+// The ring, the answers counter and the totals are process-wide and guarded
+// by the overview lock, which comes after a track's lock and before a
+// region's. Only "SystemUpdate" asks and fetches; caches may also be
+// destroyed from the window thread once the engine has stopped.
+
+#include "engine/lock.h"
+#include "link/device_link.h"
+#include "link/project_commands.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+class ARegion;
+
+// Header bit 15: an answer was stored; bits 0 .. 14: the points it carried.
+constexpr uint16_t kWaveBlockAnswered = 0x8000;
+constexpr uint16_t kWaveBlockCountMask = 0x7FFF;
+constexpr uint32_t kWaveRingSlots = 7;
+// A cache covers at most this many blocks (33.7 MB): a region length from the
+// recorder never sizes more than that.
+constexpr uint32_t kMaxWaveBlocks = 0x10000;
+
+struct WaveBlock {
+    uint16_t header = 0;
+    uint8_t points[kWavePointsPerBlock * kWavePointBytes] = {};
+};
+static_assert(sizeof(WaveBlock) == 514, "a block is a header and 256 two-byte points");
+
+// One point as the lanes read it: whether the recorder sent it, then the
+// point's second byte, then its first.
+struct WavePoint {
+    uint16_t valid = 0;
+    uint8_t second = 0;
+    uint8_t first = 0;
+};
+static_assert(sizeof(WavePoint) == 4, "the lanes read points of 4 bytes");
+
+struct WaveRequestSlot {
+    ARegion* region = nullptr;  // cleared when the region's cache goes
+    uint32_t block = 0;
+};
+
+class WaveRequestRing {
+public:
+    bool Empty() const { return write_ == read_; }
+    bool Full() const { return (write_ + 1) % kWaveRingSlots == read_; }
+    uint32_t Outstanding() const { return (write_ + kWaveRingSlots - read_) % kWaveRingSlots; }
+    // False when full.
+    bool Push(ARegion* region, uint32_t block);
+    // False when empty.
+    bool Pop(WaveRequestSlot& slot);
+    bool Holds(const ARegion* region, uint32_t block) const;
+    // The answers to these requests will be fetched and dropped.
+    void Forget(const ARegion* region);
+    void Clear() { write_ = read_ = 0; }
+
+private:
+    WaveRequestSlot slots_[kWaveRingSlots];
+    uint32_t write_ = 0;
+    uint32_t read_ = 0;
+};
+
+struct AOverviewState {
+    ALock lock;
+    std::atomic<int32_t> regionCount{0};
+    std::atomic<int32_t> cacheCount{0};
+    std::atomic<uint32_t> blocksWanted{0};
+    std::atomic<uint32_t> blocksReceived{0};
+    WaveRequestRing ring;
+    uint32_t answers = 0;  // since the last twenty-block notification
+};
+
+// The process's overview state.
+AOverviewState& Overviews();
+
+class AWaveCache {
+public:
+    // Counts its blocks into the totals; the caller holds the overview lock.
+    // Without `withBlocks` the cache wants no blocks at all.
+    AWaveCache(ARegion& region, uint32_t start, uint32_t length, uint32_t track, uint32_t resolution,
+               bool withBlocks);
+    // Forgets its ring entries and takes its blocks out of the totals; the
+    // caller holds the overview lock.
+    ~AWaveCache();
+    AWaveCache(const AWaveCache&) = delete;
+    AWaveCache& operator=(const AWaveCache&) = delete;
+
+    // The points of a region of `length` samples at `resolution`, in blocks.
+    static uint32_t BlockCount(uint32_t length, uint32_t resolution);
+
+    uint32_t Start() const { return start_; }
+    uint32_t Length() const { return length_; }
+    uint32_t Resolution() const { return resolution_; }
+    uint32_t Blocks() const { return blockCount_; }
+    uint32_t Received() const { return received_; }
+    uint32_t InFlight() const { return inFlight_; }
+    bool Complete() const { return received_ == blockCount_; }
+    // Null until the first request allocated the blocks.
+    const WaveBlock* Block(uint32_t index) const;
+
+    // Asks for the next blocks at or after `point` (holding the overview and
+    // region locks). False when there was nothing to ask for.
+    bool UpdateWaveform(uint32_t point, ADeviceLink* link);
+    bool RequestBlock(uint32_t block, ADeviceLink* link);
+    // An answer to a request for `block` (under the region's lock).
+    bool StoreBlock(uint32_t block, const uint8_t* points, uint32_t pointCount);
+    // `count` points from `position` on; false when some lay beyond the
+    // fetched blocks (they read as zero).
+    bool ReadWave(uint32_t position, uint32_t count, WavePoint* out) const;
+
+private:
+    bool Allocate();
+
+    ARegion& region_;
+    std::unique_ptr<WaveBlock[]> blocks_;
+    uint32_t start_;
+    uint32_t length_;
+    uint32_t blockCount_;
+    uint32_t received_ = 0;
+    uint32_t resolution_;
+    uint32_t inFlight_ = 0;
+    uint32_t track_;
+};
+
+// Fetches answers for the oldest requests for up to `milliseconds`, resting
+// 5 ms whenever none is ready; the caller holds the overview lock. True when
+// no request is outstanding afterwards.
+bool DrainWaveAnswers(uint32_t milliseconds, ADeviceLink* link);
+// One answer for the oldest request; false when none is outstanding or
+// ready.
+bool FetchWaveAnswer(ADeviceLink* link);
+
+// Thousandths of the wanted blocks received; 1000 when nothing is wanted.
+uint32_t WaveProgress();
+// True, and the counter reset, once 20 or more answers arrived since it
+// last fired.
+bool TakeTwentyBlocks();
+// Every region has a cache and every wanted block was received.
+bool WavesComplete();
+// Forgets every outstanding request: after the link closed no answer to
+// them will come.
+void ResetWaveRequests();

@@ -1,0 +1,417 @@
+// The engine's copy of the project: region change batches, locate points,
+// track names, and a whole session fetching the demo project's overviews.
+
+#include "engine/engine.h"
+#include "engine/engine_fixtures.h"
+#include "engine/wave_cache.h"
+#include "link/answering_link.h"
+#include "link/sim_fixture.h"
+#include "sim/project_data.h"
+#include "support/trace_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+
+sim::ARegionData SimRegion(uint8_t track, uint32_t start, uint32_t length, uint32_t id)
+{
+    sim::ARegionData r;
+    r.track = track;
+    r.start = start;
+    r.length = length;
+    r.id = id;
+    return r;
+}
+
+struct EngineProjectTest : SimLinkTest {
+    void SetUp() override
+    {
+        ASSERT_EQ(Overviews().regionCount.load(), 0) << "an earlier test left regions";
+        ASSERT_TRUE(link.Open());
+        recorder.Change([](sim::AState& s) {
+            s.updateFlags = 0;
+            s.data.changes.clear();
+        });
+        engine.FetchChanges(~uint64_t{0});
+        TakeRequests();
+    }
+    void TearDown() override { engine.Tracks().RemoveAllRegions(); }
+
+    void Queue(std::initializer_list<std::pair<sim::ARegionData, uint8_t>> changes)
+    {
+        recorder.Change([&](sim::AState& s) {
+            for (const auto& [region, kind] : changes)
+                sim::ReportRegionChange(s, region, kind);
+        });
+    }
+
+    ATestEngine engine{link, 16};
+};
+
+TEST_F(EngineProjectTest, AClearFollowedByAddsRemovesFirstAndRaisesBits5_4And29AndClears30)
+{
+    Queue({{SimRegion(0, 100, 10, 1), 1}, {SimRegion(1, 100, 10, 2), 1}});
+    engine.ReadRegionChanges();
+    ASSERT_EQ(engine.Tracks().Track(0)->RegionCount(), 1u);
+    engine.NotifyChange(ChangeWavesComplete, true);
+    engine.FetchChanges(~uint64_t{0} & ~ChangeMask(ChangeWavesComplete));
+
+    Queue({{SimRegion(0, 0, 0, 0), 4}, {SimRegion(2, 50, 10, 7), 1}, {SimRegion(2, 10, 10, 8), 1}});
+    engine.ReadRegionChanges();
+    EXPECT_EQ(engine.Tracks().Track(0)->RegionCount(), 0u);
+    EXPECT_EQ(engine.Tracks().Track(1)->RegionCount(), 0u);
+    EXPECT_EQ(RegionIds(*engine.Tracks().Track(2)), (std::vector<uint32_t>{8, 7}));
+    EXPECT_EQ(engine.FetchChanges(~uint64_t{0}),
+              ChangeMask(ChangeRegionsCleared) | ChangeMask(ChangeRegions) | ChangeMask(ChangeWaveData));
+}
+
+TEST_F(EngineProjectTest, ABatchOfTwentyAppliesSixteenAndTheRestWithTheNextFlag)
+{
+    for (uint32_t i = 0; i < 20; ++i)
+        Queue({{SimRegion(uint8_t(i % 24), 1000 * i, 500, i + 1), 1}});
+    uint32_t flags = 0;
+    ASSERT_TRUE(engine.PollStatus(flags));
+    engine.RunOneUpdateCycle();
+    uint32_t regions = 0;
+    for (uint32_t t = 0; t < 24; ++t)
+        regions += engine.Tracks().Track(t)->RegionCount();
+    EXPECT_EQ(regions, 16u);
+    ASSERT_TRUE(engine.PollStatus(flags));
+    EXPECT_NE(flags & 0x10, 0u) << "the recorder flags the rest";
+    engine.RunOneUpdateCycle();
+    EXPECT_EQ(Overviews().regionCount.load(), 20);
+}
+
+TEST_F(EngineProjectTest, ChangesForTracksBeyondTheTableAndUnknownKindsAreSkipped)
+{
+    recorder.Change([](sim::AState& s) { s.project.active = 0x1; });
+    engine.State().ReadTrackState(&link);
+    Queue({{SimRegion(24, 0, 10, 1), 1},
+           {SimRegion(200, 0, 10, 2), 3},
+           {SimRegion(0, 0, 10, 3), 9},
+           {SimRegion(0, 0, 10, 4), 1},
+           {SimRegion(1, 0, 10, 5), 1},
+           {SimRegion(1, 0, 20, 5), 3},
+           {SimRegion(1, 0, 10, 6), 2}});
+    engine.ReadRegionChanges();
+    EXPECT_EQ(Overviews().regionCount.load(), 2);
+    EXPECT_EQ(engine.Tracks().Track(0)->Region(0)->Shade(), kShadeNormal) << "track 0 is active";
+    EXPECT_EQ(engine.Tracks().Track(1)->Region(0)->Shade(), kShadeDimmed);
+    EXPECT_EQ(engine.Tracks().Track(1)->Region(0)->Length(), 20u);
+}
+
+TEST_F(EngineProjectTest, AnEmptyBatchRaisesNothing)
+{
+    engine.ReadRegionChanges();
+    EXPECT_EQ(engine.FetchChanges(~uint64_t{0}), 0u);
+}
+
+TEST(LocateLabels, FollowTheId)
+{
+    struct Case {
+        uint32_t id;
+        const char* label;
+        LocateKind kind;
+    };
+    for (const Case c : {Case{1, "I", kLocateInOut}, Case{2, "O", kLocateInOut}, Case{5, "??", kLocateOther},
+                         Case{255, "??", kLocateOther}, Case{256, "00", kLocateMemory},
+                         Case{299, "43", kLocateMemory}, Case{355, "99", kLocateMemory}}) {
+        EXPECT_EQ(LocateLabel(c.id), c.label) << c.id;
+        EXPECT_EQ(LocateKindOf(c.id), c.kind) << c.id;
+    }
+}
+
+// A recorder with the given locate points (id -> position), answering each
+// ask with the first at or after it.
+AAnsweringLink::Answer LocateAnswers(std::map<uint32_t, uint32_t> points)
+{
+    return [points](uint16_t opcode, const std::vector<uint8_t>& payload) {
+        std::vector<uint8_t> body;
+        if (opcode != 0x72)
+            return std::vector<uint8_t>(64, 0);
+        const auto it = points.lower_bound(Read32(payload, 0));
+        Put32(body, it == points.end() ? 0 : it->first);
+        Put32(body, it == points.end() ? 0 : it->second);
+        const std::string name = it == points.end() ? "" : "P" + std::to_string(it->first);
+        for (size_t i = 0; i < 32; ++i)
+            body.push_back(i < name.size() ? uint8_t(name[i]) : 0);
+        Put32(body, it == points.end() ? 0 : it->first);
+        return body;
+    };
+}
+
+std::vector<uint32_t> AskedIds(const AAnsweringLink& link)
+{
+    std::vector<uint32_t> ids;
+    for (const auto& r : link.requests)
+        if (r.opcode == 0x72)
+            ids.push_back(Read32(r.payload, 0));
+    return ids;
+}
+
+TEST(EngineLocatePoints, AreEnumeratedFromTheFoundIds)
+{
+    AAnsweringLink link(LocateAnswers({{1, 100}, {2, 200}, {259, 300}, {263, 400}}));
+    AEngine engine(link, 16);
+    engine.ReadLocatePoints();
+    EXPECT_EQ(AskedIds(link), (std::vector<uint32_t>{1, 2, 3, 260, 264}));
+    std::vector<ALocatePoint> points;
+    engine.CopyLocatePoints(points);
+    ASSERT_EQ(points.size(), 4u);
+    EXPECT_EQ(points[2].label, "03");
+    EXPECT_EQ(points[2].kind, kLocateMemory);
+    EXPECT_EQ(points[2].position, 300u);
+    EXPECT_EQ(points[2].name, "P259");
+    EXPECT_EQ(points[3].id, 263u);
+    EXPECT_EQ(points[0].owner, &engine);
+    EXPECT_EQ(engine.FetchChanges(~uint64_t{0}), ChangeMask(ChangeLocatePoints));
+}
+
+TEST(EngineLocatePoints, EndAtTheLastIdAndOnAnswersThatWouldNotAdvance)
+{
+    struct Case {
+        const char* label;
+        std::map<uint32_t, uint32_t> points;
+        std::vector<uint32_t> asked;
+        size_t kept;
+    };
+    const Case cases[] = {
+        {"last memory", {{355, 1}}, {1}, 1},
+        {"beyond the memories", {{0x80000000u, 1}}, {1}, 1},
+        {"no points", {}, {1}, 0},
+        {"the fill pattern", {{0xCCCCCCCCu, 1}}, {1}, 0},
+    };
+    for (const Case& c : cases) {
+        AAnsweringLink link(LocateAnswers(c.points));
+        AEngine engine(link, 16);
+        engine.ReadLocatePoints();
+        EXPECT_EQ(AskedIds(link), c.asked) << c.label;
+        std::vector<ALocatePoint> points;
+        engine.CopyLocatePoints(points);
+        EXPECT_EQ(points.size(), c.kept) << c.label;
+    }
+    // A recorder that keeps answering an id below the one asked for.
+    AAnsweringLink link([](uint16_t, const std::vector<uint8_t>&) {
+        std::vector<uint8_t> body(40, 0);
+        Put32(body, 1);
+        return body;
+    });
+    AEngine engine(link, 16);
+    engine.ReadLocatePoints();
+    EXPECT_EQ(AskedIds(link), (std::vector<uint32_t>{1, 2}));
+    std::vector<ALocatePoint> points;
+    engine.CopyLocatePoints(points);
+    EXPECT_EQ(points.size(), 1u);
+}
+
+TEST_F(EngineProjectTest, AFailedFirstLocateReadLeavesAnEmptyListAndStillRaisesBit13)
+{
+    engine.ReadLocatePoints();
+    std::vector<ALocatePoint> points;
+    engine.CopyLocatePoints(points);
+    ASSERT_FALSE(points.empty());
+    engine.FetchChanges(~uint64_t{0});
+    Arm(sim::AFaultKind::Short);
+    engine.ReadLocatePoints();
+    engine.CopyLocatePoints(points);
+    EXPECT_TRUE(points.empty());
+    EXPECT_EQ(engine.FetchChanges(~uint64_t{0}), ChangeMask(ChangeLocatePoints));
+}
+
+TEST_F(EngineProjectTest, PointsStoreThemselvesAndLocateThroughTheEngine)
+{
+    engine.ReadLocatePoints();
+    std::vector<ALocatePoint> points;
+    engine.CopyLocatePoints(points);
+    ALocatePoint memory(256 + 42, 96000, "Outro", &engine);
+    EXPECT_EQ(memory.Store(), 0u);
+    EXPECT_EQ(recorder.State().data.memories.at(42).second, "Outro");
+    EXPECT_EQ(memory.Locate(), 0u);
+    EXPECT_EQ(recorder.State().transport.position, 96000u);
+    ALocatePoint deleted(256 + 42, 0, "", &engine);
+    deleted.Store();
+    EXPECT_EQ(recorder.State().data.memories.count(42), 0u);
+}
+
+TEST_F(EngineProjectTest, TrackNamesLoseTrailingSpacesAndMapToTheirSlots)
+{
+    recorder.Change([](sim::AState& s) {
+        s.data.trackNames[0] = "Kick   ";
+        s.data.trackNames[1] = "      ";
+        s.data.trackNames[2] = " Lead Vox ";
+    });
+    engine.ReadTrackNames();
+    EXPECT_EQ(engine.Tracks().Track(0)->Name(), "Kick");
+    EXPECT_EQ(engine.Tracks().Track(1)->Name(), "");
+    EXPECT_EQ(engine.Tracks().Track(2)->Name(), " Lead Vox");
+    EXPECT_EQ(engine.State().NameOfTrack(0), "Kick");
+    EXPECT_EQ(engine.State().NameOfTrack(23), "Click");
+    EXPECT_EQ(engine.FetchChanges(~uint64_t{0}), ChangeMask(ChangeTrackNames));
+}
+
+TEST_F(EngineProjectTest, NamesNotAvailableYetStopTheReadAndRaiseNothing)
+{
+    TraceCapture trace;
+    recorder.Change([](sim::AState& s) { s.data.behaviour.namesUnavailable = true; });
+    engine.ReadTrackNames();
+    EXPECT_TRUE(trace.Contains("************* Cannot get Qtrack names - come back later\n"));
+    EXPECT_EQ(TakeOpcodes(), (std::vector<uint16_t>{0x7B}));
+    EXPECT_EQ(engine.Tracks().Track(0)->Name(), "TRACK  0");
+    EXPECT_EQ(engine.State().NameOfTrack(0), "");
+    EXPECT_EQ(engine.FetchChanges(~uint64_t{0}), 0u);
+}
+
+// Counts raises of bit 30: the hook clears the bit again, so that only a new
+// raise calls it once more.
+std::atomic<int> completions{0};
+void CountCompletion(AEngine* engine, uint32_t)
+{
+    completions.fetch_add(1);
+    engine->ClearChangeForAll(ChangeWavesComplete);
+}
+
+TEST(EngineOverviewSession, TheDemoProjectCompletesAtZoom2WithTheRecordersOwnPoints)
+{
+    ASSERT_EQ(Overviews().regionCount.load(), 0);
+    sim::ARecorder recorder;
+    ASimLink link(recorder);
+    const size_t demoRegions = recorder.State().data.regions.size();
+    {
+        AEngine engine(link, 16);
+        completions = 0;
+        ASSERT_TRUE(engine.SetChangeHook(ChangeMask(ChangeWavesComplete), &CountCompletion, 0));
+        // Zoom 2: 2^-8 pixels per sample.
+        engine.State().SetWaveResolution(256);
+        engine.State().SetWaveHalfSpan(400 * 256);
+        engine.SetWaveformFetchEnabled(true);
+        ASSERT_TRUE(engine.Start());
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (!(Overviews().regionCount.load() == int32_t(demoRegions) && WavesComplete() &&
+                 engine.State().WaveProgress() == 1000) &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(10ms);
+        ASSERT_TRUE(WavesComplete()) << Overviews().blocksReceived.load() << "/" << Overviews().blocksWanted.load();
+        ASSERT_EQ(Overviews().regionCount.load(), int32_t(demoRegions));
+        std::this_thread::sleep_for(100ms);  // a few more cycles: no second completion
+        EXPECT_EQ(completions.load(), 1);
+
+        const sim::AState s = recorder.State();
+        size_t compared = 0;
+        for (const sim::ARegionData& r : s.data.regions) {
+            ATrack& track = *engine.Tracks().Track(r.track);
+            ALockGuard guard(track.Lock());
+            ARegion* region = nullptr;
+            for (uint32_t i = 0; i < track.RegionCount(); ++i)
+                if (track.Region(i)->Id() == r.id)
+                    region = track.Region(i);
+            ASSERT_NE(region, nullptr) << "region " << r.id;
+            EXPECT_EQ(region->Start(), r.start);
+            EXPECT_EQ(region->Length(), r.length);
+            const uint32_t blocks = AWaveCache::BlockCount(r.length, 256);
+            std::vector<WavePoint> points(blocks * 256);
+            const uint32_t first = r.start / 256 * 256;
+            region->ReadWave(r.start, uint32_t(points.size()), points.data());
+            for (uint32_t p = 0; p < points.size(); ++p) {
+                uint8_t upper = 0, lower = 0;
+                sim::OverviewPoint(s, r.track, uint64_t(first) + uint64_t(p) * 256, 256, upper, lower);
+                ASSERT_EQ(points[p].valid, 1u) << "region " << r.id << " point " << p;
+                ASSERT_EQ(points[p].first, upper) << "region " << r.id << " point " << p;
+                ASSERT_EQ(points[p].second, lower) << "region " << r.id << " point " << p;
+                ++compared;
+            }
+        }
+        EXPECT_EQ(compared, size_t(Overviews().blocksWanted.load()) * 256) << "every wanted block was compared";
+        engine.Stop();
+    }
+    EXPECT_EQ(Overviews().regionCount.load(), 0) << "the stop removed the regions";
+    EXPECT_EQ(Overviews().ring.Outstanding(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The engine polled and cycled by hand over the demo project at zoom 2.
+struct OverviewCycleTest : EngineProjectTest {
+    void SetUp() override
+    {
+        EngineProjectTest::SetUp();
+        recorder.Change([](sim::AState& s) {
+            sim::AnnounceProject(s);
+            s.data.behaviour.waveDelayMs = 0;
+        });
+        engine.State().SetWaveResolution(256);
+        engine.SetWaveformFetchEnabled(true);
+    }
+    // Polls the status and runs one update cycle, `times` times.
+    void Cycle(int times)
+    {
+        for (int i = 0; i < times; ++i) {
+            uint32_t flags = 0;
+            engine.PollStatus(flags);
+            wait = engine.RunCycle(cycle);
+        }
+    }
+    size_t OverviewRequests()
+    {
+        size_t n = 0;
+        for (uint16_t op : TakeOpcodes())
+            n += op == 0x54 ? 1 : 0;
+        return n;
+    }
+    ATestEngine::AUpdateCycleState cycle;
+    uint32_t wait = 0;
+};
+
+TEST_F(OverviewCycleTest, FetchesOnlyWhenIdleStoppedOrWindingAndFasterWhileItWorks)
+{
+    Cycle(8);  // the region changes, then a cycle without them
+    ASSERT_EQ(Overviews().regionCount.load(), int32_t(recorder.State().data.regions.size()));
+    TakeRequests();
+    struct Case {
+        const char* label;
+        char transport;
+        bool busy;
+        size_t requests;
+    };
+    for (const Case c : {Case{"playing", 'P', false, 0}, Case{"busy", 'X', true, 0}, Case{"winding", 'F', false, 1},
+                         Case{"stopped", 'X', false, 1}}) {
+        recorder.Change([&](sim::AState& s) {
+            s.transport.state = c.transport;
+            s.behaviour.busy = c.busy;
+        });
+        Cycle(2);
+        EXPECT_EQ(OverviewRequests() > 0, c.requests > 0) << c.label;
+        if (c.requests > 0) {
+            EXPECT_EQ(wait, 40u) << c.label;
+        }
+    }
+    recorder.Change([](sim::AState& s) { s.behaviour.busy = false; });
+    Cycle(1);
+}
+
+TEST_F(OverviewCycleTest, SwitchingTheFetchOffDropsTheCachesAndAnUnloadedProjectTheRegions)
+{
+    Cycle(12);
+    EXPECT_GT(Overviews().cacheCount.load(), 0);
+    EXPECT_GT(engine.State().WaveProgress(), 0u);
+    engine.SetWaveformFetchEnabled(false);
+    Cycle(1);
+    EXPECT_EQ(Overviews().cacheCount.load(), 0);
+    EXPECT_GT(Overviews().regionCount.load(), 0);
+
+    recorder.Change([](sim::AState& s) { s.statusWord = 0; });
+    engine.AddLinkModeFlags(0);  // the status word comes back with the mode flags
+    Cycle(1);
+    EXPECT_EQ(Overviews().regionCount.load(), 0);
+}
+
+}  // namespace

@@ -57,5 +57,6 @@ extern const AFamily kConnectionFamily;
 extern const AFamily kPollFamily;
 extern const AFamily kTempoFamily;
 extern const AFamily kFunctionFamily;
+extern const AFamily kHostFamily;
 
 } // namespace sim

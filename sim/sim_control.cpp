@@ -1,5 +1,7 @@
 #include "sim/sim_control.h"
 
+#include "sim/host_control.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
@@ -186,13 +188,15 @@ std::string RunControlLine(ARecorder& recorder, const std::string& text, bool& q
         return w.size() == 1 ? StateLine(recorder) : "error state takes nothing";
     if (verb == "log")
         return LogLine(recorder, w);
+    if (verb == "host")
+        return RunHostControl(recorder, w);
     if (verb == "quit") {
         if (w.size() != 1)
             return "error quit takes nothing";
         quit = true;
         return "ok bye";
     }
-    return "error unknown command \"" + verb + "\" (ping handshake status version fault state log quit)";
+    return "error unknown command \"" + verb + "\" (ping handshake status version fault state log host quit)";
 }
 
 } // namespace sim

@@ -28,6 +28,7 @@
 //                                 entry as "#seq t=ms 0xOP Name fields
 //                                 [notes]"
 //   log clear                     ok
+//   host ...                      host-drive scripts (host_control.h)
 //   quit                          ok bye, and the simulator ends
 //
 // A line longer than 4096 characters, an unknown command, a missing or

@@ -6,7 +6,7 @@ namespace sim {
 
 const std::vector<const AFamily*>& Families()
 {
-    static const std::vector<const AFamily*> families = {&kConnectionFamily, &kPollFamily, &kTempoFamily, &kFunctionFamily};
+    static const std::vector<const AFamily*> families = {&kConnectionFamily, &kPollFamily, &kTempoFamily, &kFunctionFamily, &kHostFamily};
     return families;
 }
 

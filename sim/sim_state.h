@@ -2,6 +2,8 @@
 // What the simulated recorder holds. It grows with the command families;
 // each family reads and changes its own part.
 
+#include "sim/host_state.h"
+
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -115,6 +117,7 @@ struct AState {
     // Raised by the families when something the PC mirrors changes; the
     // status poll hands them over once.
     uint32_t updateFlags = 0;
+    AHostSide host;
 };
 
 } // namespace sim

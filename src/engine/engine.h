@@ -22,6 +22,7 @@
 #include "engine/recorder_state.h"
 #include "engine/thread.h"
 #include "engine/track.h"
+#include "hostdrive/host_drives.h"
 #include "link/device_link.h"
 #include "link/function_commands.h"
 
@@ -90,8 +91,11 @@ public:
     void EnterBusy() { busyCount_.fetch_add(1); }
     void LeaveBusy() { busyCount_.fetch_sub(1); }
     int32_t BusyCount() const { return busyCount_.load(); }
-    // The service that answers the recorder's host-drive requests; none
-    // until one is attached (requests are then not queued).
+    // The host drives the engine serves (their roots come from the settings
+    // when the engine is created).
+    AHostDrives& HostDrives() { return hostDrives_; }
+    // Serves the recorder's requests with another service instead (nullptr:
+    // requests are not queued).
     void AttachHostRequestService(AHostRequestService* service);
 
     // One round of each thread's work, for the threads and for tests.
@@ -126,7 +130,8 @@ private:
     ATrackTable tracks_;
     AChangeTable changes_;
     ARecorderState state_;
-    AHostRequestService* hostService_ = nullptr;
+    AHostDrives hostDrives_;
+    AHostRequestService* hostService_ = &hostDrives_;
     AEvent updateEvent_;
     AEvent hostRequestEvent_;
     std::string recorderInfo_;

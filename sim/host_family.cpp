@@ -104,8 +104,9 @@ void Fetch(AState& s, AExchange& x, size_t block, size_t least)
         ok = n > 0;
     }
     x.out.U32(uint32_t(n));
-    for (size_t i = 0; i < block; ++i)
-        x.out.U8(i < n ? call->data[call->fetchOffset + i] : 0);
+    if (n > 0)
+        x.out.Bytes(call->data.data() + call->fetchOffset, n);
+    x.out.Zeros(block - n);
     x.out.Bool(ok);
     if (ok)
         call->fetchOffset += n;
@@ -126,10 +127,9 @@ void Return(AState& s, AExchange& x, size_t block, size_t least)
     const int64_t limit = s.host.failReturnAfter;
     if (ok && limit >= 0 && call->returned.size() + count > size_t(limit))
         ok = false;
-    for (size_t i = 0; i < block; ++i) {
-        const uint8_t byte = x.in.U8();
-        if (ok && i < count)
-            call->returned.push_back(byte);
+    if (ok) {
+        x.in.Append(count, call->returned);
+        x.in.Skip(block - count);
     }
     x.out.Bool(ok);
 }
@@ -214,6 +214,9 @@ void CompleteRequest(AState& s, AExchange& x)
         // carries.
         if (std::shared_ptr<AHostScript> script = s.host.script)
             script->Completed(s, call);
+        // The data of a write is the script's; only the results are kept.
+        call.data.clear();
+        call.data.shrink_to_fit();
         s.host.done[id] = std::move(call);
         while (s.host.done.size() > AHostSide::kDoneKept)
             s.host.done.erase(s.host.done.begin());

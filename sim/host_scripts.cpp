@@ -3,6 +3,7 @@
 #include "sim/host_family.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -39,6 +40,10 @@ struct AContext {
     uint32_t count = 0;
     std::vector<AHostEntry> seen;
     std::string detail;
+    // Milliseconds each step took, from its first request to its last
+    // completion, and what to add to the verdict once all have passed.
+    std::vector<double> stepMs;
+    std::function<void(AContext&)> finish;
 };
 
 struct AStep {
@@ -234,7 +239,11 @@ public:
     {
     }
 
-    void Begin(AState& s) override { Ask(s); }
+    void Begin(AState& s) override
+    {
+        stepStarted_ = std::chrono::steady_clock::now();
+        Ask(s);
+    }
 
     void Completed(AState& s, const AHostCall& call) override
     {
@@ -246,9 +255,15 @@ public:
             done_ = true;
             return;
         }
-        if (o.go == AGo::kNext)
+        if (o.go == AGo::kNext) {
+            x_.stepMs.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stepStarted_).count());
             ++index_;
+            stepStarted_ = std::chrono::steady_clock::now();
+        }
         if (index_ == steps_.size()) {
+            if (x_.finish)
+                x_.finish(x_);
             verdict_ = "pass " + name_ + (x_.detail.empty() ? "" : " " + x_.detail);
             done_ = true;
             return;
@@ -273,6 +288,7 @@ private:
     size_t index_ = 0;
     uint32_t asked_ = 0;
     bool done_ = false;
+    std::chrono::steady_clock::time_point stepStarted_;
     std::string verdict_;
 };
 
@@ -352,6 +368,11 @@ std::shared_ptr<AHostScript> WriteScript(const std::string& dir, size_t n, size_
     for (uint8_t& b : x.data)
         b = uint8_t(random());
     x.detail = std::to_string(n) + " bytes written and read back";
+    // The writing is step 3 and the reading back step 6.
+    x.finish = [n](AContext& c) {
+        if (n > 0 && c.stepMs.size() > 5)
+            c.detail += " write_ms=" + std::to_string(c.stepMs[2]) + " read_ms=" + std::to_string(c.stepMs[5]);
+    };
     const std::string file = Child(dir, "Q24W.BIN");
     std::vector<AStep> steps = {
         Expect("create folder", Named(11, dir), {kOk, kNotChanged}),

@@ -63,9 +63,10 @@ class AHostScript;
 struct AHostSide {
     std::deque<AHostCall> waiting;  // not yet handed to the PC
     std::deque<AHostCall> handed;   // with the PC, oldest first
-    // The newest completed calls by id (the oldest are dropped).
+    // The newest completed calls by id (the oldest are dropped), without
+    // the data they carried to the PC.
     std::map<uint32_t, AHostCall> done;
-    static constexpr size_t kDoneKept = 256;
+    static constexpr size_t kDoneKept = 64;
     uint32_t nextId = 1;
     uint64_t completions = 0;
     uint64_t cancelled = 0;         // completions with continue false

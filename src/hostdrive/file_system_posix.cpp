@@ -103,12 +103,13 @@ std::unique_ptr<AHostFile> OpenHostFile(const std::string& path, AOpenMode mode)
 
 std::unique_ptr<AHostSearch> StartHostSearch(const std::string& pattern, AFoundEntry& first)
 {
-    const size_t slash = pattern.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string("./") : pattern.substr(0, slash + 1);
-    std::string wildcards = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
+    // The service's patterns always name their folder ("root/...").
+    const size_t cut = pattern.rfind('/') + 1;
+    const std::string folder(pattern, 0, cut);
+    std::string wildcards(pattern, cut);
     // "*.*" is every entry to a Windows search, also those without a dot.
     if (wildcards.empty() || wildcards == "*.*")
-        wildcards = "*";
+        wildcards.assign(1, '*');
     DIR* dir = opendir(folder.c_str());
     if (!dir)
         return nullptr;

@@ -13,6 +13,15 @@
 //
 // Handles given to the recorder are keys into the service's own tables,
 // never addresses: a stale or foreign one is simply not found.
+//
+// When a request cannot reach its handler it is still completed, with the
+// value 0 and no data returned: a name it needs that did not arrive gives
+// the status a path it cannot use would (91 open and search, 93 remove,
+// rename and create folder, 185 otherwise); data not fetched in full gives
+// 185; a count above the ceiling, or a buffer that cannot be had, gives
+// 187. An open with both access bits set gives 185 and opens nothing.
+// Result data that cannot all be returned turns the status into 185, with
+// the value saying how many bytes did arrive.
 
 #include "engine/host_request_service.h"
 #include "engine/lock.h"

@@ -43,7 +43,8 @@ TEST_F(HostEngineTest, SlaveCmdServesWhatThePollQueues)
 {
     ASSERT_TRUE(engine.Start());
     EXPECT_EQ(Control(recorder, "host run write 0:/ENG 100000 30000"), "ok");
-    EXPECT_EQ(VerdictOf(recorder), "ok pass write 100000 bytes written and read back");
+    const std::string verdict = VerdictOf(recorder);
+    EXPECT_EQ(verdict.compare(0, 48, "ok pass write 100000 bytes written and read back"), 0) << verdict;
     engine.Stop();
     EXPECT_EQ(engine.BusyCount(), 0);
 }

@@ -37,7 +37,14 @@ AThroughput MeasureHostThroughput(ADeviceLink& link, const std::function<std::st
 {
     AThroughput t;
     {
-        AEngine engine(link, 16);
+        // Roots kept for the run only, so the user's settings stay as
+        // they are.
+        class ARunRoots : public AHostRootStore {
+        public:
+            std::string LoadRoot(uint32_t, const std::string& fallback) override { return fallback; }
+            void SaveRoot(uint32_t, const std::string&) override {}
+        } roots;
+        AEngine engine(link, 16, roots);
         engine.HostDrives().SetRoot(0, root);
         if (!engine.Start()) {
             t.verdict = "the engine did not start";

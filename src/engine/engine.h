@@ -35,7 +35,8 @@ constexpr uint8_t kRefusedFunction = 0xBE;
 
 class AEngine {
 public:
-    AEngine(ADeviceLink& link, uint32_t subscriberCount);
+    // The host drives' roots come from roots (the settings unless told).
+    AEngine(ADeviceLink& link, uint32_t subscriberCount, AHostRootStore& roots = SettingsRootStore());
     virtual ~AEngine();
     AEngine(const AEngine&) = delete;
     AEngine& operator=(const AEngine&) = delete;
@@ -91,8 +92,7 @@ public:
     void EnterBusy() { busyCount_.fetch_add(1); }
     void LeaveBusy() { busyCount_.fetch_sub(1); }
     int32_t BusyCount() const { return busyCount_.load(); }
-    // The host drives the engine serves (their roots come from the settings
-    // when the engine is created).
+    // The host drives the engine serves.
     AHostDrives& HostDrives() { return hostDrives_; }
     // Serves the recorder's requests with another service instead (nullptr:
     // requests are not queued).

@@ -36,7 +36,8 @@ std::string VerdictOf(sim::ARecorder& recorder, std::chrono::milliseconds limit 
 struct HostEngineTest : SimLinkTest {
     void SetUp() override { engine.HostDrives().SetRoot(0, temp.Root()); }
     ATempFolder temp;
-    AEngine engine{link, 16};
+    AMemoryRootStore store;
+    AEngine engine{link, 16, store};
 };
 
 TEST_F(HostEngineTest, SlaveCmdServesWhatThePollQueues)

@@ -57,7 +57,8 @@ public:
             return false;
         }
         const uint32_t n = std::min<uint32_t>(length, uint32_t(next.bytes.size()));
-        std::memcpy(buffer, next.bytes.data(), n);
+        if (n > 0)
+            std::memcpy(buffer, next.bytes.data(), n);
         received = n;
         return next.ok;
     }

@@ -5,6 +5,10 @@
 #include <fstream>
 #include <random>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace fs = std::filesystem;
 
 ATempFolder::ATempFolder()
@@ -61,4 +65,20 @@ std::vector<std::pair<uint16_t, uint32_t>> HostDrivesTest::TakeTransfers()
         transfers.emplace_back(e.opcode, uint32_t(std::stoul(e.fields.substr(at + 6))));
     }
     return transfers;
+}
+
+bool MakeLink(const fs::path& target, const fs::path& link, bool folder)
+{
+#ifdef _WIN32
+    // The runtime's filesystem library makes no links here; the system does.
+    const DWORD flags = folder ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0;
+    return CreateSymbolicLinkA(link.string().c_str(), target.string().c_str(), flags) != 0;
+#else
+    std::error_code error;
+    if (folder)
+        fs::create_directory_symlink(target, link, error);
+    else
+        fs::create_symlink(target, link, error);
+    return !error;
+#endif
 }

@@ -48,6 +48,9 @@ private:
 std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& path);
 void WriteWholeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> Pattern(size_t n, uint32_t seed = 1);
+// A symbolic link at link to target (a folder or a file); false when the
+// platform cannot make one.
+bool MakeLink(const std::filesystem::path& target, const std::filesystem::path& link, bool folder);
 
 struct HostDrivesTest : SimLinkTest {
     void SetUp() override

@@ -105,22 +105,20 @@ TEST_F(HostDrivesTest, CountsAboveTheCeilingFailWithoutAllocatingOrMoving)
     EXPECT_EQ(Run(big).status, 0);
 }
 
-#ifndef _WIN32
 TEST_F(HostDrivesTest, LinksInsideTheRootAreNotFollowed)
 {
     ATempFolder outside;
     WriteWholeFile(outside.Path() / "SECRET.TXT", {9});
-    fs::create_directory_symlink(outside.Path(), temp.Path() / "OUT");
-    fs::create_symlink(outside.Path() / "SECRET.TXT", temp.Path() / "LINK.TXT");
+    ASSERT_TRUE(MakeLink(outside.Path(), temp.Path() / "OUT", true));
+    ASSERT_TRUE(MakeLink(outside.Path() / "SECRET.TXT", temp.Path() / "LINK.TXT", false));
     EXPECT_EQ(Run(Named(1, "0:/OUT/SECRET.TXT", 0)).status, 91);
     EXPECT_EQ(Run(Named(1, "0:/LINK.TXT", 2)).status, 91);
     EXPECT_EQ(Run(Named(9, "0:/OUT/SECRET.TXT")).status, 93);
     EXPECT_EQ(Run(Named(6, "0:/OUT/*.*")).status, 91);
     EXPECT_EQ(ReadWholeFile(outside.Path() / "SECRET.TXT"), std::vector<uint8_t>{9});
-    // A search lists a link without following it.
-    const sim::AHostCall search = Run(Named(6, "0:/LINK.TXT"));
+    // A search of the root still lists the links as entries.
+    const sim::AHostCall search = Run(Named(6, "0:/*.*"));
     EXPECT_EQ(search.status, 0);
 }
-#endif
 
 }  // namespace

@@ -2,14 +2,13 @@
 // flags raised since the last poll, the settings, the track masks, the disk
 // space and the meters.
 
+#include "sim/host_family.h"
 #include "sim/sim_command.h"
 #include "sim/transport.h"
 
 namespace sim {
 
 namespace {
-// A host request block whose code is 0 asks nothing of the PC.
-constexpr size_t kHostRequestSize = 33;
 constexpr size_t kProjectNameSize = 65;
 
 void PollState(AState& s, AExchange& x)
@@ -26,7 +25,11 @@ void PollState(AState& s, AExchange& x)
     x.out.U32(t.deviceRate);
     x.out.U32(flags);
     x.out.Bool(t.autoRecordArmed);
-    x.out.Zeros(kHostRequestSize);
+    // A void status would lose the request: it waits for a valid one.
+    if (s.behaviour.pollResult == 0)
+        PutNextHostRequest(s, x.out);
+    else
+        x.out.Zeros(kHostRequestBlockSize);
     x.out.U8(s.behaviour.pollResult); // 0: the record is valid
     if (s.behaviour.pollResult == 0)
         s.updateFlags = 0;

@@ -59,5 +59,6 @@ extern const AFamily kTempoFamily;
 extern const AFamily kFunctionFamily;
 extern const AFamily kProjectFamily;
 extern const AFamily kWaveformFamily;
+extern const AFamily kHostFamily;
 
 } // namespace sim

@@ -2,6 +2,7 @@
 
 #include "sim/behaviour_control.h"
 #include "sim/control_words.h"
+#include "sim/host_control.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -141,6 +142,8 @@ std::string RunControlLine(ARecorder& recorder, const std::string& text, bool& q
         return LogLine(recorder, w);
     if (verb == "project")
         return ProjectControl(recorder, w);
+    if (verb == "host")
+        return RunHostControl(recorder, w);
     if (verb == "quit") {
         if (w.size() != 1)
             return "error quit takes nothing";
@@ -151,7 +154,7 @@ std::string RunControlLine(ARecorder& recorder, const std::string& text, bool& q
     if (RunBehaviourLine(recorder, w, answer))
         return answer;
     return "error unknown command \"" + verb +
-           "\" (ping handshake status version fault state log project quit transport busy refuse pollresult meters duration)";
+           "\" (ping handshake status version fault state log project host quit transport busy refuse pollresult meters duration)";
 }
 
 } // namespace sim

@@ -34,6 +34,7 @@
 //                                 (default 200) points
 //   project delay MS              overview answers are ready MS later
 //   project announce              report every region, point and name anew
+//   host ...                      host-drive scripts (host_control.h)
 //   quit                          ok bye, and the simulator ends
 //   transport, busy, refuse, pollresult, meters, duration: the recorder's
 //                                 transport and answers on demand, see

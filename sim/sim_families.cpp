@@ -6,8 +6,9 @@ namespace sim {
 
 const std::vector<const AFamily*>& Families()
 {
-    static const std::vector<const AFamily*> families = {&kConnectionFamily, &kPollFamily, &kTempoFamily, &kFunctionFamily,
-                                                          &kProjectFamily, &kWaveformFamily};
+    static const std::vector<const AFamily*> families = {&kConnectionFamily, &kPollFamily,    &kTempoFamily,
+                                                          &kFunctionFamily,   &kProjectFamily, &kWaveformFamily,
+                                                          &kHostFamily};
     return families;
 }
 

@@ -3,6 +3,7 @@
 // each family reads and changes its own part.
 
 #include "sim/project_data.h"
+#include "sim/host_state.h"
 
 #include <chrono>
 #include <cstdint>
@@ -123,6 +124,7 @@ struct AState {
     uint32_t updateFlags = 0;
     // Regions, locate points, names and overview answers.
     AProjectData data = DemoProjectData(48000);
+    AHostSide host;
 };
 
 } // namespace sim

@@ -23,6 +23,15 @@ uint64_t AReader::Number(size_t width)
     return value;
 }
 
+void AReader::Append(size_t n, std::vector<uint8_t>& out)
+{
+    const uint8_t* at = Take(n);
+    if (at)
+        out.insert(out.end(), at, at + n);
+    else
+        out.insert(out.end(), n, 0);
+}
+
 std::string AReader::Text(size_t n)
 {
     const uint8_t* at = Take(n);

@@ -39,6 +39,8 @@ public:
     // A fixed field of n bytes, up to its first NUL.
     std::string Text(size_t n);
     void Skip(size_t n) { Take(n); }
+    // Appends the next n bytes to out (zeros when fewer are left).
+    void Append(size_t n, std::vector<uint8_t>& out);
 
     bool Short() const { return short_; }
     size_t Offset() const { return offset_; }
@@ -68,6 +70,7 @@ public:
     // Exactly n bytes: the text cut at n, then NULs.
     void Text(const std::string& text, size_t n);
     void Zeros(size_t n) { out_.insert(out_.end(), n, 0); }
+    void Bytes(const uint8_t* data, size_t n) { out_.insert(out_.end(), data, data + n); }
 
 private:
     void Number(uint64_t value, size_t width);

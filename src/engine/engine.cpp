@@ -23,9 +23,12 @@ constexpr uint32_t kLocateFunction = 18;
 
 }  // namespace
 
-AEngine::AEngine(ADeviceLink& link, uint32_t subscriberCount)
-    : link_(link), changes_(lock_, this, subscriberCount), state_(changes_, tracks_)
+AEngine::AEngine(ADeviceLink& link, uint32_t subscriberCount, AHostRootStore& roots)
+    : link_(link), changes_(lock_, this, subscriberCount), state_(changes_, tracks_), hostDrives_(link_, roots)
 {
+    // The overview fetch pauses while host requests are served.
+    hostDrives_.SetBusyHooks([](void* engine) { static_cast<AEngine*>(engine)->EnterBusy(); }, this,
+                             [](void* engine) { static_cast<AEngine*>(engine)->LeaveBusy(); }, this);
     tracks_.Create(ATrackTable::kTrackCount);
     updateEvent_.Create(false, false);
     hostRequestEvent_.Create(false, false);

@@ -23,6 +23,7 @@
 #include "engine/recorder_state.h"
 #include "engine/thread.h"
 #include "engine/track.h"
+#include "hostdrive/host_drives.h"
 #include "link/device_link.h"
 #include "link/function_commands.h"
 
@@ -36,7 +37,8 @@ constexpr uint8_t kRefusedFunction = 0xBE;
 
 class AEngine : public ALocatePointOwner {
 public:
-    AEngine(ADeviceLink& link, uint32_t subscriberCount);
+    // The host drives' roots come from roots (the settings unless told).
+    AEngine(ADeviceLink& link, uint32_t subscriberCount, AHostRootStore& roots = SettingsRootStore());
     ~AEngine() override;
     AEngine(const AEngine&) = delete;
     AEngine& operator=(const AEngine&) = delete;
@@ -106,8 +108,10 @@ public:
     void EnterBusy() { busyCount_.fetch_add(1); }
     void LeaveBusy() { busyCount_.fetch_sub(1); }
     int32_t BusyCount() const { return busyCount_.load(); }
-    // The service that answers the recorder's host-drive requests; none
-    // until one is attached (requests are then not queued).
+    // The host drives the engine serves.
+    AHostDrives& HostDrives() { return hostDrives_; }
+    // Serves the recorder's requests with another service instead (nullptr:
+    // requests are not queued).
     void AttachHostRequestService(AHostRequestService* service);
 
     // One round of each thread's work, for the threads and for tests.
@@ -147,7 +151,8 @@ private:
     ATrackTable tracks_;
     AChangeTable changes_;
     ARecorderState state_;
-    AHostRequestService* hostService_ = nullptr;
+    AHostDrives hostDrives_;
+    AHostRequestService* hostService_ = &hostDrives_;
     AEvent updateEvent_;
     AEvent hostRequestEvent_;
     std::string recorderInfo_;

@@ -11,7 +11,8 @@ public:
     // Queues a copy when the request's code is not 0. True when it was
     // queued and also when there was nothing to queue.
     virtual bool QueueRequest(const AHostRequest& request) = 0;
-    virtual void ServeRequests() = 0;
+    // One pass over the queue; false when a transfer or allocation failed.
+    virtual bool ServeRequests() = 0;
     // Answers every queued request with a failure.
     virtual void CancelRequests() = 0;
 };

@@ -1,0 +1,155 @@
+// The engine serves the host drives on its "SlaveCmd" thread, raises its
+// busy count around each pass, and the simulator's scripts run through it
+// end to end.
+
+#include "engine/engine.h"
+#include "hostdrive/host_fixture.h"
+#include "sim/sim_control.h"
+
+#include <chrono>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string Control(sim::ARecorder& recorder, const std::string& line)
+{
+    bool quit = false;
+    return sim::RunControlLine(recorder, line, quit);
+}
+
+// Polls the script's verdict until it is no longer running (bounded).
+std::string VerdictOf(sim::ARecorder& recorder, std::chrono::milliseconds limit = 15s)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    std::string verdict;
+    do {
+        verdict = Control(recorder, "host status");
+        if (verdict.compare(0, 10, "ok running") != 0)
+            return verdict;
+        std::this_thread::sleep_for(5ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return verdict;
+}
+
+struct HostEngineTest : SimLinkTest {
+    void SetUp() override { engine.HostDrives().SetRoot(0, temp.Root()); }
+    ATempFolder temp;
+    AMemoryRootStore store;
+    AEngine engine{link, 16, store};
+};
+
+TEST_F(HostEngineTest, SlaveCmdServesWhatThePollQueues)
+{
+    ASSERT_TRUE(engine.Start());
+    EXPECT_EQ(Control(recorder, "host run write 0:/ENG 100000 30000"), "ok");
+    const std::string verdict = VerdictOf(recorder);
+    EXPECT_EQ(verdict.compare(0, 48, "ok pass write 100000 bytes written and read back"), 0) << verdict;
+    engine.Stop();
+    EXPECT_EQ(engine.BusyCount(), 0);
+}
+
+TEST_F(HostEngineTest, TheBusyCountIsRaisedWhileAPassRuns)
+{
+    ASSERT_TRUE(link.Open());
+    AHostRequest request;
+    request.code = 2;
+    request.requestId = 1;
+    engine.HostDrives().QueueRequest(request);
+    // The completion's reply is slow, so the pass is caught in the middle.
+    Arm(sim::AFaultKind::Delay, 300);
+    std::thread pass([&] { engine.HostDrives().ServeRequests(); });
+    bool seen = false;
+    for (int i = 0; i < 200 && !seen; ++i) {
+        seen = engine.BusyCount() == 1;
+        std::this_thread::sleep_for(1ms);
+    }
+    pass.join();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(engine.BusyCount(), 0);
+}
+
+TEST_F(HostEngineTest, RequestsLeftAtStopAreAllCompleted)
+{
+    ASSERT_TRUE(engine.Start());
+    EXPECT_EQ(Control(recorder, "host run exit 2000"), "ok");
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (recorder.State().host.completions == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    engine.Stop();
+    const std::string verdict = Control(recorder, "host status");
+    EXPECT_EQ(verdict.compare(0, 12, "ok pass exit"), 0) << verdict;
+    const sim::AState s = recorder.State();
+    EXPECT_TRUE(s.host.handed.empty());
+    EXPECT_EQ(s.host.strayCompletions, 0u);
+}
+
+struct ScriptCase {
+    const char* label;
+    std::string line;
+    std::string verdictStart;
+};
+
+void PrintTo(const ScriptCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+class HostScripts : public HostDrivesTest, public ::testing::WithParamInterface<ScriptCase> {};
+
+// The scripts against the service alone: one poll and one pass at a time.
+TEST_P(HostScripts, Pass)
+{
+    ASSERT_EQ(Control(recorder, "host run " + GetParam().line), "ok");
+    std::string verdict;
+    for (int round = 0; round < 50; ++round) {
+        Serve();
+        verdict = Control(recorder, "host status");
+        if (verdict.compare(0, 10, "ok running") != 0)
+            break;
+    }
+    EXPECT_EQ(verdict.compare(0, GetParam().verdictStart.size(), GetParam().verdictStart), 0) << verdict;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Host, HostScripts,
+    ::testing::Values(ScriptCase{"write", "write 0:/Q24T 100000", "ok pass write 100000 bytes"},
+                      ScriptCase{"writeEmpty", "write 0:/Q24T 0", "ok pass write 0 bytes"},
+                      ScriptCase{"writeOddChunks", "write 0: 5000 241", "ok pass write 5000 bytes"},
+                      ScriptCase{"list", "list 0:", "ok pass list"}, ScriptCase{"seek", "seek 0:", "ok pass seek"},
+                      ScriptCase{"files", "files 0:", "ok pass files"},
+                      ScriptCase{"describe", "describe 0:/", "ok pass describe"},
+                      ScriptCase{"searches", "searches 0:", "ok pass searches"},
+                      ScriptCase{"hostile", "hostile 0:", "ok pass hostile"},
+                      ScriptCase{"flood", "flood 500", "ok pass flood completed=500/500"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(HostDrivesTest, AScriptFailsWithItsReasonWhenTheServiceMisbehaves)
+{
+    // Reads that lose data on the way back are caught by the script.
+    ASSERT_EQ(Control(recorder, "host fault return 1000"), "ok");
+    ASSERT_EQ(Control(recorder, "host run write 0: 3000"), "ok");
+    std::string verdict;
+    for (int round = 0; round < 20; ++round) {
+        Serve();
+        verdict = Control(recorder, "host status");
+        if (verdict.compare(0, 10, "ok running") != 0)
+            break;
+    }
+    EXPECT_EQ(verdict, "ok fail write: read: status 185 value 0");
+}
+
+TEST(HostControl, BadLinesAreErrors)
+{
+    sim::ARecorder recorder;
+    EXPECT_EQ(Control(recorder, "host status"), "ok idle");
+    EXPECT_EQ(Control(recorder, "host run nothing").compare(0, 20, "error unknown script"), 0);
+    EXPECT_EQ(Control(recorder, "host run write 0:").compare(0, 5, "error"), 0);
+    EXPECT_EQ(Control(recorder, "host run write 0: 999999999999").compare(0, 5, "error"), 0);
+    EXPECT_EQ(Control(recorder, "host run flood 0").compare(0, 5, "error"), 0);
+    EXPECT_EQ(Control(recorder, "host fault fetch x").compare(0, 5, "error"), 0);
+    EXPECT_EQ(Control(recorder, "host").compare(0, 5, "error"), 0);
+}
+
+}  // namespace

@@ -320,6 +320,12 @@ int AEngine::SystemUpdateMain(AThread& thread, void* argument)
     uint32_t wait = kUpdatePeriodMs;
     while (list.Wait(wait) != 0)
         wait = engine->RunUpdateCycle(cycle);
+    // The counts this thread holds go with it: a later start would otherwise
+    // find the overview fetch paused for good.
+    if (cycle.regionsBusy)
+        engine->LeaveBusy();
+    if (cycle.recorderBusy)
+        engine->LeaveBusy();
     engine->Unsubscribe();
     return 0;
 }

@@ -357,3 +357,17 @@ TEST_F(EngineTest, AFailedTempoHeaderEmptiesTheMap)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EngineTest, StoppingReleasesTheBusyCountsTheUpdateThreadHeld)
+{
+    link.Close();
+    recorder.Change([](sim::AState& s) { s.behaviour.busy = true; });
+    ASSERT_TRUE(engine.Start());
+    ASSERT_TRUE(WaitUntil([&] { return engine.BusyCount() > 0; })) << "the busy bit raises the count";
+    engine.Stop();
+    EXPECT_EQ(engine.BusyCount(), 0);
+}
+
+}  // namespace

@@ -293,7 +293,9 @@ TEST(EngineOverviewSession, TheDemoProjectCompletesAtZoom2WithTheRecordersOwnPoi
         engine.State().SetWaveHalfSpan(400 * 256);
         engine.SetWaveformFetchEnabled(true);
         ASSERT_TRUE(engine.Start());
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        // About 5 s on an idle machine; the bound only keeps a hang from
+        // running forever (sanitizer builds on two cores take far longer).
+        const auto deadline = std::chrono::steady_clock::now() + 100s;
         while (!(Overviews().regionCount.load() == int32_t(demoRegions) && WavesComplete() &&
                  engine.State().WaveProgress() == 1000) &&
                std::chrono::steady_clock::now() < deadline)

@@ -16,7 +16,7 @@ namespace {
 
 
 template <typename Condition>
-bool WaitUntil(Condition condition, std::chrono::milliseconds limit = 5s)
+bool WaitUntil(Condition condition, std::chrono::milliseconds limit = 30s)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!condition()) {

@@ -20,7 +20,7 @@ std::string Control(sim::ARecorder& recorder, const std::string& line)
 }
 
 // Polls the script's verdict until it is no longer running (bounded).
-std::string VerdictOf(sim::ARecorder& recorder, std::chrono::milliseconds limit = 15s)
+std::string VerdictOf(sim::ARecorder& recorder, std::chrono::milliseconds limit = 60s)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     std::string verdict;
@@ -74,7 +74,7 @@ TEST_F(HostEngineTest, RequestsLeftAtStopAreAllCompleted)
 {
     ASSERT_TRUE(engine.Start());
     EXPECT_EQ(Control(recorder, "host run exit 2000"), "ok");
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
     while (recorder.State().host.completions == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(1ms);
     engine.Stop();

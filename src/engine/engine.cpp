@@ -112,8 +112,7 @@ void AEngine::ReadMeters(int32_t levels[kMeterCount], int32_t peaks[kMeterCount]
 
 std::string AEngine::RecorderInfo()
 {
-    ALockGuard guard(lock_);
-    return recorderInfo_;
+    return LockedCopy(lock_, recorderInfo_);
 }
 
 uint8_t AEngine::SendControl(uint32_t function, uint32_t value)
@@ -181,14 +180,12 @@ uint8_t AEngine::PollUndoRedo()
 
 uint32_t AEngine::EditHandle()
 {
-    ALockGuard guard(lock_);
-    return editHandle_;
+    return LockedCopy(lock_, editHandle_);
 }
 
 uint32_t AEngine::UndoHandle()
 {
-    ALockGuard guard(lock_);
-    return undoHandle_;
+    return LockedCopy(lock_, undoHandle_);
 }
 
 bool AEngine::PollStatus(uint32_t& updateFlags)

@@ -36,3 +36,12 @@ private:
     ALock& lock_;
     uint32_t count_ = 0;
 };
+
+// A copy of a field taken under its object's lock: the shape of every
+// plain getter of a shared object.
+template <typename T>
+T LockedCopy(ALock& lock, const T& field)
+{
+    ALockGuard guard(lock);
+    return field;
+}

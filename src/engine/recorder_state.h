@@ -140,8 +140,7 @@ private:
     template <typename T>
     T Get(const T& field)
     {
-        ALockGuard guard(lock_);
-        return field;
+        return LockedCopy(lock_, field);
     }
 
     template <typename T>

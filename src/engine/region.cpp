@@ -16,32 +16,27 @@ ARegion::~ARegion()
 
 uint32_t ARegion::Start()
 {
-    ALockGuard guard(lock_);
-    return start_;
+    return LockedCopy(lock_, start_);
 }
 
 uint32_t ARegion::Length()
 {
-    ALockGuard guard(lock_);
-    return length_;
+    return LockedCopy(lock_, length_);
 }
 
 uint32_t ARegion::Offset()
 {
-    ALockGuard guard(lock_);
-    return offset_;
+    return LockedCopy(lock_, offset_);
 }
 
 uint32_t ARegion::Id()
 {
-    ALockGuard guard(lock_);
-    return id_;
+    return LockedCopy(lock_, id_);
 }
 
 uint8_t ARegion::Shade()
 {
-    ALockGuard guard(lock_);
-    return shade_;
+    return LockedCopy(lock_, shade_);
 }
 
 void ARegion::SetShade(uint8_t shade)

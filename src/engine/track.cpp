@@ -19,14 +19,12 @@ void ATrack::SetNumber(uint8_t number)
 
 uint8_t ATrack::Number()
 {
-    ALockGuard guard(lock_);
-    return number_;
+    return LockedCopy(lock_, number_);
 }
 
 std::string ATrack::Name()
 {
-    ALockGuard guard(lock_);
-    return name_;
+    return LockedCopy(lock_, name_);
 }
 
 void ATrack::SetName(const std::string& name)
@@ -52,8 +50,7 @@ void ATrack::StopRecording(uint32_t position)
 
 ARecordingSpan ATrack::RecordingSpan()
 {
-    ALockGuard guard(lock_);
-    return span_;
+    return LockedCopy(lock_, span_);
 }
 
 int32_t ATrack::IndexOf(uint32_t id)

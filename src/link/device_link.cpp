@@ -148,26 +148,22 @@ uint32_t ADeviceLink::ClearModeFlags(uint32_t bits)
 
 uint32_t ADeviceLink::Status()
 {
-    ALockGuard guard(lock_);
-    return status_;
+    return LockedCopy(lock_, status_);
 }
 
 uint32_t ADeviceLink::ModeFlags()
 {
-    ALockGuard guard(lock_);
-    return modeFlags_;
+    return LockedCopy(lock_, modeFlags_);
 }
 
 uint8_t ADeviceLink::ProtocolVersion()
 {
-    ALockGuard guard(lock_);
-    return protocolVersion_;
+    return LockedCopy(lock_, protocolVersion_);
 }
 
 uint8_t ADeviceLink::ProtocolRevision()
 {
-    ALockGuard guard(lock_);
-    return protocolRevision_;
+    return LockedCopy(lock_, protocolRevision_);
 }
 
 AByteCounts ADeviceLink::TakeByteCounts()

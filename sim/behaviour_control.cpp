@@ -1,7 +1,7 @@
-#include "sim/behaviour_control.h"
+#include "behaviour_control.h"
 
-#include "sim/control_words.h"
-#include "sim/transport.h"
+#include "control_words.h"
+#include "transport.h"
 
 #include <cstdio>
 

@@ -14,7 +14,7 @@
 //                                 the synthetic audio)
 //   duration edit|undo MS         ok: how long the long operations run
 
-#include "sim/sim_recorder.h"
+#include "sim_recorder.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // The recorder's side of opening and closing the conversation, its
 // notification mode, its time-out and its version text.
 
-#include "sim/sim_command.h"
+#include "sim_command.h"
 
 namespace sim {
 

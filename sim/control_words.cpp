@@ -1,4 +1,4 @@
-#include "sim/control_words.h"
+#include "control_words.h"
 
 #include <sstream>
 

@@ -2,7 +2,7 @@
 // every track, some of them with gaps between, memories with names, and
 // track names as the recorder stores them (padded with spaces).
 
-#include "sim/project_data.h"
+#include "project_data.h"
 
 namespace sim {
 

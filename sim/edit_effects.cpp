@@ -1,4 +1,4 @@
-#include "sim/edit_effects.h"
+#include "edit_effects.h"
 
 #include <algorithm>
 

@@ -12,7 +12,7 @@
 //              the position
 // Each edit that changes regions can be undone (code 15) and redone (16).
 
-#include "sim/sim_state.h"
+#include "sim_state.h"
 
 namespace sim {
 

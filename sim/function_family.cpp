@@ -22,9 +22,9 @@
 // Edits, undo and redo run for ABehaviour's durations; their polls report
 // the progress, and an unknown handle answers 254 (edit) or 1 (done).
 
-#include "sim/edit_effects.h"
-#include "sim/sim_command.h"
-#include "sim/transport.h"
+#include "edit_effects.h"
+#include "sim_command.h"
+#include "transport.h"
 
 #include <algorithm>
 

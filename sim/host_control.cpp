@@ -1,6 +1,6 @@
-#include "sim/host_control.h"
+#include "host_control.h"
 
-#include "sim/host_scripts.h"
+#include "host_scripts.h"
 
 namespace sim {
 

@@ -11,7 +11,7 @@
 //   host counts               ok waiting=.. handed=.. completions=..
 //                             cancelled=.. stray=..
 
-#include "sim/sim_recorder.h"
+#include "sim_recorder.h"
 
 #include <string>
 #include <vector>

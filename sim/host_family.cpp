@@ -4,10 +4,10 @@
 // in the wrong form (a count outside its form's range) are refused and
 // noted on the call, so a fault of the PC's size choice shows.
 
-#include "sim/host_family.h"
+#include "host_family.h"
 
-#include "sim/host_scripts.h"
-#include "sim/sim_command.h"
+#include "host_scripts.h"
+#include "sim_command.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 // Asking the PC for host-drive work from the recorder's side.
 
-#include "sim/sim_state.h"
-#include "sim/sim_wire.h"
+#include "sim_state.h"
+#include "sim_wire.h"
 
 namespace sim {
 

@@ -1,6 +1,6 @@
-#include "sim/host_scripts.h"
+#include "host_scripts.h"
 
-#include "sim/host_family.h"
+#include "host_family.h"
 
 #include <algorithm>
 #include <chrono>

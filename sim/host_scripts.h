@@ -23,8 +23,8 @@
 // Paths are the recorder's ("1:/SONGS"). The scripts run inside the
 // recorder's answers, so they never wait.
 
-#include "sim/host_state.h"
-#include "sim/sim_state.h"
+#include "host_state.h"
+#include "sim_state.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "sim/pipe_io_win32.h"
+#include "pipe_io_win32.h"
 
 namespace sim {
 

@@ -1,6 +1,6 @@
-#include "sim/pipe_server_win32.h"
+#include "pipe_server_win32.h"
 
-#include "sim/sim_control.h"
+#include "sim_control.h"
 
 #include <algorithm>
 

@@ -6,8 +6,8 @@
 // After the program closes its pipes (or a fault closes them) the next
 // connection is accepted.
 
-#include "sim/pipe_io_win32.h"
-#include "sim/sim_recorder.h"
+#include "pipe_io_win32.h"
+#include "sim_recorder.h"
 
 #include <windows.h>
 

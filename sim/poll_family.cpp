@@ -2,9 +2,9 @@
 // flags raised since the last poll, the settings, the track masks, the disk
 // space and the meters.
 
-#include "sim/host_family.h"
-#include "sim/sim_command.h"
-#include "sim/transport.h"
+#include "host_family.h"
+#include "sim_command.h"
+#include "transport.h"
 
 namespace sim {
 

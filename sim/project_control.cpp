@@ -2,7 +2,7 @@
 // available yet, refused and short overview answers, the answer delay, and
 // a fresh report of everything.
 
-#include "sim/sim_control.h"
+#include "sim_control.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
-#include "sim/project_data.h"
+#include "project_data.h"
 
-#include "sim/sim_state.h"
+#include "sim_state.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,8 +6,8 @@
 // after the position) and 101 (previous cue). Storing a memory with an
 // empty name at position 0, or with 0 as the record's id, deletes it.
 
-#include "sim/sim_command.h"
-#include "sim/transport.h"
+#include "sim_command.h"
+#include "transport.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 // request's fields, changes the recorder and writes the reply's fields.
 // A new family is a new unit with its table, listed once in sim_families.cpp.
 
-#include "sim/sim_state.h"
-#include "sim/sim_wire.h"
+#include "sim_state.h"
+#include "sim_wire.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "sim/sim_control.h"
+#include "sim_control.h"
 
-#include "sim/behaviour_control.h"
-#include "sim/control_words.h"
-#include "sim/host_control.h"
+#include "behaviour_control.h"
+#include "control_words.h"
+#include "host_control.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -43,7 +43,7 @@
 // A line longer than 4096 characters, an unknown command, a missing or
 // extra argument and a number out of range are errors.
 
-#include "sim/sim_recorder.h"
+#include "sim_recorder.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "sim/sim_command.h"
+#include "sim_command.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
-#include "sim/sim_faults.h"
+#include "sim_faults.h"
 
-#include "sim/sim_wire.h"
+#include "sim_wire.h"
 
 namespace sim {
 

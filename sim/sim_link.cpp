@@ -1,4 +1,4 @@
-#include "sim/sim_link.h"
+#include "sim_link.h"
 
 #include <chrono>
 #include <cstring>

@@ -9,8 +9,8 @@
 // lost); a shorter delay is slept. A read with nothing to come times out at
 // once the same way.
 
-#include "link/device_link.h"
-#include "sim/sim_recorder.h"
+#include "device_link.h"
+#include "sim_recorder.h"
 
 #include <cstdint>
 #include <vector>

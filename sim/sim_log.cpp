@@ -1,4 +1,4 @@
-#include "sim/sim_log.h"
+#include "sim_log.h"
 
 #include <cstdio>
 

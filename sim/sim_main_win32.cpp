@@ -7,8 +7,8 @@
 // sim_control.h for its lines). It ends on the control line "quit" or on
 // Ctrl+C.
 
-#include "sim/pipe_server_win32.h"
-#include "sim/sim_recorder.h"
+#include "pipe_server_win32.h"
+#include "sim_recorder.h"
 
 #include <windows.h>
 

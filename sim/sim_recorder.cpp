@@ -1,4 +1,4 @@
-#include "sim/sim_recorder.h"
+#include "sim_recorder.h"
 
 #include <cstdio>
 

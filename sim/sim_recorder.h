@@ -16,10 +16,10 @@
 //   0x02, and changes nothing.
 // Both are logged, marked "unknown" or "malformed".
 
-#include "sim/sim_command.h"
-#include "sim/sim_faults.h"
-#include "sim/sim_log.h"
-#include "sim/sim_state.h"
+#include "sim_command.h"
+#include "sim_faults.h"
+#include "sim_log.h"
+#include "sim_state.h"
 
 #include <chrono>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // What the simulated recorder holds. It grows with the command families;
 // each family reads and changes its own part.
 
-#include "sim/project_data.h"
-#include "sim/host_state.h"
+#include "project_data.h"
+#include "host_state.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "sim/sim_wire.h"
+#include "sim_wire.h"
 
 namespace sim {
 

@@ -1,6 +1,6 @@
 // The recorder's side of the tempo map: a header and one segment a command.
 
-#include "sim/sim_command.h"
+#include "sim_command.h"
 
 namespace sim {
 

@@ -1,4 +1,4 @@
-#include "sim/transport.h"
+#include "transport.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // The simulated recorder's real-time transport: the position advances on the
 // steady clock, recording eats disk space, and playing moves the meters.
 
-#include "sim/sim_state.h"
+#include "sim_state.h"
 
 #include <cstdint>
 

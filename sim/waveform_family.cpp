@@ -3,7 +3,7 @@
 // answers strictly in the order they were asked for. Flag 0x400 tells the
 // PC that answers are waiting.
 
-#include "sim/sim_command.h"
+#include "sim_command.h"
 
 namespace sim {
 

@@ -2,9 +2,9 @@
 // simulator (exchange, mapping into the model, notification), and one
 // change notification across 16 subscribers.
 
-#include "engine/engine.h"
-#include "sim/sim_link.h"
-#include "sim/transport.h"
+#include "engine.h"
+#include "sim_link.h"
+#include "transport.h"
 
 #include <benchmark/benchmark.h>
 

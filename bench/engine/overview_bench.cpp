@@ -3,9 +3,9 @@
 // simulator, next to the least the protocol allows: at most 6 requests
 // outstanding, and a fetch cycle every 40 ms.
 
-#include "engine/engine.h"
-#include "engine/wave_cache.h"
-#include "sim/sim_link.h"
+#include "engine.h"
+#include "wave_cache.h"
+#include "sim_link.h"
 
 #include <benchmark/benchmark.h>
 

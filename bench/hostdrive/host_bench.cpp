@@ -3,8 +3,8 @@
 //   cmake --build <native tree> --target host_bench && <native tree>/bench/hostdrive/host_bench [MiB]
 
 #include "host_throughput.h"
-#include "sim/sim_control.h"
-#include "sim/sim_link.h"
+#include "sim_control.h"
+#include "sim_link.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -7,7 +7,7 @@
 
 #include "host_throughput.h"
 #include "link/sim_process_win32.h"
-#include "link/usb_link.h"
+#include "usb_link.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 #include "host_throughput.h"
 
-#include "engine/engine.h"
-#include "link/host_commands.h"
+#include "engine.h"
+#include "host_commands.h"
 
 #include <chrono>
 #include <cstdio>
@@ -39,11 +39,7 @@ AThroughput MeasureHostThroughput(ADeviceLink& link, const std::function<std::st
     {
         // Roots kept for the run only, so the user's settings stay as
         // they are.
-        class ARunRoots : public AHostRootStore {
-        public:
-            std::string LoadRoot(uint32_t, const std::string& fallback) override { return fallback; }
-            void SaveRoot(uint32_t, const std::string&) override {}
-        } roots;
+        AMemoryRootStore roots;
         AEngine engine(link, 16, roots);
         engine.HostDrives().SetRoot(0, root);
         if (!engine.Start()) {

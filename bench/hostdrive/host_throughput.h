@@ -3,7 +3,7 @@
 // engine's service and the simulator, next to bare 1920-byte exchanges
 // over the same link. Shared by the in-process and the pipe benchmark.
 
-#include "link/device_link.h"
+#include "device_link.h"
 
 #include <functional>
 #include <string>

@@ -2,9 +2,9 @@
 // in the same process: the program's marshalling, the link's lock and
 // exchange, and the simulator's decoding and encoding, without a pipe.
 
-#include "link/command.h"
-#include "sim/sim_link.h"
-#include "sim/sim_recorder.h"
+#include "command.h"
+#include "sim_link.h"
+#include "sim_recorder.h"
 
 #include <benchmark/benchmark.h>
 

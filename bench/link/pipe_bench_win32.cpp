@@ -6,9 +6,9 @@
 //
 //   link_pipe_bench.exe [--seconds S] [--rounds R]
 
-#include "link/command.h"
+#include "command.h"
 #include "link/sim_process_win32.h"
-#include "link/usb_link.h"
+#include "usb_link.h"
 
 #include <windows.h>
 

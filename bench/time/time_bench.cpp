@@ -3,10 +3,10 @@
 // in bars, parsing a typed time, and the ruler's walk through the tempo map.
 // A plain snprintf timecode formatter runs alongside for comparison.
 
-#include "time/tempo_map.h"
-#include "time/time_position.h"
-#include "time/time_settings.h"
-#include "time/time_text.h"
+#include "tempo_map.h"
+#include "time_position.h"
+#include "time_settings.h"
+#include "time_text.h"
 
 #include "time/allocation_counter.h"
 #include "time/time_settings_fake.h"

@@ -3,9 +3,9 @@
 // the caches and read back. Every reply is as long as the command expects
 // (a shorter one would only close the link), its bytes taken from the input.
 
-#include "engine/engine.h"
-#include "engine/wave_cache.h"
-#include "link/device_link.h"
+#include "engine.h"
+#include "wave_cache.h"
+#include "device_link.h"
 
 #include <cstdint>
 #include <cstring>

@@ -2,7 +2,7 @@
 // service accepts stays inside its root, and the split never picks a drive
 // outside 0 to 7.
 
-#include "hostdrive/host_path.h"
+#include "host_path.h"
 
 #include <cstdint>
 #include <cstdlib>

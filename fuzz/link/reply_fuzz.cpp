@@ -4,7 +4,7 @@
 //
 // Input: a sequence of reads, each [length (2 bytes)] [ok (1 byte)] [bytes].
 
-#include "link/connection_commands.h"
+#include "connection_commands.h"
 #include "link/scripted_link.h"
 
 #include <cstddef>

@@ -5,8 +5,8 @@
 // Input: a first byte choosing requests (even) or control lines (odd); for
 // requests, pieces of [length (1 byte)] [bytes].
 
-#include "sim/sim_control.h"
-#include "sim/sim_recorder.h"
+#include "sim_control.h"
+#include "sim_recorder.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,10 +2,10 @@
 // under any time settings and any tempo map the recorder could send: nothing
 // may crash, read outside a table or the segments, or divide by zero.
 
-#include "time/tempo_map.h"
-#include "time/time_position.h"
-#include "time/time_settings.h"
-#include "time/time_text.h"
+#include "tempo_map.h"
+#include "time_position.h"
+#include "time_settings.h"
+#include "time_text.h"
 
 #include "time/time_settings_fake.h"
 

@@ -1,14 +1,15 @@
-#include "app/assembly.h"
+#include "assembly.h"
 
-#include "app/font_installer.h"
-#include "app/message_loop.h"
-#include "app/program.h"
-#include "engine/engine.h"
-#include "link/usb_link.h"
+#include "font_installer.h"
+#include "message_loop.h"
+#include "program.h"
+#include "engine.h"
+#include "settings_root_store.h"
+#include "usb_link.h"
 #include "resource_ids.h"
-#include "time/time_settings.h"
-#include "ui/main_view.h"
-#include "ui/main_window.h"
+#include "time_settings.h"
+#include "main_view.h"
+#include "main_window.h"
 
 AApplicationAssembly::AApplicationAssembly() = default;
 
@@ -20,7 +21,7 @@ AApplicationAssembly::~AApplicationAssembly()
 int AApplicationAssembly::Run(bool compact, AFontInstaller& font, void (*publishWindow)(HWND, void*), void* context)
 {
     link_ = std::make_unique<AUsbLink>();
-    engine_ = std::make_unique<AEngine>(*link_, kChangeSubscribers);
+    engine_ = std::make_unique<AEngine>(*link_, kChangeSubscribers, SettingsRootStore());
     SetTimeSettings(&engine_->State());
     engine_->AddLinkModeFlags(kProgramModeFlags);
     engine_->SetWaveformFetchEnabled(true);

@@ -5,7 +5,7 @@
 // (and the window's threads with it), the engine (its threads stop, then the
 // link closes with the recorder's closing commands), the link.
 
-#include "app/frame.h"
+#include "frame.h"
 
 #include <memory>
 

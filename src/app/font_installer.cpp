@@ -1,4 +1,4 @@
-#include "app/font_installer.h"
+#include "font_installer.h"
 
 #include <memory>
 #include <vector>

@@ -1,11 +1,11 @@
-#include "app/frame.h"
+#include "frame.h"
 
-#include "app/font_installer.h"
-#include "app/instance_guard.h"
-#include "app/keyboard_state.h"
-#include "app/program.h"
-#include "app/screen_check.h"
-#include "app/taskbar.h"
+#include "font_installer.h"
+#include "instance_guard.h"
+#include "keyboard_state.h"
+#include "program.h"
+#include "screen_check.h"
+#include "taskbar.h"
 
 #include <commctrl.h>
 

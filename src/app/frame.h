@@ -3,6 +3,8 @@
 // kept awake, common controls, then the application assembly, then the
 // teardown in reverse.
 
+#include "program.h"
+
 #include <windows.h>
 
 class AFontInstaller;
@@ -19,9 +21,5 @@ public:
     // Destroys the objects, after the font is removed.
     virtual void Teardown() = 0;
 };
-
-// The exit codes of the process.
-inline constexpr int kExitAnotherInstance = -1;
-inline constexpr int kExitScreenOrRecorder = -2;
 
 int RunFrame(HINSTANCE instance, AAssembly& assembly);

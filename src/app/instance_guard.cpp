@@ -1,6 +1,6 @@
-#include "app/instance_guard.h"
+#include "instance_guard.h"
 
-#include "app/settings.h"
+#include "settings.h"
 
 #include <cstdint>
 

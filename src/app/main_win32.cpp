@@ -1,5 +1,5 @@
-#include "app/assembly.h"
-#include "app/frame.h"
+#include "assembly.h"
+#include "frame.h"
 
 // The program's entry point: the frame around the application's objects.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)

@@ -1,7 +1,7 @@
-#include "app/message_loop.h"
+#include "message_loop.h"
 
-#include "app/keyboard_state.h"
-#include "ui/dialog_controller.h"
+#include "keyboard_state.h"
+#include "dialog_controller.h"
 
 static HWND gLoopWindow = nullptr;
 

@@ -1,6 +1,6 @@
-#include "engine/change_table.h"
+#include "change_table.h"
 
-#include "engine/thread.h"
+#include "thread.h"
 
 AChangeTable::AChangeTable(ALock& engineLock, AEngine* engine, uint32_t recordCount)
     : lock_(engineLock), engine_(engine), records_(recordCount)

@@ -8,8 +8,8 @@
 // so a hook runs under both and must take neither the model's nor a
 // track's lock, nor wait for a thread that might.
 
-#include "engine/event.h"
-#include "engine/lock.h"
+#include "event.h"
+#include "lock.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "engine/engine.h"
+#include "engine.h"
 
-#include "engine/debug_print.h"
-#include "link/connection_commands.h"
-#include "link/poll_commands.h"
+#include "debug_print.h"
+#include "connection_commands.h"
+#include "poll_commands.h"
 
 #include <cstring>
 
@@ -33,6 +33,8 @@ AEngine::AEngine(ADeviceLink& link, uint32_t subscriberCount, AHostRootStore& ro
     updateEvent_.Create(false, false);
     hostRequestEvent_.Create(false, false);
 }
+
+AEngine::AEngine(ADeviceLink& link, uint32_t subscriberCount) : AEngine(link, subscriberCount, ownRoots_) {}
 
 AEngine::~AEngine()
 {

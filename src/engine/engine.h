@@ -14,18 +14,18 @@
 // the engine lock (innermost, also the change table's). The link's lock is
 // taken inside each command.
 
-#include "engine/change_table.h"
-#include "engine/event.h"
-#include "engine/host_request_service.h"
-#include "engine/lock.h"
-#include "engine/locate_point.h"
-#include "engine/meter_banks.h"
-#include "engine/recorder_state.h"
-#include "engine/thread.h"
-#include "engine/track.h"
-#include "hostdrive/host_drives.h"
-#include "link/device_link.h"
-#include "link/function_commands.h"
+#include "change_table.h"
+#include "event.h"
+#include "host_request_service.h"
+#include "lock.h"
+#include "locate_point.h"
+#include "meter_banks.h"
+#include "recorder_state.h"
+#include "thread.h"
+#include "track.h"
+#include "host_drives.h"
+#include "device_link.h"
+#include "function_commands.h"
 
 #include <atomic>
 #include <cstdint>
@@ -37,8 +37,11 @@ constexpr uint8_t kRefusedFunction = 0xBE;
 
 class AEngine : public ALocatePointOwner {
 public:
-    // The host drives' roots come from roots (the settings unless told).
-    AEngine(ADeviceLink& link, uint32_t subscriberCount, AHostRootStore& roots = SettingsRootStore());
+    // The host drives' roots come from roots; the program passes the store
+    // over its settings.
+    AEngine(ADeviceLink& link, uint32_t subscriberCount, AHostRootStore& roots);
+    // Roots kept in memory for this engine's life (tests, tools).
+    AEngine(ADeviceLink& link, uint32_t subscriberCount);
     ~AEngine() override;
     AEngine(const AEngine&) = delete;
     AEngine& operator=(const AEngine&) = delete;
@@ -148,6 +151,7 @@ private:
     AThread systemUpdate_;
     AThread slaveCmd_;
     ADeviceLink& link_;
+    AMemoryRootStore ownRoots_;
     ATrackTable tracks_;
     AChangeTable changes_;
     ARecorderState state_;

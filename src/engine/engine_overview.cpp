@@ -4,8 +4,8 @@
 // overviews are raised after the overview lock is released: the engine
 // lock may not be held while it is taken.
 
-#include "engine/engine.h"
-#include "engine/wave_cache.h"
+#include "engine.h"
+#include "wave_cache.h"
 
 namespace {
 constexpr uint32_t kDrainMs = 40;

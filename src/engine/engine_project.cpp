@@ -1,9 +1,9 @@
 // The engine's copy of the project: region changes, locate points and track
 // names, each read when the recorder's update flags name it.
 
-#include "engine/debug_print.h"
-#include "engine/engine.h"
-#include "link/project_commands.h"
+#include "debug_print.h"
+#include "engine.h"
+#include "project_commands.h"
 
 #include <cstring>
 

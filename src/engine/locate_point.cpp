@@ -1,6 +1,6 @@
-#include "engine/locate_point.h"
+#include "locate_point.h"
 
-#include "link/project_commands.h"
+#include "project_commands.h"
 
 #include <cstdio>
 

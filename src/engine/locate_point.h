@@ -5,7 +5,7 @@
 // knows its owner, through which it stores itself after an edit and
 // locates the recorder to itself.
 
-#include "engine/lock.h"
+#include "lock.h"
 
 #include <cstdint>
 #include <string>

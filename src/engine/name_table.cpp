@@ -1,4 +1,4 @@
-#include "engine/name_table.h"
+#include "name_table.h"
 
 const std::string& ANameTable::NameOfTrack(uint32_t track) const
 {

@@ -1,7 +1,7 @@
-#include "engine/recorder_state.h"
+#include "recorder_state.h"
 
-#include "link/tempo_commands.h"
-#include "time/frame_rates.h"
+#include "tempo_commands.h"
+#include "frame_rates.h"
 
 #include <cstring>
 #include <strings.h>

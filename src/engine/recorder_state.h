@@ -11,15 +11,15 @@
 // the model's lock may be held: the engine lock (the change table's) is the
 // innermost.
 
-#include "engine/change_table.h"
-#include "engine/lock.h"
-#include "engine/name_table.h"
-#include "engine/stopwatch.h"
-#include "engine/track.h"
-#include "link/device_link.h"
-#include "link/poll_commands.h"
-#include "time/tempo_map.h"
-#include "time/time_settings.h"
+#include "change_table.h"
+#include "lock.h"
+#include "name_table.h"
+#include "stopwatch.h"
+#include "track.h"
+#include "device_link.h"
+#include "poll_commands.h"
+#include "tempo_map.h"
+#include "time_settings.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "engine/region.h"
+#include "region.h"
 
 #include <cstring>
 

@@ -4,8 +4,8 @@
 // the region's own lock; the overview cache is made and destroyed under the
 // overview lock taken first (see engine/wave_cache.h).
 
-#include "engine/lock.h"
-#include "engine/wave_cache.h"
+#include "lock.h"
+#include "wave_cache.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "engine/stopwatch.h"
+#include "stopwatch.h"
 
 AStopwatch::AStopwatch()
     : frequency_(PlatformCounterFrequency()), start_(PlatformCounterNow()),

@@ -1,4 +1,4 @@
-#include "engine/stopwatch.h"
+#include "stopwatch.h"
 
 #include <time.h>
 

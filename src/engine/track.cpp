@@ -1,4 +1,4 @@
-#include "engine/track.h"
+#include "track.h"
 
 #include <cstdio>
 

@@ -6,9 +6,9 @@
 // the engine's. Readers that walk the regions by index hold the track's
 // lock around the walk.
 
-#include "engine/lock.h"
-#include "engine/region.h"
-#include "link/device_link.h"
+#include "lock.h"
+#include "region.h"
+#include "device_link.h"
 
 #include <cstdint>
 #include <memory>

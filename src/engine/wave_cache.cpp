@@ -1,8 +1,8 @@
-#include "engine/wave_cache.h"
+#include "wave_cache.h"
 
-#include "engine/debug_print.h"
-#include "engine/region.h"
-#include "engine/stopwatch.h"
+#include "debug_print.h"
+#include "region.h"
+#include "stopwatch.h"
 
 #include <chrono>
 #include <cstring>

@@ -10,9 +10,9 @@
 // region's. Only "SystemUpdate" asks and fetches; caches may also be
 // destroyed from the window thread once the engine has stopped.
 
-#include "engine/lock.h"
-#include "link/device_link.h"
-#include "link/project_commands.h"
+#include "lock.h"
+#include "device_link.h"
+#include "project_commands.h"
 
 #include <atomic>
 #include <cstdint>

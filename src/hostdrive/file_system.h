@@ -4,7 +4,7 @@
 // is. One backend per platform; paths are the service's translated paths
 // (forward slashes).
 
-#include "link/host_commands.h"
+#include "host_commands.h"
 
 #include <cstdint>
 #include <memory>

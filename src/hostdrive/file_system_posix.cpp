@@ -2,9 +2,9 @@
 // same buffered calls, readdir with a Windows-style wildcard match standing
 // in for the folder search, and statvfs for the drive.
 
-#include "hostdrive/file_system.h"
+#include "file_system.h"
 
-#include "hostdrive/stdio_file.h"
+#include "stdio_file.h"
 
 #include <cerrno>
 #include <cstdio>

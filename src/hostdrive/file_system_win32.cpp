@@ -2,9 +2,9 @@
 // file calls, FindFirstFile/FindNextFile, FileTimeToSystemTime, and
 // GetDriveType, GetDiskFreeSpace and GetVolumeInformation for a drive.
 
-#include "hostdrive/file_system.h"
+#include "file_system.h"
 
-#include "hostdrive/stdio_file.h"
+#include "stdio_file.h"
 
 #include <windows.h>
 

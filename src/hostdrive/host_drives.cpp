@@ -1,4 +1,4 @@
-#include "hostdrive/host_drives.h"
+#include "host_drives.h"
 
 #include <cctype>
 #include <cstring>

@@ -23,13 +23,13 @@
 // Result data that cannot all be returned turns the status into 185, with
 // the value saying how many bytes did arrive.
 
-#include "engine/host_request_service.h"
-#include "engine/lock.h"
-#include "hostdrive/file_system.h"
-#include "hostdrive/host_path.h"
-#include "hostdrive/host_root_store.h"
-#include "link/device_link.h"
-#include "link/host_commands.h"
+#include "host_request_service.h"
+#include "lock.h"
+#include "file_system.h"
+#include "host_path.h"
+#include "host_root_store.h"
+#include "device_link.h"
+#include "host_commands.h"
 
 #include <cstdint>
 #include <deque>
@@ -76,7 +76,7 @@ using ABusyHook = void (*)(void* value);
 
 class AHostDrives : public AHostRequestService {
 public:
-    explicit AHostDrives(ADeviceLink& link, AHostRootStore& store = SettingsRootStore());
+    AHostDrives(ADeviceLink& link, AHostRootStore& store);
     ~AHostDrives() override;
     AHostDrives(const AHostDrives&) = delete;
     AHostDrives& operator=(const AHostDrives&) = delete;

@@ -1,6 +1,6 @@
 // What each request code does with the PC's file system.
 
-#include "hostdrive/host_drives.h"
+#include "host_drives.h"
 
 
 namespace {

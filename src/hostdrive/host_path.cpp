@@ -1,4 +1,4 @@
-#include "hostdrive/host_path.h"
+#include "host_path.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -1,36 +1,17 @@
-#include "hostdrive/host_root_store.h"
-
-#include "app/settings.h"
+#include "host_root_store.h"
 
 #include <cstdio>
 
-namespace {
-
-std::string ValueName(uint32_t drive)
+std::string AMemoryRootStore::LoadRoot(uint32_t drive, const std::string& fallback)
 {
-    char name[32];
-    std::snprintf(name, sizeof name, "HostDrive %u", drive);
-    return name;
+    const auto it = stored.find(drive);
+    return it == stored.end() ? fallback : it->second;
 }
 
-class ASettingsRootStore : public AHostRootStore {
-public:
-    std::string LoadRoot(uint32_t drive, const std::string& fallback) override
-    {
-        return Settings().ReadText(ValueName(drive).c_str(), fallback);
-    }
-    void SaveRoot(uint32_t drive, const std::string& root) override
-    {
-        Settings().WriteText(ValueName(drive).c_str(), root);
-    }
-};
-
-}  // namespace
-
-AHostRootStore& SettingsRootStore()
+void AMemoryRootStore::SaveRoot(uint32_t drive, const std::string& root)
 {
-    static ASettingsRootStore store;
-    return store;
+    stored[drive] = root;
+    ++writes;
 }
 
 std::string DefaultRoot(uint32_t drive)

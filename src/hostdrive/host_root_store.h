@@ -1,8 +1,10 @@
 #pragma once
-// Where the eight roots are kept between runs: the settings values
-// "HostDrive 0" to "HostDrive 7".
+// Where the eight roots are kept between runs. The program keeps them in its
+// settings (the assembly provides that store); tests, benchmarks and tools
+// keep them in memory so the user's settings stay as they are.
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 class AHostRootStore {
@@ -14,8 +16,15 @@ public:
     virtual void SaveRoot(uint32_t drive, const std::string& root) = 0;
 };
 
-// The store over the program's settings.
-AHostRootStore& SettingsRootStore();
+// Roots kept in memory for the run, with the writes counted.
+class AMemoryRootStore : public AHostRootStore {
+public:
+    std::string LoadRoot(uint32_t drive, const std::string& fallback) override;
+    void SaveRoot(uint32_t drive, const std::string& root) override;
+
+    std::map<uint32_t, std::string> stored;
+    int writes = 0;
+};
 
 // "c:/" for drive 0 up to "j:/" for drive 7.
 std::string DefaultRoot(uint32_t drive);

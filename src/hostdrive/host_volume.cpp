@@ -1,8 +1,8 @@
 // The records the recorder receives for a folder entry and for a drive.
 
-#include "hostdrive/host_drives.h"
+#include "host_drives.h"
 
-#include "engine/debug_print.h"
+#include "debug_print.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "hostdrive/stdio_file.h"
+#include "stdio_file.h"
 
 uint32_t AStdioFile::Read(uint8_t* data, uint32_t count)
 {

@@ -2,7 +2,7 @@
 // An open host file over the C runtime's buffered file calls, shared by
 // both backends; only the 64-bit seek and tell differ per platform.
 
-#include "hostdrive/file_system.h"
+#include "file_system.h"
 
 #include <cstdio>
 #include <memory>

@@ -3,7 +3,7 @@
 // two fixed buffers of the call, one exchange, then the reply's fields read
 // in order. A failed exchange leaves every reply field zero.
 
-#include "link/message.h"
+#include "message.h"
 
 class ADeviceLink;
 

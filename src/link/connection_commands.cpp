@@ -1,6 +1,6 @@
-#include "link/connection_commands.h"
+#include "connection_commands.h"
 
-#include "link/command.h"
+#include "command.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 // given link (the current link when none is given); a failed exchange reads
 // as zeros.
 
-#include "link/device_link.h"
+#include "device_link.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "link/device_link.h"
+#include "device_link.h"
 
-#include "link/connection_commands.h"
+#include "connection_commands.h"
 
 #include <cstring>
 

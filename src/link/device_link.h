@@ -8,7 +8,7 @@
 // sequences, which send their own commands through the same lock (it is
 // re-entrant). Only the byte counters are touched without it.
 
-#include "engine/lock.h"
+#include "lock.h"
 
 #include <atomic>
 #include <cstdint>

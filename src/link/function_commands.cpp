@@ -1,6 +1,6 @@
-#include "link/function_commands.h"
+#include "function_commands.h"
 
-#include "link/command.h"
+#include "command.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // that answer with a handle and are then polled until done. A failed
 // exchange reads as result 0, handle 0, status 0 and progress 0.
 
-#include "link/device_link.h"
+#include "device_link.h"
 
 #include <cstdint>
 

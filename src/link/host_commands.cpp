@@ -1,6 +1,6 @@
-#include "link/host_commands.h"
+#include "host_commands.h"
 
-#include "link/command.h"
+#include "command.h"
 
 #include <cstring>
 

@@ -7,8 +7,8 @@
 // Data fields always have their full size on the wire (1920 bytes in the
 // large form, 240 in the small one); the count says how many are valid.
 
-#include "link/device_link.h"
-#include "link/host_request.h"
+#include "device_link.h"
+#include "host_request.h"
 
 #include <cstdint>
 

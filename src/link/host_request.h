@@ -2,7 +2,7 @@
 // A request of the recorder for the PC's host drives. It travels in the
 // status-poll reply and in the reply that completes the previous request.
 
-#include "link/message.h"
+#include "message.h"
 
 #include <cstdint>
 

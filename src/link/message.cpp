@@ -1,4 +1,4 @@
-#include "link/message.h"
+#include "message.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
-#include "link/device_link.h"
-#include "link/message.h"
+#include "device_link.h"
+#include "message.h"
 
 #include <cstring>
 

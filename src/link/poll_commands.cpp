@@ -1,6 +1,6 @@
-#include "link/poll_commands.h"
+#include "poll_commands.h"
 
-#include "link/command.h"
+#include "command.h"
 
 static int64_t Signed(uint32_t magnitude, uint32_t negative)
 {

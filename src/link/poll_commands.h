@@ -3,8 +3,8 @@
 // masks, the disk space and the meters. A failed exchange reads as zeros,
 // so the commands with a result byte are used only when it is 0.
 
-#include "link/device_link.h"
-#include "link/host_request.h"
+#include "device_link.h"
+#include "host_request.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "link/project_commands.h"
+#include "project_commands.h"
 
-#include "link/command.h"
+#include "command.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 // reply carries is the recorder's word: counts are bounded and texts cut at
 // their field here, before anything uses them.
 
-#include "link/device_link.h"
+#include "device_link.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
-#include "link/tempo_commands.h"
+#include "tempo_commands.h"
 
-#include "link/command.h"
+#include "command.h"
 
 void GetTempoMapHeader(ATempoMap& map, ADeviceLink* link)
 {

@@ -1,8 +1,8 @@
 #pragma once
 // The project's tempo map, read as a header and one segment per command.
 
-#include "link/device_link.h"
-#include "time/tempo_map.h"
+#include "device_link.h"
+#include "tempo_map.h"
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
-#include "link/command.h"
-#include "link/device_link.h"
+#include "command.h"
+#include "device_link.h"
 
 #include <cstring>
 

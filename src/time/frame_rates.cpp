@@ -1,6 +1,6 @@
-#include "time/frame_rates.h"
+#include "frame_rates.h"
 
-#include "time/time_settings.h"
+#include "time_settings.h"
 
 uint8_t SampleRateIndexOf(uint32_t rate)
 {

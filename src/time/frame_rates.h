@@ -4,7 +4,7 @@
 // the timecode, and the digit weights of the timecode labels. Every table is
 // computed at compile time from exact rationals.
 
-#include "time/fixed_point.h"
+#include "fixed_point.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "time/tempo_map.h"
+#include "tempo_map.h"
 
 namespace {
 

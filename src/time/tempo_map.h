@@ -25,7 +25,7 @@
 //   values.
 // The map itself is never rewritten apart from searchHint.
 
-#include "time/fixed_point.h"
+#include "fixed_point.h"
 
 #include <cstdint>
 #include <type_traits>

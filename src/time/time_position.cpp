@@ -1,7 +1,7 @@
-#include "time/time_position.h"
+#include "time_position.h"
 
-#include "time/frame_rates.h"
-#include "time/time_settings.h"
+#include "frame_rates.h"
+#include "time_settings.h"
 
 #include <cstddef>
 #include <limits>

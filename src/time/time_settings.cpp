@@ -1,4 +1,4 @@
-#include "time/time_settings.h"
+#include "time_settings.h"
 
 #include <atomic>
 

@@ -14,7 +14,7 @@
 // replaces the whole map under it and the searches write its hint. The time
 // layer calls nothing else while holding the lock.
 
-#include "time/tempo_map.h"
+#include "tempo_map.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-#include "time/time_text.h"
+#include "time_text.h"
 
-#include "time/fixed_point.h"
-#include "time/time_settings.h"
+#include "fixed_point.h"
+#include "time_settings.h"
 
 
 namespace {

@@ -19,7 +19,7 @@
 // text; texts of up to 15 characters (every pattern in use) fit in the
 // string's own storage and allocate nothing at all.
 
-#include "time/time_position.h"
+#include "time_position.h"
 
 #include <cstddef>
 #include <cstdint>

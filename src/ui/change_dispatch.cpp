@@ -1,7 +1,7 @@
-#include "ui/change_dispatch.h"
+#include "change_dispatch.h"
 
-#include "engine/change_table.h"
-#include "ui/window_messages.h"
+#include "change_table.h"
+#include "window_messages.h"
 
 uint64_t MainWindowChangeMask()
 {

@@ -1,4 +1,4 @@
-#include "ui/dialog_controller.h"
+#include "dialog_controller.h"
 
 // The controller lives in the window's user data. A pointer does not fit
 // the 32-bit form of that slot in a 64-bit program, so the pointer-sized
@@ -9,18 +9,12 @@ ADialogController::ADialogController(HWND window, void* model, bool modal)
 {
 }
 
-ADialogController::~ADialogController()
-{
-    if (bigIcon_ != nullptr)
-        DestroyIcon(bigIcon_);
-    if (smallIcon_ != nullptr)
-        DestroyIcon(smallIcon_);
-}
+ADialogController::~ADialogController() = default;
 
 void ADialogController::SetIcons(HICON big, HICON small)
 {
-    bigIcon_ = big;
-    smallIcon_ = small;
+    bigIcon_.Reset(big);
+    smallIcon_.Reset(small);
 }
 
 ADialogController* ADialogController::FromWindow(HWND window)

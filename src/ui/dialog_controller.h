@@ -5,6 +5,8 @@
 // when the window is created; the message loop gives the controller the
 // first look at each queued keyboard and mouse message.
 
+#include "win32_owners.h"
+
 #include <windows.h>
 
 class ADialogController {
@@ -42,8 +44,8 @@ private:
     HWND window_;
     HACCEL accelerators_ = nullptr;
     void* model_;
-    HICON bigIcon_ = nullptr;
-    HICON smallIcon_ = nullptr;
+    AIcon bigIcon_;
+    AIcon smallIcon_;
     bool modal_;
 };
 

@@ -1,14 +1,14 @@
-#include "ui/main_view.h"
+#include "main_view.h"
 
-#include "app/keyboard_state.h"
-#include "app/program.h"
-#include "engine/engine.h"
+#include "keyboard_state.h"
+#include "program.h"
+#include "engine.h"
 #include "resource_ids.h"
-#include "time/frame_rates.h"
-#include "time/time_position.h"
-#include "time/time_settings.h"
-#include "time/time_text.h"
-#include "ui/status_texts.h"
+#include "frame_rates.h"
+#include "time_position.h"
+#include "time_settings.h"
+#include "time_text.h"
+#include "status_texts.h"
 
 #include <cstring>
 
@@ -72,10 +72,8 @@ uint8_t AMainView::SendFunction(uint32_t function, uint32_t argument)
 HFONT AMainView::InOutFont(HWND window)
 {
     if (inOutFont_.Get() == nullptr) {
-        HDC dc = GetDC(window);
-        const int dpi = dc != nullptr ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
-        if (dc != nullptr)
-            ReleaseDC(window, dc);
+        const AWindowDC dc(window);
+        const int dpi = dc ? GetDeviceCaps(dc.Get(), LOGPIXELSY) : 96;
         LOGFONTA font = {};
         font.lfHeight = -MulDiv(12, dpi, 72);
         // A system without the bold face substitutes a bold Arial.
@@ -114,7 +112,7 @@ void AMainView::SetPicture(HWND window, int id, HBITMAP picture)
     ours = ours || previous == pages_[0].Get() || previous == pages_[1].Get() || previous == keyboard_[0].Get() ||
            previous == keyboard_[1].Get();
     if (!ours)
-        DeleteObject(previous);
+        ABitmap replaced(previous);  // deleted as it goes
 }
 
 void AMainView::Update(HWND window, bool full)

@@ -5,9 +5,9 @@
 // state model. It outlives the window: the assembly deletes it after the
 // message loop.
 
-#include "ui/gdi_objects.h"
-#include "ui/redraw_scheduler.h"
-#include "ui/view.h"
+#include "win32_owners.h"
+#include "redraw_scheduler.h"
+#include "view.h"
 
 #include <windows.h>
 

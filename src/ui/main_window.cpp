@@ -1,17 +1,16 @@
-#include "ui/main_window.h"
+#include "main_window.h"
 
-#include "app/frame.h"
-#include "app/program.h"
-#include "app/screen_check.h"
-#include "app/taskbar.h"
-#include "engine/engine.h"
+#include "program.h"
+#include "screen_check.h"
+#include "taskbar.h"
+#include "engine.h"
 #include "resource_ids.h"
-#include "ui/change_dispatch.h"
-#include "ui/main_view.h"
-#include "ui/startup_box.h"
-#include "ui/status_texts.h"
-#include "ui/time_marker.h"
-#include "ui/window_messages.h"
+#include "change_dispatch.h"
+#include "main_view.h"
+#include "startup_box.h"
+#include "status_texts.h"
+#include "time_marker.h"
+#include "window_messages.h"
 
 #include <climits>
 #include <cstdio>
@@ -59,20 +58,15 @@ AMainWindow::AMainWindow(HWND window, AMainView& view, bool modal)
 {
 }
 
-AMainWindow::~AMainWindow()
-{
-    // The Edit submenu goes with the context menu it sits in.
-    for (HMENU menu : {windowMenu_, contextMenu_})
-        if (menu != nullptr)
-            DestroyMenu(menu);
-}
+// The Edit submenu goes with the context menu it sits in.
+AMainWindow::~AMainWindow() = default;
 
 void AMainWindow::BuildMenus()
 {
-    windowMenu_ = CreatePopupMenu();
-    AppendMenuA(windowMenu_, MF_STRING, IDM_RESTORE, "&Restore");
-    AppendMenuA(windowMenu_, MF_STRING, IDM_MINIMIZE, "Mi&nimize");
-    AppendMenuA(windowMenu_, MF_STRING, IDM_EXIT, "E&xit");
+    windowMenu_.Reset(CreatePopupMenu());
+    AppendMenuA(windowMenu_.Get(), MF_STRING, IDM_RESTORE, "&Restore");
+    AppendMenuA(windowMenu_.Get(), MF_STRING, IDM_MINIMIZE, "Mi&nimize");
+    AppendMenuA(windowMenu_.Get(), MF_STRING, IDM_EXIT, "E&xit");
 
     // Shown over the lanes by the command table's right click.
     editMenu_ = CreatePopupMenu();
@@ -82,16 +76,16 @@ void AMainWindow::BuildMenus()
     AppendMenuA(editMenu_, MF_STRING, IDM_EDIT_INSERT, "Insert");
     AppendMenuA(editMenu_, MF_STRING, IDM_EDIT_PASTE, "Paste");
     AppendMenuA(editMenu_, MF_STRING, IDM_EDIT_MOVE, "Move");
-    contextMenu_ = CreatePopupMenu();
-    AppendMenuA(contextMenu_, MF_POPUP, reinterpret_cast<UINT_PTR>(editMenu_), "Edit");
-    AppendMenuA(contextMenu_, MF_SEPARATOR, 0, nullptr);
-    AppendMenuA(contextMenu_, MF_STRING, IDM_UNDO, "Undo");
-    AppendMenuA(contextMenu_, MF_STRING, IDM_REDO, "Redo");
-    AppendMenuA(contextMenu_, MF_SEPARATOR, 0, nullptr);
-    AppendMenuA(contextMenu_, MF_STRING, IDM_PREVIOUS_IN_OUT, "Previous IN/OUT Times");
-    AppendMenuA(contextMenu_, MF_STRING, IDM_NEXT_IN_OUT, "Next IN/OUT Times");
-    AppendMenuA(contextMenu_, MF_SEPARATOR, 0, nullptr);
-    AppendMenuA(contextMenu_, MF_STRING, IDM_HOST_DRIVES, "HOST drive paths");
+    contextMenu_.Reset(CreatePopupMenu());
+    AppendMenuA(contextMenu_.Get(), MF_POPUP, reinterpret_cast<UINT_PTR>(editMenu_), "Edit");
+    AppendMenuA(contextMenu_.Get(), MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(contextMenu_.Get(), MF_STRING, IDM_UNDO, "Undo");
+    AppendMenuA(contextMenu_.Get(), MF_STRING, IDM_REDO, "Redo");
+    AppendMenuA(contextMenu_.Get(), MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(contextMenu_.Get(), MF_STRING, IDM_PREVIOUS_IN_OUT, "Previous IN/OUT Times");
+    AppendMenuA(contextMenu_.Get(), MF_STRING, IDM_NEXT_IN_OUT, "Next IN/OUT Times");
+    AppendMenuA(contextMenu_.Get(), MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(contextMenu_.Get(), MF_STRING, IDM_HOST_DRIVES, "HOST drive paths");
 }
 
 RECT AMainWindow::ControlRect(int id) const
@@ -253,9 +247,9 @@ void AMainWindow::ShowWindowMenu(POINT screen)
 {
     RECT placed;
     GetWindowRect(Window(), &placed);
-    EnableMenuItem(windowMenu_, IDM_RESTORE,
+    EnableMenuItem(windowMenu_.Get(), IDM_RESTORE,
                    MF_BYCOMMAND | (placed.left == 0 && placed.top == 0 ? MF_GRAYED : MF_ENABLED));
-    TrackPopupMenu(windowMenu_, TPM_LEFTALIGN | TPM_TOPALIGN, screen.x, screen.y, 0, Window(), nullptr);
+    TrackPopupMenu(windowMenu_.Get(), TPM_LEFTALIGN | TPM_TOPALIGN, screen.x, screen.y, 0, Window(), nullptr);
 }
 
 void AMainWindow::Minimise()
@@ -403,18 +397,16 @@ void AMainWindow::PaintMeterBridge(HDC dc)
     const RECT r = ControlRect(IDC_METER_BRIDGE);
     if (meterBridge_.Get() == nullptr || IsEmpty(r))
         return;
-    HDC picture = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(picture, meterBridge_.Get());
+    const AMemoryDC picture(CreateCompatibleDC(dc));
+    const ASelectedObject bridge(picture.Get(), meterBridge_.Get());
     BitBlt(dc, r.left, r.top, std::min<int>(r.right - r.left, meterBridgeWidth_ - meterScroll_),
-           std::min<int>(r.bottom - r.top, meterBridgeHeight_), picture, meterScroll_, 0, SRCCOPY);
-    SelectObject(picture, old);
-    DeleteDC(picture);
+           std::min<int>(r.bottom - r.top, meterBridgeHeight_), picture.Get(), meterScroll_, 0, SRCCOPY);
 }
 
 void AMainWindow::Paint()
 {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(Window(), &paint);
+    const APaintDC paint(Window());
+    const HDC dc = paint.Get();
     PaintMeterBridge(dc);
 
     // The clock, the transport name, the ruler and the lanes get their own
@@ -441,7 +433,6 @@ void AMainWindow::Paint()
         SelectObject(dc, GetStockObject(BLACK_PEN));
     }
     FillColour(dc, ControlRect(IDC_PROJECT_BOX), kProjectBox);
-    EndPaint(Window(), &paint);
 }
 
 INT_PTR AMainWindow::StaticColours(HDC dc, HWND control)

@@ -6,8 +6,8 @@
 // lets the window be dragged by its top strip, and ends the program through
 // the exit confirmation or the connection failure.
 
-#include "ui/dialog_controller.h"
-#include "ui/gdi_objects.h"
+#include "dialog_controller.h"
+#include "win32_owners.h"
 
 #include <cstdint>
 
@@ -61,8 +61,8 @@ private:
     POINT dragFrom_ = {};
     int rowCount_ = 0;
     int pitch_ = 0;
-    HMENU windowMenu_ = nullptr;
-    HMENU contextMenu_ = nullptr;
+    AMenu windowMenu_;
+    AMenu contextMenu_;
     HMENU editMenu_ = nullptr;  // inside the context menu
     HWND timeMarker_ = nullptr;
     uint32_t sendAverage_ = 0;

@@ -1,7 +1,7 @@
-#include "ui/redraw_scheduler.h"
+#include "redraw_scheduler.h"
 
-#include "engine/engine.h"
-#include "ui/window_messages.h"
+#include "engine.h"
+#include "window_messages.h"
 
 ARedrawScheduler::ARedrawScheduler(AEngine& engine, HWND mainWindow) : engine_(engine), mainWindow_(mainWindow) {}
 

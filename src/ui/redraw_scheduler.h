@@ -6,7 +6,7 @@
 // the Auto Rec LED blinks. The clock, the meters and the scrolling timeline
 // join it as their drawers arrive.
 
-#include "engine/thread.h"
+#include "thread.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
-#include "ui/startup_box.h"
+#include "startup_box.h"
 
-#include "app/program.h"
+#include "program.h"
 #include "resource_ids.h"
 
 namespace {

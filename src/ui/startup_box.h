@@ -2,7 +2,7 @@
 // The start-up box: the splash picture with the program's and the
 // recorder's version texts, on top for two seconds, then it closes itself.
 
-#include "ui/dialog_controller.h"
+#include "dialog_controller.h"
 
 #include <string>
 

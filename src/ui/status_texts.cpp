@@ -1,4 +1,4 @@
-#include "ui/status_texts.h"
+#include "status_texts.h"
 
 #include <cstdio>
 

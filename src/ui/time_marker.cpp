@@ -1,6 +1,8 @@
-#include "ui/time_marker.h"
+#include "time_marker.h"
 
-#include "app/program.h"
+#include "win32_owners.h"
+
+#include "program.h"
 
 namespace {
 
@@ -8,16 +10,12 @@ LRESULT CALLBACK TimeMarkerProcedure(HWND window, UINT message, WPARAM wParam, L
 {
     switch (message) {
     case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(window, &paint);
+        const APaintDC paint(window);
         RECT client;
         GetClientRect(window, &client);
-        HGDIOBJ pen = SelectObject(dc, GetStockObject(BLACK_PEN));
-        HGDIOBJ brush = SelectObject(dc, GetStockObject(GRAY_BRUSH));
-        Rectangle(dc, client.left, client.top, client.right, client.bottom);
-        SelectObject(dc, brush);
-        SelectObject(dc, pen);
-        EndPaint(window, &paint);
+        const ASelectedObject pen(paint.Get(), GetStockObject(BLACK_PEN));
+        const ASelectedObject brush(paint.Get(), GetStockObject(GRAY_BRUSH));
+        Rectangle(paint.Get(), client.left, client.top, client.right, client.bottom);
         return 0;
     }
     case WM_SETFOCUS:

@@ -1,8 +1,8 @@
-#include "app/font_installer.h"
-#include "app/instance_guard.h"
-#include "app/keyboard_state.h"
-#include "app/screen_check.h"
-#include "app/settings.h"
+#include "font_installer.h"
+#include "instance_guard.h"
+#include "keyboard_state.h"
+#include "screen_check.h"
+#include "settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/settings_file.h"
+#include "settings_file.h"
 
 #include "app/settings_raw.h"
 

@@ -1,6 +1,6 @@
 #include "app/settings_raw.h"
 
-#include "app/settings_file.h"
+#include "settings_file.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "app/settings_raw.h"
 
-#include "app/settings.h"
+#include "settings.h"
 
 #include <windows.h>
 

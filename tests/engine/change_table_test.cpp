@@ -1,4 +1,4 @@
-#include "engine/change_table.h"
+#include "change_table.h"
 
 #include <gtest/gtest.h>
 

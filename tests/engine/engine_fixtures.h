@@ -2,7 +2,7 @@
 // What the engine tests share: an engine that runs one update cycle at a
 // time without its threads, and the ids of a track's regions in order.
 
-#include "engine/engine.h"
+#include "engine.h"
 
 #include <vector>
 

@@ -1,12 +1,12 @@
 // The engine's copy of the project: region change batches, locate points,
 // track names, and a whole session fetching the demo project's overviews.
 
-#include "engine/engine.h"
+#include "engine.h"
 #include "engine/engine_fixtures.h"
-#include "engine/wave_cache.h"
+#include "wave_cache.h"
 #include "link/answering_link.h"
 #include "link/sim_fixture.h"
-#include "sim/project_data.h"
+#include "project_data.h"
 #include "support/trace_capture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "engine/engine.h"
+#include "engine.h"
 #include "engine/engine_fixtures.h"
 
 #include "link/sim_fixture.h"
-#include "sim/transport.h"
+#include "transport.h"
 
 #include <gtest/gtest.h>
 

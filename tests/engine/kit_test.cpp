@@ -1,7 +1,7 @@
-#include "engine/debug_print.h"
-#include "engine/event.h"
-#include "engine/lock.h"
-#include "engine/thread.h"
+#include "debug_print.h"
+#include "event.h"
+#include "lock.h"
+#include "thread.h"
 
 #include "support/trace_capture.h"
 

@@ -1,4 +1,4 @@
-#include "engine/meter_banks.h"
+#include "meter_banks.h"
 
 #include <gtest/gtest.h>
 

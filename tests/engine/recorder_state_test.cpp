@@ -1,4 +1,4 @@
-#include "engine/recorder_state.h"
+#include "recorder_state.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // count that the overview fetch compares with its caches.
 
 #include "engine/engine_fixtures.h"
-#include "engine/track.h"
-#include "engine/wave_cache.h"
+#include "track.h"
+#include "wave_cache.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // asked for, the ring of outstanding requests, storing answers (short and
 // void ones too), reading points back, and the totals behind the progress.
 
-#include "engine/track.h"
-#include "engine/wave_cache.h"
+#include "track.h"
+#include "wave_cache.h"
 #include "link/sim_fixture.h"
 
 #include <gtest/gtest.h>

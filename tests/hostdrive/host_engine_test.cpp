@@ -2,9 +2,9 @@
 // busy count around each pass, and the simulator's scripts run through it
 // end to end.
 
-#include "engine/engine.h"
+#include "engine.h"
 #include "hostdrive/host_fixture.h"
-#include "sim/sim_control.h"
+#include "sim_control.h"
 
 #include <chrono>
 #include <thread>

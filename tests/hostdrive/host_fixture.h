@@ -3,10 +3,10 @@
 // process, with drive 0 on a fresh temporary folder (under the Wine prefix
 // in the Windows build, where the Win32 file system serves it).
 
-#include "hostdrive/host_drives.h"
-#include "link/poll_commands.h"
+#include "host_drives.h"
+#include "poll_commands.h"
 #include "link/sim_fixture.h"
-#include "sim/host_family.h"
+#include "host_family.h"
 
 #include <gtest/gtest.h>
 
@@ -14,23 +14,6 @@
 #include <map>
 #include <string>
 #include <vector>
-
-// Roots kept in memory, with the writes counted.
-class AMemoryRootStore : public AHostRootStore {
-public:
-    std::string LoadRoot(uint32_t drive, const std::string& fallback) override
-    {
-        const auto it = stored.find(drive);
-        return it == stored.end() ? fallback : it->second;
-    }
-    void SaveRoot(uint32_t drive, const std::string& root) override
-    {
-        stored[drive] = root;
-        ++writes;
-    }
-    std::map<uint32_t, std::string> stored;
-    int writes = 0;
-};
 
 // A folder of its own under the system's temporary folder, removed after.
 class ATempFolder {

@@ -3,7 +3,7 @@
 // of the test: the request's opcode and payload in, the reply's payload
 // out. The reply gets a sound header for the request's opcode.
 
-#include "link/device_link.h"
+#include "device_link.h"
 
 #include <algorithm>
 #include <cstring>

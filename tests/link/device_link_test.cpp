@@ -1,8 +1,8 @@
 // The link's connect and close sequences, mode flags, failure handling and
 // counters, against the simulated recorder in the same process.
 
-#include "link/command.h"
-#include "link/connection_commands.h"
+#include "command.h"
+#include "connection_commands.h"
 #include "link/sim_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "link/command.h"
-#include "link/connection_commands.h"
+#include "command.h"
+#include "connection_commands.h"
 #include "link/golden_frames.h"
-#include "link/message.h"
+#include "message.h"
 #include "link/scripted_link.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // and the bounds on what the recorder sends (counts, unterminated texts).
 
 #include "link/answering_link.h"
-#include "link/project_commands.h"
+#include "project_commands.h"
 
 #include <gtest/gtest.h>
 

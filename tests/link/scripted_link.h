@@ -3,7 +3,7 @@
 // result, writes succeed unless told to fail, and the test reads back every
 // write and read the link made.
 
-#include "link/device_link.h"
+#include "device_link.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,8 +2,8 @@
 // A link to the simulated recorder in the same process, and the requests
 // the recorder has seen.
 
-#include "sim/sim_link.h"
-#include "sim/sim_recorder.h"
+#include "sim_link.h"
+#include "sim_recorder.h"
 
 #include <gtest/gtest.h>
 

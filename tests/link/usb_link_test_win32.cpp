@@ -2,10 +2,10 @@
 // class and code path the program uses, pointed at the simulator through
 // QUILL24_DEVICE.
 
-#include "link/command.h"
-#include "link/connection_commands.h"
+#include "command.h"
+#include "connection_commands.h"
 #include "link/sim_process_win32.h"
-#include "link/usb_link.h"
+#include "usb_link.h"
 
 #include <gtest/gtest.h>
 

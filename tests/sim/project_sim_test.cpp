@@ -1,12 +1,12 @@
 // The simulated recorder's project: takes recorded over existing regions,
 // the goto command's cues, and the project control lines.
 
-#include "link/project_commands.h"
+#include "project_commands.h"
 #include "link/sim_fixture.h"
-#include "sim/edit_effects.h"
-#include "sim/project_data.h"
-#include "sim/sim_control.h"
-#include "sim/transport.h"
+#include "edit_effects.h"
+#include "project_data.h"
+#include "sim_control.h"
+#include "transport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The simulator's control lines: what each changes, and that a bad line is
 // answered with an error and changes nothing.
 
-#include "sim/sim_control.h"
+#include "sim_control.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // encodes the hand-made replies, and answers what it does not know.
 
 #include "link/golden_frames.h"
-#include "sim/sim_recorder.h"
+#include "sim_recorder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The simulated recorder's transport and buttons, driven through the
 // program's own commands over the in-process link.
 
-#include "link/function_commands.h"
-#include "link/poll_commands.h"
+#include "function_commands.h"
+#include "poll_commands.h"
 #include "link/sim_fixture.h"
-#include "sim/transport.h"
+#include "transport.h"
 
 #include <gtest/gtest.h>
 

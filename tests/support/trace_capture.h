@@ -1,7 +1,7 @@
 #pragma once
 // Collects DebugPrint lines while alive.
 
-#include "engine/debug_print.h"
+#include "debug_print.h"
 
 #include <chrono>
 #include <condition_variable>

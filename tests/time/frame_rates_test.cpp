@@ -1,7 +1,7 @@
 // 32.32 fixed point and the frame-rate and sample-rate tables.
 
-#include "time/fixed_point.h"
-#include "time/frame_rates.h"
+#include "fixed_point.h"
+#include "frame_rates.h"
 
 #include "time/time_settings_fake.h"
 

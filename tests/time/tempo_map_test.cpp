@@ -1,9 +1,9 @@
 // The tempo map's five operations, maps the recorder could send that are out
 // of range, and the bar.beat.clock view of ATimePosition.
 
-#include "time/tempo_map.h"
-#include "time/time_position.h"
-#include "time/time_text.h"
+#include "tempo_map.h"
+#include "time_position.h"
+#include "time_text.h"
 
 #include "time/time_settings_fake.h"
 

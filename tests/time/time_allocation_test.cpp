@@ -1,10 +1,10 @@
 // The conversion and text paths that run for every clock refresh and ruler
 // label allocate nothing: the texts in use fit in the string's own storage.
 
-#include "time/tempo_map.h"
-#include "time/time_position.h"
-#include "time/time_settings.h"
-#include "time/time_text.h"
+#include "tempo_map.h"
+#include "time_position.h"
+#include "time_settings.h"
+#include "time_text.h"
 
 #include "time/allocation_counter.h"
 #include "time/time_settings_fake.h"

@@ -2,10 +2,10 @@
 // replaces the tempo map and the time settings under the state model's lock:
 // each conversion sees one map and one frame rate, never a mix.
 
-#include "time/frame_rates.h"
-#include "time/time_position.h"
-#include "time/time_settings.h"
-#include "time/time_text.h"
+#include "frame_rates.h"
+#include "time_position.h"
+#include "time_settings.h"
+#include "time_text.h"
 
 #include "time/time_settings_fake.h"
 

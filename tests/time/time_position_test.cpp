@@ -1,10 +1,10 @@
 // ATimePosition: samples to timecode and back, drop-frame labels, the valid
 // set, normalising, the packed decimal form and the display offsets.
 
-#include "time/frame_rates.h"
-#include "time/time_position.h"
-#include "time/time_settings.h"
-#include "time/time_text.h"
+#include "frame_rates.h"
+#include "time_position.h"
+#include "time_settings.h"
+#include "time_text.h"
 
 #include "time/time_settings_fake.h"
 

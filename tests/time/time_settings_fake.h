@@ -7,9 +7,9 @@
 // writes under the lock). It installs itself as the process-wide settings for
 // its lifetime.
 
-#include "engine/lock.h"
-#include "time/frame_rates.h"
-#include "time/time_settings.h"
+#include "lock.h"
+#include "frame_rates.h"
+#include "time_settings.h"
 
 class ATestTimeSettings final : public ATimeSettings {
 public:

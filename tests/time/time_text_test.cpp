@@ -1,8 +1,8 @@
 // The time patterns: every directive printed and parsed, separators, the
 // display entry points and the remaining recording time.
 
-#include "time/time_position.h"
-#include "time/time_text.h"
+#include "time_position.h"
+#include "time_text.h"
 
 #include "time/time_settings_fake.h"
 

@@ -1,5 +1,5 @@
-#include "ui/dialog_controller.h"
-#include "ui/view.h"
+#include "dialog_controller.h"
+#include "view.h"
 
 #include "ui/test_dialogs.h"
 

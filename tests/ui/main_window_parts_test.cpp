@@ -1,11 +1,11 @@
 // The main window's arithmetic: status-strip texts, the Auto Rec LED, the
 // traffic averages, the change dispatch and the start-up box text.
 
-#include "engine/change_table.h"
-#include "ui/change_dispatch.h"
-#include "ui/startup_box.h"
-#include "ui/status_texts.h"
-#include "ui/window_messages.h"
+#include "change_table.h"
+#include "change_dispatch.h"
+#include "startup_box.h"
+#include "status_texts.h"
+#include "window_messages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/thread.h"
+#include "thread.h"
 
 #include <pthread.h>
 #include <sys/resource.h>

@@ -1,4 +1,4 @@
-#include "engine/lock.h"
+#include "lock.h"
 
 ALockGuard::ALockGuard(ALock& lock, bool take) : lock_(lock)
 {

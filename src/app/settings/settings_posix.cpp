@@ -1,6 +1,6 @@
-#include "app/settings.h"
+#include "settings.h"
 
-#include "app/settings_file.h"
+#include "settings_file.h"
 
 #include <mutex>
 

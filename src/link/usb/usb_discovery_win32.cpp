@@ -1,4 +1,4 @@
-#include "link/usb_discovery.h"
+#include "usb_discovery.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "app/keyboard_state.h"
+#include "keyboard_state.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "app/taskbar.h"
+#include "taskbar.h"
 
 BOOL ShowTaskbar(int showCommand)
 {

@@ -3,7 +3,7 @@
 // queues the recorder's requests, "SlaveCmd" serves them, and both threads
 // fail whatever is still queued when they end.
 
-#include "link/host_request.h"
+#include "host_request.h"
 
 class AHostRequestService {
 public:

@@ -1,4 +1,4 @@
-#include "engine/event.h"
+#include "event.h"
 
 #include <windows.h>
 

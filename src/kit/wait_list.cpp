@@ -1,4 +1,4 @@
-#include "engine/event.h"
+#include "event.h"
 
 // A list is built whole or not at all: a missing source, a zero or oversized
 // count, or an absent handle leaves it empty, and an empty list's waits fail.

@@ -11,7 +11,7 @@
 // any StopEvent() the function still calls touch live memory. The function
 // receives an AThread that refers to the same block, never the owner's object.
 
-#include "engine/event.h"
+#include "event.h"
 
 #include <cstdint>
 #include <memory>

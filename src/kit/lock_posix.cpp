@@ -1,4 +1,4 @@
-#include "engine/lock.h"
+#include "lock.h"
 
 #include <mutex>
 #include <new>

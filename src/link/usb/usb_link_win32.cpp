@@ -1,6 +1,6 @@
-#include "link/usb_link.h"
+#include "usb_link.h"
 
-#include "link/usb_discovery.h"
+#include "usb_discovery.h"
 
 #include <windows.h>
 

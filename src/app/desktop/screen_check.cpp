@@ -1,4 +1,4 @@
-#include "app/screen_check.h"
+#include "screen_check.h"
 
 ScreenVerdict CheckScreen(int width, int height)
 {

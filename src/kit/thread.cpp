@@ -1,7 +1,7 @@
-#include "engine/thread.h"
+#include "thread.h"
 
-#include "engine/debug_print.h"
-#include "engine/lock.h"
+#include "debug_print.h"
+#include "lock.h"
 
 struct AThread::Core {
     Core()

@@ -7,7 +7,7 @@
 // simulator's, for example \\.\pipe\quill24sim), that path is the device and
 // discovery is skipped.
 
-#include "link/device_link.h"
+#include "device_link.h"
 
 #include <cstdint>
 #include <string>

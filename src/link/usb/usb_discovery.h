@@ -1,7 +1,7 @@
 #pragma once
 // Finding the recorder's driver interface among the present devices.
 
-#include "link/usb_link.h"
+#include "usb_link.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "engine/thread.h"
+#include "thread.h"
 
 #include <windows.h>
 

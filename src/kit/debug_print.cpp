@@ -1,4 +1,4 @@
-#include "engine/debug_print.h"
+#include "debug_print.h"
 
 #include <atomic>
 #include <cstdarg>

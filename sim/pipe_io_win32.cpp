@@ -17,41 +17,35 @@ APipeEnd::APipeEnd(const std::string& name, bool firstInstance, HANDLE quit)
     DWORD open = PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED;
     if (firstInstance)
         open |= FILE_FLAG_FIRST_PIPE_INSTANCE;
-    pipe_ = CreateNamedPipeA(name.c_str(), open, PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT,
-                             PIPE_UNLIMITED_INSTANCES, kPipeBuffer, kPipeBuffer, 0, nullptr);
+    pipe_.Reset(CreateNamedPipeA(name.c_str(), open, PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT,
+                                 PIPE_UNLIMITED_INSTANCES, kPipeBuffer, kPipeBuffer, 0, nullptr));
 }
 
-APipeEnd::~APipeEnd()
-{
-    if (pipe_ != INVALID_HANDLE_VALUE)
-        CloseHandle(pipe_);
-    if (event_)
-        CloseHandle(event_);
-}
+APipeEnd::~APipeEnd() = default;
 
 DWORD APipeEnd::Complete(DWORD error, DWORD& bytes)
 {
     bytes = 0;
     if (error == ERROR_IO_PENDING) {
-        HANDLE waits[2] = {event_, quit_};
+        HANDLE waits[2] = {event_.Get(), quit_};
         if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0) {
             // The operation must be over before its buffer may go.
-            CancelIoEx(pipe_, &ov_);
-            GetOverlappedResult(pipe_, &ov_, &bytes, TRUE);
+            CancelIoEx(pipe_.Get(), &ov_);
+            GetOverlappedResult(pipe_.Get(), &ov_, &bytes, TRUE);
             return ERROR_OPERATION_ABORTED;
         }
         error = ERROR_SUCCESS;
     }
     if (error != ERROR_SUCCESS && error != ERROR_MORE_DATA)
         return error;
-    return GetOverlappedResult(pipe_, &ov_, &bytes, FALSE) ? ERROR_SUCCESS : GetLastError();
+    return GetOverlappedResult(pipe_.Get(), &ov_, &bytes, FALSE) ? ERROR_SUCCESS : GetLastError();
 }
 
 bool APipeEnd::Connect()
 {
     ov_ = OVERLAPPED{};
-    ov_.hEvent = event_;
-    const DWORD error = Started(ConnectNamedPipe(pipe_, &ov_));
+    ov_.hEvent = event_.Get();
+    const DWORD error = Started(ConnectNamedPipe(pipe_.Get(), &ov_));
     if (error == ERROR_PIPE_CONNECTED)
         return true;
     DWORD bytes = 0;
@@ -64,9 +58,9 @@ bool APipeEnd::ReadMessage(std::vector<uint8_t>& message)
     uint8_t chunk[4096];
     for (;;) {
         ov_ = OVERLAPPED{};
-        ov_.hEvent = event_;
+        ov_.hEvent = event_.Get();
         DWORD bytes = 0;
-        const DWORD error = Complete(Started(ReadFile(pipe_, chunk, sizeof chunk, nullptr, &ov_)), bytes);
+        const DWORD error = Complete(Started(ReadFile(pipe_.Get(), chunk, sizeof chunk, nullptr, &ov_)), bytes);
         message.insert(message.end(), chunk, chunk + bytes);
         if (error != ERROR_MORE_DATA)
             return error == ERROR_SUCCESS;
@@ -76,15 +70,15 @@ bool APipeEnd::ReadMessage(std::vector<uint8_t>& message)
 bool APipeEnd::WriteMessage(const uint8_t* bytes, size_t size)
 {
     ov_ = OVERLAPPED{};
-    ov_.hEvent = event_;
+    ov_.hEvent = event_.Get();
     DWORD written = 0;
-    const DWORD error = Complete(Started(WriteFile(pipe_, bytes, DWORD(size), nullptr, &ov_)), written);
+    const DWORD error = Complete(Started(WriteFile(pipe_.Get(), bytes, DWORD(size), nullptr, &ov_)), written);
     return error == ERROR_SUCCESS && written == size;
 }
 
 void APipeEnd::Disconnect()
 {
-    DisconnectNamedPipe(pipe_);
+    DisconnectNamedPipe(pipe_.Get());
 }
 
 bool Pause(uint32_t ms, HANDLE quit)

@@ -3,6 +3,8 @@
 // give up when the simulator is told to quit. Shared by the data and
 // control servers.
 
+#include "win32_owners.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -20,7 +22,7 @@ public:
     APipeEnd(const APipeEnd&) = delete;
     APipeEnd& operator=(const APipeEnd&) = delete;
 
-    bool Valid() const { return pipe_ != INVALID_HANDLE_VALUE && event_ != nullptr; }
+    bool Valid() const { return pipe_ && event_; }
     // Waits for a client; false on quit or failure.
     bool Connect();
     // Reads one whole message; false when the client has gone, on quit or
@@ -35,9 +37,9 @@ private:
     // (ERROR_SUCCESS when it returned ok), with the bytes it moved.
     DWORD Complete(DWORD error, DWORD& bytes);
 
-    HANDLE pipe_;
-    HANDLE quit_;
-    HANDLE event_;
+    AKernelHandle pipe_;
+    HANDLE quit_;  // the server's
+    AKernelHandle event_;
     OVERLAPPED ov_ = {};
 };
 

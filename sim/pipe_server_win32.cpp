@@ -14,15 +14,13 @@ APipeServer::APipeServer(ARecorder& recorder, const std::string& path)
 APipeServer::~APipeServer()
 {
     Stop();
-    if (quit_)
-        CloseHandle(quit_);
 }
 
 APipeServer::APair APipeServer::CreatePair(bool first)
 {
     APair pair;
-    pair.reply = std::make_unique<APipeEnd>(path_ + "\\PIPE00", first, quit_);
-    pair.request = std::make_unique<APipeEnd>(path_ + "\\PIPE01", first, quit_);
+    pair.reply = std::make_unique<APipeEnd>(path_ + "\\PIPE00", first, quit_.Get());
+    pair.request = std::make_unique<APipeEnd>(path_ + "\\PIPE01", first, quit_.Get());
     return pair;
 }
 
@@ -45,7 +43,7 @@ bool APipeServer::Start(std::string& error)
     }
     // The control pipe comes last: once a client can open it, the data
     // pipes exist.
-    auto control = std::make_unique<APipeEnd>(path_ + "\\CONTROL", true, quit_);
+    auto control = std::make_unique<APipeEnd>(path_ + "\\CONTROL", true, quit_.Get());
     if (!control->Valid()) {
         error = CreateError(path_ + "\\CONTROL");
         return false;
@@ -57,19 +55,19 @@ bool APipeServer::Start(std::string& error)
 
 void APipeServer::WaitForQuit()
 {
-    WaitForSingleObject(quit_, INFINITE);
+    WaitForSingleObject(quit_.Get(), INFINITE);
 }
 
 void APipeServer::RequestQuit()
 {
     if (quit_)
-        SetEvent(quit_);
+        SetEvent(quit_.Get());
 }
 
 void APipeServer::Stop()
 {
     if (quit_)
-        SetEvent(quit_);
+        SetEvent(quit_.Get());
     if (data_.joinable())
         data_.join();
     if (control_.joinable())
@@ -106,19 +104,19 @@ bool APipeServer::ServeSession(APair& pair)
     std::vector<uint8_t> message;
     for (;;) {
         if (!pair.request->ReadMessage(message))
-            return WaitForSingleObject(quit_, 0) != WAIT_OBJECT_0;
+            return WaitForSingleObject(quit_.Get(), 0) != WAIT_OBJECT_0;
         if (!assembler.Add(message.data(), message.size()))
             continue;
         recorder_.Answer(assembler.Request().data(), assembler.Request().size(), assembler.Parts(), plan);
         assembler.Reset();
-        if (plan.delayMs > 0 && !Pause(plan.delayMs, quit_))
+        if (plan.delayMs > 0 && !Pause(plan.delayMs, quit_.Get()))
             return false;
         if (plan.closePipes)
             return true;
         for (size_t at = 0; at < plan.bytes.size(); at += kBlockSize) {
             const size_t n = std::min(kBlockSize, plan.bytes.size() - at);
             if (!pair.reply->WriteMessage(plan.bytes.data() + at, n))
-                return WaitForSingleObject(quit_, 0) != WAIT_OBJECT_0;
+                return WaitForSingleObject(quit_.Get(), 0) != WAIT_OBJECT_0;
         }
     }
 }
@@ -126,7 +124,7 @@ bool APipeServer::ServeSession(APair& pair)
 void APipeServer::ServeControl(std::unique_ptr<APipeEnd> listening)
 {
     while (listening->Valid() && listening->Connect()) {
-        auto next = std::make_unique<APipeEnd>(path_ + "\\CONTROL", false, quit_);
+        auto next = std::make_unique<APipeEnd>(path_ + "\\CONTROL", false, quit_.Get());
         clients_.emplace_back([this, p = std::move(listening)]() mutable { ServeControlClient(std::move(p)); });
         listening = std::move(next);
     }
@@ -147,7 +145,7 @@ void APipeServer::ServeControlClient(std::unique_ptr<APipeEnd> pipe)
             const std::string answer = RunControlLine(recorder_, line, quit) + "\n";
             pipe->WriteMessage(reinterpret_cast<const uint8_t*>(answer.data()), answer.size());
             if (quit) {
-                SetEvent(quit_);
+                SetEvent(quit_.Get());
                 return;
             }
         }

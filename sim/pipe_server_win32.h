@@ -50,7 +50,7 @@ private:
 
     ARecorder& recorder_;
     const std::string path_;
-    HANDLE quit_;
+    AKernelHandle quit_;
     std::thread data_;
     std::thread control_;
     std::vector<std::thread> clients_;

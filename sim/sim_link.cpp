@@ -18,11 +18,6 @@ bool ASimLink::IsOpen()
     return open_;
 }
 
-bool ASimLink::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* reply, uint32_t replyLength)
-{
-    return ExchangeThroughPipes(request, requestLength, reply, replyLength);
-}
-
 bool ASimLink::OpenDevice()
 {
     ALockGuard guard(Lock());

@@ -9,19 +9,18 @@
 // lost); a shorter delay is slept. A read with nothing to come times out at
 // once the same way.
 
-#include "device_link.h"
+#include "pipe_link.h"
 #include "sim_recorder.h"
 
 #include <cstdint>
 #include <vector>
 
-class ASimLink : public ADeviceLink {
+class ASimLink : public APipeLink {
 public:
     explicit ASimLink(sim::ARecorder& recorder);
     ~ASimLink() override;
 
     bool IsOpen() override;
-    bool Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* reply, uint32_t replyLength) override;
     bool OpenDevice() override;
     void CloseDevice() override;
     bool Write(const uint8_t* bytes, uint32_t length) override;

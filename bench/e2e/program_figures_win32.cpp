@@ -10,6 +10,7 @@
 
 #include "e2e/program_process_win32.h"
 #include "link/sim_process_win32.h"
+#include "win32_owners.h"
 #include "resource_ids.h"
 
 #include <psapi.h>
@@ -67,7 +68,8 @@ int main()
                 1000.0 * static_cast<double>(connected.QuadPart - started.QuadPart) /
                     static_cast<double>(frequency.QuadPart));
 
-    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, program.ProcessId());
+    const AKernelHandle opened(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, program.ProcessId()));
+    const HANDLE process = opened.Get();
     Sleep(3000);  // the start-up box has closed, the first updates are done
     std::printf("measuring idle for 12 s\n");
     std::fflush(stdout);
@@ -89,7 +91,5 @@ int main()
         std::printf("peak working set: %.1f MB\n", memory.PeakWorkingSetSize / (1024.0 * 1024.0));
     else
         std::printf("peak working set: not reported by this system\n");
-    if (process != nullptr)
-        CloseHandle(process);
     return 0;  // the program is ended with the test's job
 }

@@ -8,6 +8,7 @@
 
 #include "command.h"
 #include "link/sim_process_win32.h"
+#include "support/child_process_win32.h"
 #include "usb_link.h"
 
 #include <windows.h>
@@ -61,19 +62,21 @@ double Median(std::vector<double> v)
 int Pong(const std::string& path)
 {
     const DWORD mode = PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT;
-    HANDLE reply = CreateNamedPipeA((path + "\\PIPE00").c_str(), PIPE_ACCESS_DUPLEX, mode, 1, 65536, 65536, 0, nullptr);
-    HANDLE request = CreateNamedPipeA((path + "\\PIPE01").c_str(), PIPE_ACCESS_DUPLEX, mode, 1, 65536, 65536, 0, nullptr);
-    if (reply == INVALID_HANDLE_VALUE || request == INVALID_HANDLE_VALUE)
+    const AKernelHandle reply(
+        CreateNamedPipeA((path + "\\PIPE00").c_str(), PIPE_ACCESS_DUPLEX, mode, 1, 65536, 65536, 0, nullptr));
+    const AKernelHandle request(
+        CreateNamedPipeA((path + "\\PIPE01").c_str(), PIPE_ACCESS_DUPLEX, mode, 1, 65536, 65536, 0, nullptr));
+    if (!reply || !request)
         return 1;
-    ConnectNamedPipe(reply, nullptr);
-    ConnectNamedPipe(request, nullptr);
+    ConnectNamedPipe(reply.Get(), nullptr);
+    ConnectNamedPipe(request.Get(), nullptr);
     uint8_t in[4096];
     uint8_t out[kReplySize] = {0xA5, 0x00, 0x79, 0x80, uint8_t(kReplySize)};
     for (;;) {
         DWORD n = 0;
-        if (!ReadFile(request, in, sizeof in, &n, nullptr))
+        if (!ReadFile(request.Get(), in, sizeof in, &n, nullptr))
             return 0;
-        if (!WriteFile(reply, out, sizeof out, &n, nullptr))
+        if (!WriteFile(reply.Get(), out, sizeof out, &n, nullptr))
             return 0;
     }
 }
@@ -88,51 +91,31 @@ public:
         command += self;
         command += "\" --pong ";
         command += path;
-        std::vector<char> line(command.begin(), command.end());
-        line.push_back('\0');
-        job_ = CreateJobObjectA(nullptr, nullptr);
-        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
-        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-        SetInformationJobObject(job_, JobObjectExtendedLimitInformation, &limits, sizeof limits);
-        STARTUPINFOA startup = {};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION info = {};
-        if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr, &startup,
-                           &info)) {
-            AssignProcessToJobObject(job_, info.hProcess);
-            ResumeThread(info.hThread);
-            CloseHandle(info.hThread);
-            process_ = info.hProcess;
-        }
+        std::string error;
+        if (!StartInJob(command, job_, process_, error))
+            std::fprintf(stderr, "%s\n", error.c_str());
     }
     ~APongProcess()
     {
-        if (reply_ != INVALID_HANDLE_VALUE)
-            CloseHandle(reply_);
-        if (request_ != INVALID_HANDLE_VALUE)
-            CloseHandle(request_);
-        if (process_) {
-            if (WaitForSingleObject(process_, 5000) != WAIT_OBJECT_0)
-                TerminateProcess(process_, 1);
-            CloseHandle(process_);
-        }
-        if (job_)
-            CloseHandle(job_);
+        reply_.Reset();
+        request_.Reset();
+        if (process_ && WaitForSingleObject(process_.Process(), 5000) != WAIT_OBJECT_0)
+            TerminateProcess(process_.Process(), 1);
     }
 
     // Opens the two pipes the way a plain client would (no overlapped I/O).
     bool Connect()
     {
         for (int i = 0; i < 500 && process_; ++i) {
-            reply_ = CreateFileA((path_ + "\\PIPE00").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                 0, nullptr);
-            if (reply_ != INVALID_HANDLE_VALUE)
+            reply_.Reset(CreateFileA((path_ + "\\PIPE00").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                     OPEN_EXISTING, 0, nullptr));
+            if (reply_)
                 break;
             Sleep(20);
         }
-        request_ = CreateFileA((path_ + "\\PIPE01").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
-                               nullptr);
-        return reply_ != INVALID_HANDLE_VALUE && request_ != INVALID_HANDLE_VALUE;
+        request_.Reset(CreateFileA((path_ + "\\PIPE01").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                   OPEN_EXISTING, 0, nullptr));
+        return reply_ && request_;
     }
 
     bool Exchange()
@@ -140,16 +123,16 @@ public:
         uint8_t out[kRequestSize] = {0xA5, 0x00, 0x79, 0x00, uint8_t(kRequestSize)};
         uint8_t in[2048];
         DWORD n = 0;
-        return WriteFile(request_, out, sizeof out, &n, nullptr) && n == sizeof out &&
-               ReadFile(reply_, in, sizeof in, &n, nullptr) && n == kReplySize;
+        return WriteFile(request_.Get(), out, sizeof out, &n, nullptr) && n == sizeof out &&
+               ReadFile(reply_.Get(), in, sizeof in, &n, nullptr) && n == kReplySize;
     }
 
 private:
     std::string path_;
-    HANDLE job_ = nullptr;
-    HANDLE process_ = nullptr;
-    HANDLE reply_ = INVALID_HANDLE_VALUE;
-    HANDLE request_ = INVALID_HANDLE_VALUE;
+    AJob job_;
+    AProcess process_;
+    AKernelHandle reply_;
+    AKernelHandle request_;
 };
 
 bool PollState(AUsbLink& link)

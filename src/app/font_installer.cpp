@@ -1,6 +1,7 @@
 #include "font_installer.h"
 
-#include <memory>
+#include "win32_owners.h"
+
 #include <vector>
 
 namespace {
@@ -15,11 +16,6 @@ std::string ProgramFolder(HINSTANCE module)
         folder.erase(slash);
     return folder;
 }
-
-struct HandleCloser {
-    void operator()(HANDLE h) const { CloseHandle(h); }
-};
-using AFileHandle = std::unique_ptr<void, HandleCloser>;
 
 void BroadcastFontChange()
 {
@@ -39,22 +35,21 @@ bool AFontInstaller::WriteFontFile()
     HGLOBAL loaded = found != nullptr ? LoadResource(module_, found) : nullptr;
     const DWORD size = found != nullptr ? SizeofResource(module_, found) : 0;
 
-    HANDLE created = CreateFileA(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (created == INVALID_HANDLE_VALUE)
+    AKernelHandle file(CreateFileA(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
         return GetLastError() == ERROR_FILE_EXISTS;  // a previous run left it
-    AFileHandle file(created);
 
     const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
     if (bytes == nullptr || size == 0)
         return false;
     std::vector<char> buffer(static_cast<const char*>(bytes), static_cast<const char*>(bytes) + size);
     DWORD written = 0;
-    const BOOL ok = WriteFile(file.get(), buffer.data(), size, &written, nullptr);
+    const BOOL ok = WriteFile(file.Get(), buffer.data(), size, &written, nullptr);
     if (!ok || written != size) {
         // A half-written font would be found by the next run and trusted;
         // remove it so that run writes it again.
-        file.reset();
+        file.Reset();
         DeleteFileA(path_.c_str());
         return false;
     }

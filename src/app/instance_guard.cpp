@@ -12,10 +12,9 @@ std::string ProgramBaseName()
     // The file system's own long name when the file can be looked up.
     std::string name;
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(path, &found);
-    if (search != INVALID_HANDLE_VALUE) {
+    const AFindHandle search(FindFirstFileA(path, &found));
+    if (search) {
         name = found.cFileName;
-        FindClose(search);
     } else {
         name = path;
         const size_t slash = name.find_last_of("\\/:");
@@ -30,20 +29,16 @@ std::string ProgramBaseName()
 
 AInstanceGuard::AInstanceGuard() : valueName_(ProgramBaseName() + " Instance")
 {
-    mutex_ = OpenMutexA(MUTEX_ALL_ACCESS, FALSE, kInstanceMutexName);
-    if (mutex_ != nullptr) {
-        anotherInstance_ = true;
-        return;
-    }
-    mutex_ = CreateMutexA(nullptr, FALSE, kInstanceMutexName);
-    createdMutex_ = mutex_ != nullptr;
+    // One call both makes the mutex and says whether it was there already,
+    // so two copies started at the same moment cannot both see none. A
+    // mutex this user may not open belongs to another copy as well.
+    mutex_.Reset(CreateMutexA(nullptr, FALSE, kInstanceMutexName));
+    const DWORD error = GetLastError();
+    anotherInstance_ = mutex_ ? error == ERROR_ALREADY_EXISTS : error == ERROR_ACCESS_DENIED;
+    createdMutex_ = mutex_ && !anotherInstance_;
 }
 
-AInstanceGuard::~AInstanceGuard()
-{
-    if (mutex_ != nullptr)
-        CloseHandle(mutex_);
-}
+AInstanceGuard::~AInstanceGuard() = default;
 
 void AInstanceGuard::ActivateRunningInstance() const
 {
@@ -67,10 +62,7 @@ void AInstanceGuard::PublishWindow(HWND window) const
 
 void AInstanceGuard::Release()
 {
-    if (mutex_ != nullptr) {
-        CloseHandle(mutex_);
-        mutex_ = nullptr;
-    }
+    mutex_.Reset();
     if (createdMutex_) {
         Settings().DeleteValue(valueName_.c_str());
         createdMutex_ = false;

@@ -3,6 +3,8 @@
 // copy's main window handle in the settings so a second start can bring it
 // forward.
 
+#include "win32_owners.h"
+
 #include <windows.h>
 
 #include <string>
@@ -29,7 +31,7 @@ public:
     void Release();
 
 private:
-    HANDLE mutex_ = nullptr;
+    AKernelHandle mutex_;
     bool anotherInstance_ = false;
     bool createdMutex_ = false;
     std::string valueName_;

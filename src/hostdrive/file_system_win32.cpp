@@ -5,6 +5,7 @@
 #include "file_system.h"
 
 #include "stdio_file.h"
+#include "win32_owners.h"
 
 #include <windows.h>
 
@@ -39,19 +40,18 @@ void Take(const WIN32_FIND_DATAA& data, AFoundEntry& entry)
 class AWin32Search : public AHostSearch {
 public:
     explicit AWin32Search(HANDLE find) : find_(find) {}
-    ~AWin32Search() override { FindClose(find_); }
 
     bool Next(AFoundEntry& entry) override
     {
         WIN32_FIND_DATAA data;
-        if (!FindNextFileA(find_, &data))
+        if (!FindNextFileA(find_.Get(), &data))
             return false;
         Take(data, entry);
         return true;
     }
 
 private:
-    HANDLE find_;
+    AFindHandle find_;
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "thread.h"
 
+#include "win32_owners.h"
+
 #include <windows.h>
 
 namespace {
@@ -26,13 +28,12 @@ const int kPriorities[5] = {
 bool PlatformStartThread(int (*entry)(void*), void* argument)
 {
     auto* t = new Trampoline{entry, argument};
-    HANDLE thread = CreateThread(nullptr, 0, &ThreadStart, t, 0, nullptr);
-    if (thread == nullptr) {
+    // Stopping relies on StoppedEvent; the handle is not needed.
+    const AKernelHandle thread(CreateThread(nullptr, 0, &ThreadStart, t, 0, nullptr));
+    if (!thread) {
         delete t;
         return false;
     }
-    // Stopping relies on StoppedEvent; the handle is not needed.
-    CloseHandle(thread);
     return true;
 }
 

@@ -207,6 +207,7 @@ public:
         info_.hThread = nullptr;
     }
     HANDLE Process() const { return info_.hProcess; }
+    HANDLE Thread() const { return info_.hThread; }
     DWORD ProcessId() const { return info_.dwProcessId; }
     explicit operator bool() const { return info_.hProcess != nullptr; }
 

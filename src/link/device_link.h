@@ -73,16 +73,9 @@ protected:
     // also be called outside an exchange.
     ALock& Lock() { return lock_; }
 
-    // The exchange over a request pipe and a reply pipe that deliver a long
-    // reply in blocks of at most 2048 bytes, built on Write, Read and
-    // CloseDevice. Transports use it as their Exchange.
-    bool ExchangeThroughPipes(const uint8_t* request, uint32_t requestLength, uint8_t* reply, uint32_t replyLength);
-
 private:
     // Sends the mode flags and keeps the status word the recorder answers.
     void AnnounceModeFlags();
-    // Reads and throws away what follows a reply that filled a whole block.
-    void Drain(uint8_t* scratch);
 
     ALock lock_;
     uint32_t modeFlags_ = 0;

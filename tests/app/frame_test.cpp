@@ -1,5 +1,7 @@
 #include "font_installer.h"
 #include "instance_guard.h"
+#include "support/child_process_win32.h"
+#include "win32_owners.h"
 #include "keyboard_state.h"
 #include "screen_check.h"
 #include "settings.h"
@@ -55,6 +57,44 @@ TEST(InstanceGuard, SecondGuardSeesTheFirstAndOnlyTheCreatorDeletesTheValue)
 
     AInstanceGuard after;
     EXPECT_FALSE(after.AnotherInstanceRuns()) << "the mutex was closed";
+}
+
+// Two copies started at the same moment: exactly one may run. Each round
+// lets both children take the guard at once and hold it until both have.
+TEST(InstanceGuard, OfTwoCopiesStartedAtOnceExactlyOneRuns)
+{
+    for (int round = 0; round < 20; ++round) {
+        std::string name = "q24-instance-";
+        name += std::to_string(GetCurrentProcessId());
+        name += '-';
+        name += std::to_string(round);
+        const AKernelHandle go(CreateEventA(nullptr, TRUE, FALSE, (name + "-go").c_str()));
+        const AKernelHandle taken(CreateSemaphoreA(nullptr, 0, 2, (name + "-taken").c_str()));
+        const AKernelHandle end(CreateEventA(nullptr, TRUE, FALSE, (name + "-end").c_str()));
+        ASSERT_TRUE(go && taken && end);
+        AJob jobs[2];
+        AProcess children[2];
+        std::string error;
+        std::string command = "\"";
+        command += WindowsPathOf(Q24_INSTANCE_CHILD_EXE);
+        command += "\" ";
+        command += name;
+        for (int i = 0; i < 2; ++i)
+            ASSERT_TRUE(StartInJob(command, jobs[i], children[i], error)) << error;
+        SetEvent(go.Get());
+        for (int i = 0; i < 2; ++i)
+            ASSERT_EQ(WaitForSingleObject(taken.Get(), 30000), WAIT_OBJECT_0) << "round " << round;
+        SetEvent(end.Get());
+        int alone = 0;
+        for (AProcess& child : children) {
+            ASSERT_EQ(WaitForSingleObject(child.Process(), 30000), WAIT_OBJECT_0);
+            DWORD code = 0;
+            GetExitCodeProcess(child.Process(), &code);
+            ASSERT_TRUE(code == 10 || code == 11) << "child exit " << code;
+            alone += code == 10;
+        }
+        EXPECT_EQ(alone, 1) << "round " << round;
+    }
 }
 
 std::string ReadFile(const std::string& path)

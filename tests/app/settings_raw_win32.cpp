@@ -1,6 +1,7 @@
 #include "app/settings_raw.h"
 
 #include "settings.h"
+#include "win32_owners.h"
 
 #include <windows.h>
 
@@ -8,12 +9,12 @@ namespace {
 
 void RawWrite(const char* name, DWORD type, const std::string& bytes)
 {
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
+    ARegKey key;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_WRITE, nullptr, key.Receive(), nullptr) !=
         ERROR_SUCCESS)
         return;
-    RegSetValueExA(key, name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()));
-    RegCloseKey(key);
+    RegSetValueExA(key.Get(), name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
+                   static_cast<DWORD>(bytes.size()));
 }
 
 }  // namespace
@@ -30,11 +31,8 @@ void RawRemoveKey()
 
 bool RawKeyExists()
 {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(key);
-    return true;
+    ARegKey key;
+    return RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, key.Receive()) == ERROR_SUCCESS;
 }
 
 void RawWriteText(const char* name, const std::string& text)

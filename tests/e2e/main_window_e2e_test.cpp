@@ -5,6 +5,7 @@
 #include "e2e/program_process_win32.h"
 #include "link/sim_process_win32.h"
 #include "resource_ids.h"
+#include "win32_owners.h"
 
 #include <gtest/gtest.h>
 
@@ -163,11 +164,11 @@ TEST(FullScreen, OpensOnTheDemoProjectKeepsOneInstanceAndExitsOnYes)
     EXPECT_EQ(line.top, lanes.top);
     EXPECT_EQ(line.right - line.left, 4);
     {
-        HDC screen = GetDC(nullptr);
+        const AWindowDC screenDC(nullptr);
+        const HDC screen = screenDC.Get();
         EXPECT_EQ(WindowFromPoint(POINT{line.left + 1, line.bottom - 10}), marker);
         EXPECT_EQ(GetPixel(screen, line.left + 1, line.bottom - 10), RGB(128, 128, 128));
         EXPECT_EQ(GetPixel(screen, line.left, line.bottom - 10), RGB(0, 0, 0));
-        ReleaseDC(nullptr, screen);
     }
     ExpectRowsLaidOut(run.window, 24);
 
@@ -188,7 +189,8 @@ TEST(FullScreen, OpensOnTheDemoProjectKeepsOneInstanceAndExitsOnYes)
     // The painted parts: the project box grey, the button column and the
     // strip light grey, the In time green on black, the clock plain black.
     {
-        HDC screen = GetDC(nullptr);
+        const AWindowDC screenDC(nullptr);
+        const HDC screen = screenDC.Get();
         const RECT project = ScreenRect(run.window, IDC_PROJECT_BOX);
         EXPECT_EQ(GetPixel(screen, project.right - 3, project.bottom - 3), RGB(192, 192, 192));
         const RECT column = ScreenRect(run.window, IDC_TRACK_COLUMN);
@@ -201,7 +203,6 @@ TEST(FullScreen, OpensOnTheDemoProjectKeepsOneInstanceAndExitsOnYes)
         EXPECT_TRUE(green) << "no In time text in its colour";
         const RECT clock = ScreenRect(run.window, IDC_CLOCK);
         EXPECT_EQ(GetPixel(screen, (clock.left + clock.right) / 2, (clock.top + clock.bottom) / 2), RGB(0, 0, 0));
-        ReleaseDC(nullptr, screen);
     }
     const char* shot = std::getenv("Q24_E2E_SCREENSHOT");
     if (shot != nullptr && *shot != '\0') {

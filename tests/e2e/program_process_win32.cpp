@@ -56,15 +56,10 @@ std::string ProgramFolder()
 
 AProgramProcess::~AProgramProcess()
 {
-    if (process_ != nullptr) {
-        if (WaitForSingleObject(process_, 0) != WAIT_OBJECT_0) {
-            TerminateProcess(process_, 1);
-            WaitForSingleObject(process_, 5000);
-        }
-        CloseHandle(process_);
+    if (process_ && WaitForSingleObject(process_.Process(), 0) != WAIT_OBJECT_0) {
+        TerminateProcess(process_.Process(), 1);
+        WaitForSingleObject(process_.Process(), 5000);
     }
-    if (job_ != nullptr)
-        CloseHandle(job_);
 }
 
 bool AProgramProcess::Start(const std::string& device, std::string& error)
@@ -73,27 +68,27 @@ bool AProgramProcess::Start(const std::string& device, std::string& error)
     std::string command("\"");
     command += ProgramExecutable();
     command += '"';
-    return StartInJob(command, job_, process_, processId_, error);
+    return StartInJob(command, job_, process_, error);
 }
 
 bool AProgramProcess::WaitForExit(DWORD timeoutMs, int& code)
 {
-    if (process_ == nullptr || WaitForSingleObject(process_, timeoutMs) != WAIT_OBJECT_0)
+    if (!process_ || WaitForSingleObject(process_.Process(), timeoutMs) != WAIT_OBJECT_0)
         return false;
     DWORD exit = 0;
-    GetExitCodeProcess(process_, &exit);
+    GetExitCodeProcess(process_.Process(), &exit);
     code = static_cast<int>(exit);
     return true;
 }
 
 bool AProgramProcess::Running() const
 {
-    return process_ != nullptr && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
+    return process_ && WaitForSingleObject(process_.Process(), 0) == WAIT_TIMEOUT;
 }
 
 HWND AProgramProcess::FindTopWindow(const char* className, const char* title) const
 {
-    AFindRequest request{processId_, className, title, nullptr};
+    AFindRequest request{process_.ProcessId(), className, title, nullptr};
     EnumWindows(&MatchWindow, reinterpret_cast<LPARAM>(&request));
     return request.found;
 }
@@ -144,8 +139,8 @@ bool SaveScreenshot(const std::string& path)
 {
     const int width = GetSystemMetrics(SM_CXSCREEN);
     const int height = GetSystemMetrics(SM_CYSCREEN);
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
+    const AWindowDC screen(nullptr);
+    const AMemoryDC memory(CreateCompatibleDC(screen.Get()));
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
@@ -153,12 +148,13 @@ bool SaveScreenshot(const std::string& path)
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 24;
     void* bits = nullptr;
-    HBITMAP picture = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const ABitmap picture(CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     bool ok = false;
-    if (picture != nullptr) {
-        HGDIOBJ old = SelectObject(memory, picture);
-        BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
-        SelectObject(memory, old);
+    if (picture) {
+        {
+            const ASelectedObject selected(memory.Get(), picture.Get());
+            BitBlt(memory.Get(), 0, 0, width, height, screen.Get(), 0, 0, SRCCOPY);
+        }
         const DWORD stride = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
         const DWORD size = stride * static_cast<DWORD>(height);
         BITMAPFILEHEADER file = {};
@@ -171,10 +167,7 @@ bool SaveScreenshot(const std::string& path)
                  std::fwrite(bits, size, 1, out) == 1;
             std::fclose(out);
         }
-        DeleteObject(picture);
     }
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
     return ok;
 }
 

@@ -2,6 +2,8 @@
 // quill24.exe started by a test, pointed at a device path, and what a test
 // reads of it from outside: its windows, their texts, its message boxes.
 
+#include "win32_owners.h"
+
 #include <windows.h>
 
 #include <string>
@@ -18,7 +20,7 @@ public:
     // Waits for the exit; true with the code when it ended in time.
     bool WaitForExit(DWORD timeoutMs, int& code);
     bool Running() const;
-    DWORD ProcessId() const { return processId_; }
+    DWORD ProcessId() const { return process_.ProcessId(); }
 
     // A visible top-level window of this process with the class and title
     // given (null matches any), waited for up to timeoutMs.
@@ -26,9 +28,8 @@ public:
     HWND FindTopWindow(const char* className, const char* title) const;
 
 private:
-    HANDLE process_ = nullptr;
-    HANDLE job_ = nullptr;
-    DWORD processId_ = 0;
+    AProcess process_;
+    AJob job_;
 };
 
 // The program's path as Windows sees it.

@@ -320,7 +320,9 @@ TEST_F(EngineTest, ThreadsAndAReaderRunTogether)
         std::this_thread::sleep_for(30ms);
     }
     EXPECT_TRUE(WaitUntil([&] { return meterReads.load() > 0; }));
-    EXPECT_EQ(engine.State().ProjectName(), "Demo Session");
+    // The name arrives with the update thread's settings read, which a
+    // loaded machine may run after the first meters.
+    EXPECT_TRUE(WaitUntil([&] { return engine.State().ProjectName() == "Demo Session"; }));
     done = true;
     reader.join();
     engine.Stop();

@@ -3,14 +3,14 @@
 // result, writes succeed unless told to fail, and the test reads back every
 // write and read the link made.
 
-#include "device_link.h"
+#include "pipe_link.h"
 
 #include <algorithm>
 #include <cstring>
 #include <deque>
 #include <vector>
 
-class AScriptedLink : public ADeviceLink {
+class AScriptedLink : public APipeLink {
 public:
     struct AReadResult {
         bool ok = true;
@@ -29,10 +29,6 @@ public:
     {
         open = false;
         ++closeDeviceCalls;
-    }
-    bool Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* reply, uint32_t replyLength) override
-    {
-        return ExchangeThroughPipes(request, requestLength, reply, replyLength);
     }
     bool Write(const uint8_t* bytes, uint32_t length) override
     {

@@ -35,12 +35,11 @@ bool ASimProcess::Start(std::string& error)
     command += SimulatorExecutable();
     command += "\" --quiet ";
     command += path_;
-    DWORD processId = 0;
-    if (!StartInJob(command, job_, process_, processId, error))
+    if (!StartInJob(command, job_, process_, error))
         return false;
 
     for (int i = 0; i < 500; ++i) {
-        if (WaitForSingleObject(process_, 0) == WAIT_OBJECT_0) {
+        if (WaitForSingleObject(process_.Process(), 0) == WAIT_OBJECT_0) {
             error = "the simulator ended at start";
             return false;
         }
@@ -54,14 +53,14 @@ bool ASimProcess::Start(std::string& error)
 
 bool ASimProcess::OpenControl()
 {
-    if (control_ != INVALID_HANDLE_VALUE)
+    if (control_)
         return true;
     const std::string name = path_ + "\\CONTROL";
-    control_ = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (control_ == INVALID_HANDLE_VALUE)
+    control_.Reset(CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!control_)
         return false;
     DWORD mode = PIPE_READMODE_MESSAGE;
-    SetNamedPipeHandleState(control_, &mode, nullptr, nullptr);
+    SetNamedPipeHandleState(control_.Get(), &mode, nullptr, nullptr);
     return true;
 }
 
@@ -70,13 +69,13 @@ std::string ASimProcess::Control(const std::string& line)
     if (!OpenControl())
         return "";
     DWORD n = 0;
-    if (!WriteFile(control_, line.data(), DWORD(line.size()), &n, nullptr) || n != line.size())
+    if (!WriteFile(control_.Get(), line.data(), DWORD(line.size()), &n, nullptr) || n != line.size())
         return "";
     std::string answer;
     char chunk[4096];
     for (;;) {
         n = 0;
-        const BOOL done = ReadFile(control_, chunk, sizeof chunk, &n, nullptr);
+        const BOOL done = ReadFile(control_.Get(), chunk, sizeof chunk, &n, nullptr);
         answer.append(chunk, n);
         if (done)
             break;
@@ -92,26 +91,19 @@ bool ASimProcess::Quit()
 {
     bool clean = false;
     if (process_) {
-        if (WaitForSingleObject(process_, 0) != WAIT_OBJECT_0)
+        if (WaitForSingleObject(process_.Process(), 0) != WAIT_OBJECT_0)
             Control("quit");
-        if (WaitForSingleObject(process_, 10000) == WAIT_OBJECT_0) {
+        if (WaitForSingleObject(process_.Process(), 10000) == WAIT_OBJECT_0) {
             DWORD code = 1;
-            GetExitCodeProcess(process_, &code);
+            GetExitCodeProcess(process_.Process(), &code);
             clean = code == 0;
         } else {
-            TerminateProcess(process_, 1);
-            WaitForSingleObject(process_, 5000);
+            TerminateProcess(process_.Process(), 1);
+            WaitForSingleObject(process_.Process(), 5000);
         }
-        CloseHandle(process_);
-        process_ = nullptr;
+        process_.Reset();
     }
-    if (control_ != INVALID_HANDLE_VALUE) {
-        CloseHandle(control_);
-        control_ = INVALID_HANDLE_VALUE;
-    }
-    if (job_) {
-        CloseHandle(job_);
-        job_ = nullptr;
-    }
+    control_.Reset();
+    job_.Reset();
     return clean;
 }

@@ -4,6 +4,8 @@
 // and killed if it does not; it also sits in a job that ends it with this
 // process, so a crashed test leaves nothing running.
 
+#include "win32_owners.h"
+
 #include <windows.h>
 
 #include <string>
@@ -30,9 +32,9 @@ private:
     bool OpenControl();
 
     std::string path_;
-    HANDLE job_ = nullptr;
-    HANDLE process_ = nullptr;
-    HANDLE control_ = INVALID_HANDLE_VALUE;
+    AJob job_;
+    AProcess process_;
+    AKernelHandle control_;
 };
 
 // The simulator's path as Windows sees it (a Unix build path is on drive Z:

@@ -2,6 +2,7 @@
 // expected values are written out from the layout and key tables, not taken
 // from resource_ids.h, so a wrong number there shows up here.
 #include "resource_ids.h"
+#include "win32_owners.h"
 #include "resources/dialog_template.h"
 
 #include <windows.h>
@@ -387,8 +388,9 @@ int Blue(std::uint32_t p) { return p & 0xFF; }
 
 std::optional<Picture> LoadPicture(int id)
 {
-    HBITMAP bitmap = static_cast<HBITMAP>(
-        LoadImageA(Module(), MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    const ABitmap owned(static_cast<HBITMAP>(
+        LoadImageA(Module(), MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    const HBITMAP bitmap = owned.Get();
     if (!bitmap)
         return std::nullopt;
     BITMAP info{};
@@ -404,10 +406,8 @@ std::optional<Picture> LoadPicture(int id)
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 32;
     bi.bmiHeader.biCompression = BI_RGB;
-    HDC dc = GetDC(nullptr);
-    const int rows = GetDIBits(dc, bitmap, 0, p.height, p.pixels.data(), &bi, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, dc);
-    DeleteObject(bitmap);
+    const AWindowDC screen(nullptr);
+    const int rows = GetDIBits(screen.Get(), bitmap, 0, p.height, p.pixels.data(), &bi, DIB_RGB_COLORS);
     if (rows != p.height)
         return std::nullopt;
     return p;
@@ -708,17 +708,16 @@ TEST(Strings, ProgramNameAndWindowClass)
 TEST(Icon, LoadsAtTheSmallAndLargeSizes)
 {
     for (int size : {16, 32, 48, GetSystemMetrics(SM_CXSMICON)}) {
-        HICON icon = static_cast<HICON>(LoadImageA(Module(), MAKEINTRESOURCEA(125), IMAGE_ICON, size, size, 0));
-        ASSERT_NE(icon, nullptr) << size;
+        const AIcon icon(static_cast<HICON>(LoadImageA(Module(), MAKEINTRESOURCEA(125), IMAGE_ICON, size, size, 0)));
+        ASSERT_TRUE(icon) << size;
         ICONINFO info{};
-        ASSERT_TRUE(GetIconInfo(icon, &info));
+        ASSERT_TRUE(GetIconInfo(icon.Get(), &info));
+        const ABitmap colourPicture(info.hbmColor);
+        const ABitmap maskPicture(info.hbmMask);
         BITMAP colour{};
         GetObjectA(info.hbmColor, sizeof colour, &colour);
         EXPECT_EQ(colour.bmWidth, size);
         EXPECT_EQ(colour.bmHeight, size);
-        DeleteObject(info.hbmColor);
-        DeleteObject(info.hbmMask);
-        DestroyIcon(icon);
     }
 }
 
@@ -801,44 +800,45 @@ protected:
         char file[MAX_PATH];
         ASSERT_NE(GetTempFileNameA(folder, "q24", 0, file), 0u);
         path_ = file;
-        HANDLE h = CreateFileA(file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        ASSERT_NE(h, INVALID_HANDLE_VALUE);
         DWORD written = 0;
-        WriteFile(h, bytes, size, &written, nullptr);
-        CloseHandle(h);
+        {
+            const AKernelHandle h(
+                CreateFileA(file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+            ASSERT_TRUE(h);
+            WriteFile(h.Get(), bytes, size, &written, nullptr);
+        }
         ASSERT_EQ(written, size);
         added_ = AddFontResourceExA(path_.c_str(), FR_PRIVATE, nullptr);
         ASSERT_GT(added_, 0);
-        dc_ = CreateCompatibleDC(nullptr);
+        dc_.Reset(CreateCompatibleDC(nullptr));
     }
 
     void TearDown() override
     {
-        if (dc_)
-            DeleteDC(dc_);
+        dc_.Reset();
         if (added_)
             RemoveFontResourceExA(path_.c_str(), FR_PRIVATE, nullptr);
         if (!path_.empty())
             DeleteFileA(path_.c_str());
     }
 
-    HFONT Font(int height)
+    AFont Font(int height)
     {
-        return CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_TT_ONLY_PRECIS,
-                           CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH, "DotMatrix");
+        return AFont(CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_TT_ONLY_PRECIS,
+                           CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH, "DotMatrix"));
     }
 
     // Draws `text` white on black with its cell's top at row 0 and returns
     // which pixels got ink.
     std::vector<std::vector<bool>> Ink(const char* text, int height, int* lineHeight)
     {
-        HFONT font = Font(height);
-        HGDIOBJ oldFont = SelectObject(dc_, font);
+        const AFont font = Font(height);
+        const ASelectedObject selectedFont(dc_.Get(), font.Get());
         TEXTMETRICA tm{};
-        GetTextMetricsA(dc_, &tm);
+        GetTextMetricsA(dc_.Get(), &tm);
         *lineHeight = tm.tmHeight;
         SIZE extent{};
-        GetTextExtentPoint32A(dc_, text, static_cast<int>(std::strlen(text)), &extent);
+        GetTextExtentPoint32A(dc_.Get(), text, static_cast<int>(std::strlen(text)), &extent);
         BITMAPINFO bi{};
         bi.bmiHeader.biSize = sizeof bi.bmiHeader;
         bi.bmiHeader.biWidth = extent.cx + 4;
@@ -846,14 +846,14 @@ protected:
         bi.bmiHeader.biPlanes = 1;
         bi.bmiHeader.biBitCount = 32;
         void* bits = nullptr;
-        HBITMAP picture = CreateDIBSection(dc_, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HGDIOBJ oldPicture = SelectObject(dc_, picture);
+        const ABitmap picture(CreateDIBSection(dc_.Get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+        const ASelectedObject selectedPicture(dc_.Get(), picture.Get());
         RECT all{0, 0, bi.bmiHeader.biWidth, tm.tmHeight};
-        FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-        SetTextColor(dc_, RGB(255, 255, 255));
-        SetBkMode(dc_, TRANSPARENT);
-        SetTextAlign(dc_, TA_TOP | TA_LEFT);
-        TextOutA(dc_, 0, 0, text, static_cast<int>(std::strlen(text)));
+        FillRect(dc_.Get(), &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        SetTextColor(dc_.Get(), RGB(255, 255, 255));
+        SetBkMode(dc_.Get(), TRANSPARENT);
+        SetTextAlign(dc_.Get(), TA_TOP | TA_LEFT);
+        TextOutA(dc_.Get(), 0, 0, text, static_cast<int>(std::strlen(text)));
         GdiFlush();
         std::vector<std::vector<bool>> ink(static_cast<std::size_t>(tm.tmHeight),
                                            std::vector<bool>(static_cast<std::size_t>(all.right)));
@@ -861,16 +861,12 @@ protected:
         for (int y = 0; y < tm.tmHeight; ++y)
             for (int x = 0; x < all.right; ++x)
                 ink[y][x] = (pixels[y * all.right + x] & 0xFFFFFF) != 0;
-        SelectObject(dc_, oldPicture);
-        DeleteObject(picture);
-        SelectObject(dc_, oldFont);
-        DeleteObject(font);
         return ink;
     }
 
     std::string path_;
     int added_ = 0;
-    HDC dc_ = nullptr;
+    AMemoryDC dc_;
 };
 
 int CALLBACK CollectFace(const LOGFONTA* font, const TEXTMETRICA*, DWORD type, LPARAM out)
@@ -886,15 +882,13 @@ TEST_F(DotMatrixFont, IsFoundByItsFaceName)
     query.lfCharSet = DEFAULT_CHARSET;
     std::strcpy(query.lfFaceName, "DotMatrix");
     std::set<std::string> faces;
-    EnumFontFamiliesExA(dc_, &query, CollectFace, reinterpret_cast<LPARAM>(&faces), 0);
+    EnumFontFamiliesExA(dc_.Get(), &query, CollectFace, reinterpret_cast<LPARAM>(&faces), 0);
     EXPECT_EQ(faces, std::set<std::string>{"DotMatrix"});
-    HFONT font = Font(-28);
-    HGDIOBJ old = SelectObject(dc_, font);
+    const AFont font = Font(-28);
+    const ASelectedObject selected(dc_.Get(), font.Get());
     char face[LF_FACESIZE] = {};
-    GetTextFaceA(dc_, LF_FACESIZE, face);
+    GetTextFaceA(dc_.Get(), LF_FACESIZE, face);
     EXPECT_STREQ(face, "DotMatrix");
-    SelectObject(dc_, old);
-    DeleteObject(font);
 }
 
 TEST_F(DotMatrixFont, HasEveryPrintableCharacterInOneFixedWidth)
@@ -902,23 +896,21 @@ TEST_F(DotMatrixFont, HasEveryPrintableCharacterInOneFixedWidth)
     std::string all;
     for (char c = ' '; c <= '~'; ++c)
         all.push_back(c);
-    HFONT font = Font(-28);
-    HGDIOBJ old = SelectObject(dc_, font);
+    const AFont font = Font(-28);
+    const ASelectedObject selected(dc_.Get(), font.Get());
     std::vector<WORD> glyphs(all.size());
-    ASSERT_EQ(GetGlyphIndicesA(dc_, all.c_str(), static_cast<int>(all.size()), glyphs.data(),
+    ASSERT_EQ(GetGlyphIndicesA(dc_.Get(), all.c_str(), static_cast<int>(all.size()), glyphs.data(),
                                GGI_MARK_NONEXISTING_GLYPHS),
               all.size());
     for (std::size_t i = 0; i < all.size(); ++i)
         EXPECT_NE(glyphs[i], 0xFFFF) << "'" << all[i] << "'";
     TEXTMETRICA tm{};
-    GetTextMetricsA(dc_, &tm);
+    GetTextMetricsA(dc_.Get(), &tm);
     EXPECT_EQ(tm.tmPitchAndFamily & TMPF_FIXED_PITCH, 0) << "the flag is set for variable pitch";
     INT widths['~' - ' ' + 1];
-    ASSERT_TRUE(GetCharWidth32A(dc_, ' ', '~', widths));
+    ASSERT_TRUE(GetCharWidth32A(dc_.Get(), ' ', '~', widths));
     for (char c = ' '; c <= '~'; ++c)
         EXPECT_EQ(widths[c - ' '], widths[0]) << "'" << c << "'";
-    SelectObject(dc_, old);
-    DeleteObject(font);
 }
 
 // The clock and the goto field draw 21-point text into a box 5 pixels lower
@@ -951,12 +943,10 @@ TEST_F(DotMatrixFont, ClockFiguresStayAboveTheFivePixelCut)
 // rendering meets three separate dots.
 TEST_F(DotMatrixFont, GlyphsAreMadeOfSeparateDots)
 {
-    HFONT font = Font(-120);
-    HGDIOBJ old = SelectObject(dc_, font);
+    const AFont font = Font(-120);
+    const ASelectedObject selected(dc_.Get(), font.Get());
     TEXTMETRICA tm{};
-    GetTextMetricsA(dc_, &tm);
-    SelectObject(dc_, old);
-    DeleteObject(font);
+    GetTextMetricsA(dc_.Get(), &tm);
     int line = 0;
     auto ink = Ink("8", -120, &line);
     // The top row of dots is centred 832 of 1024 units above the baseline.

@@ -3,6 +3,8 @@
 // that ends it with the test process, so a crashed test leaves nothing
 // running.
 
+#include "win32_owners.h"
+
 #include <windows.h>
 
 #include <string>
@@ -22,32 +24,28 @@ inline std::string WindowsPathOf(const std::string& built)
     return windows;
 }
 
-// Starts `command` inside a new kill-on-close job. On success `job` and
-// `process` are the caller's to close; on failure `error` says why.
-inline bool StartInJob(const std::string& command, HANDLE& job, HANDLE& process, DWORD& processId,
-                       std::string& error)
+// Starts `command` inside a new kill-on-close job, which the caller keeps for
+// as long as the child may run. On failure `error` says why.
+inline bool StartInJob(const std::string& command, AJob& job, AProcess& process, std::string& error)
 {
-    job = CreateJobObjectA(nullptr, nullptr);
-    if (job != nullptr) {
+    job.Reset(CreateJobObjectA(nullptr, nullptr));
+    if (job) {
         JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
         limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-        SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+        SetInformationJobObject(job.Get(), JobObjectExtendedLimitInformation, &limits, sizeof limits);
     }
     std::vector<char> line(command.begin(), command.end());
     line.push_back('\0');
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
-    PROCESS_INFORMATION info = {};
     if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr, &startup,
-                        &info)) {
+                        process.Receive())) {
         error = "cannot start " + command + " (error " + std::to_string(GetLastError()) + ")";
         return false;
     }
-    if (job != nullptr)
-        AssignProcessToJobObject(job, info.hProcess);
-    ResumeThread(info.hThread);
-    CloseHandle(info.hThread);
-    process = info.hProcess;
-    processId = info.dwProcessId;
+    if (job)
+        AssignProcessToJobObject(job.Get(), process.Process());
+    ResumeThread(process.Thread());
+    process.CloseThread();
     return true;
 }

@@ -1,37 +1,41 @@
 #include "settings.h"
 
+#include "win32_owners.h"
+
 #include <windows.h>
 
 #include <vector>
 
 namespace {
 
-// Closes the key on every path.
-class ARegKey {
-public:
-    ARegKey() = default;
-    ~ARegKey()
-    {
-        if (key_ != nullptr)
-            RegCloseKey(key_);
-    }
-    ARegKey(const ARegKey&) = delete;
-    ARegKey& operator=(const ARegKey&) = delete;
+ARegKey OpenKey(REGSAM access)
+{
+    ARegKey key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, access, key.Receive()) != ERROR_SUCCESS)
+        key.Reset();
+    return key;
+}
 
-    bool Open(REGSAM access)
-    {
-        return RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, access, &key_) == ERROR_SUCCESS;
-    }
-    bool Create()
-    {
-        return RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                               KEY_WRITE, nullptr, &key_, nullptr) == ERROR_SUCCESS;
-    }
-    HKEY Get() const { return key_; }
+ARegKey CreateKey()
+{
+    ARegKey key;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr,
+                        key.Receive(), nullptr) != ERROR_SUCCESS)
+        key.Reset();
+    return key;
+}
 
-private:
-    HKEY key_ = nullptr;
-};
+// The open key with the value's type and size, or no key when either is
+// missing.
+ARegKey OpenValue(const char* name, DWORD& type, DWORD& size)
+{
+    ARegKey key = OpenKey(KEY_READ);
+    type = REG_NONE;
+    size = 0;
+    if (key && RegQueryValueExA(key.Get(), name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+        key.Reset();
+    return key;
+}
 
 // Reads size + 1 bytes into a zero-filled buffer, so the data always ends in
 // a NUL. Returns false when the read fails.
@@ -47,13 +51,10 @@ bool ReadTerminated(HKEY key, const char* name, DWORD size, std::vector<char>& b
 
 uint32_t ASettings::ReadNumber(const char* name, uint32_t defaultValue) const
 {
-    ARegKey key;
-    if (!key.Open(KEY_READ))
-        return defaultValue;
-
     DWORD type = REG_NONE;
     DWORD size = 0;
-    if (RegQueryValueExA(key.Get(), name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+    const ARegKey key = OpenValue(name, type, size);
+    if (!key)
         return defaultValue;
 
     if (type == REG_SZ) {
@@ -73,13 +74,10 @@ uint32_t ASettings::ReadNumber(const char* name, uint32_t defaultValue) const
 
 std::string ASettings::ReadText(const char* name, const std::string& defaultValue) const
 {
-    ARegKey key;
-    if (!key.Open(KEY_READ))
-        return defaultValue;
-
     DWORD type = REG_NONE;
     DWORD size = 0;
-    if (RegQueryValueExA(key.Get(), name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+    const ARegKey key = OpenValue(name, type, size);
+    if (!key)
         return defaultValue;
     if (type != REG_SZ && type != REG_BINARY)
         return defaultValue;
@@ -92,8 +90,8 @@ std::string ASettings::ReadText(const char* name, const std::string& defaultValu
 
 bool ASettings::WriteNumber(const char* name, uint32_t value)
 {
-    ARegKey key;
-    if (!key.Create())
+    const ARegKey key = CreateKey();
+    if (!key)
         return false;
     DWORD data = value;
     return RegSetValueExA(key.Get(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof data) ==
@@ -104,8 +102,8 @@ bool ASettings::WriteText(const char* name, const std::string& text)
 {
     if (text.empty())
         return false;
-    ARegKey key;
-    if (!key.Create())
+    const ARegKey key = CreateKey();
+    if (!key)
         return false;
     return RegSetValueExA(key.Get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.data()),
                           static_cast<DWORD>(text.size())) == ERROR_SUCCESS;
@@ -113,8 +111,8 @@ bool ASettings::WriteText(const char* name, const std::string& text)
 
 bool ASettings::DeleteValue(const char* name)
 {
-    ARegKey key;
-    if (!key.Open(KEY_SET_VALUE))
+    const ARegKey key = OpenKey(KEY_SET_VALUE);
+    if (!key)
         return false;
     return RegDeleteValueA(key.Get(), name) == ERROR_SUCCESS;
 }

@@ -7,4 +7,4 @@
 
 // The first interface of the recorder's class whose path opens: its path and
 // the handle of that probe open. False when there is none.
-bool FindRecorderInterface(std::string& path, AWinHandle& probe);
+bool FindRecorderInterface(std::string& path, AKernelHandle& probe);

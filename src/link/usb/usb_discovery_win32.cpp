@@ -54,7 +54,7 @@ static bool ReadInterfacePath(HDEVINFO set, SP_DEVICE_INTERFACE_DATA& data, std:
     return true;
 }
 
-bool FindRecorderInterface(std::string& path, AWinHandle& probe)
+bool FindRecorderInterface(std::string& path, AKernelHandle& probe)
 {
     ADeviceInfoSet set(
         SetupDiGetClassDevsA(&kRecorderInterfaceClass, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE));
@@ -72,7 +72,7 @@ bool FindRecorderInterface(std::string& path, AWinHandle& probe)
             continue;
         probe.Reset(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                 nullptr, OPEN_EXISTING, 0, nullptr));
-        if (probe.Valid())
+        if (probe.Holds())
             return true;
     }
 }

@@ -7,39 +7,18 @@
 // simulator's, for example \\.\pipe\quill24sim), that path is the device and
 // discovery is skipped.
 
-#include "device_link.h"
+#include "pipe_link.h"
+#include "win32_owners.h"
 
 #include <cstdint>
 #include <string>
 
-// Owns a Win32 handle; both null and INVALID_HANDLE_VALUE mean none.
-class AWinHandle {
-public:
-    AWinHandle() = default;
-    ~AWinHandle() { Close(); }
-    AWinHandle(const AWinHandle&) = delete;
-    AWinHandle& operator=(const AWinHandle&) = delete;
-
-    void Reset(void* handle)
-    {
-        Close();
-        handle_ = handle;
-    }
-    void Close();
-    bool Valid() const { return handle_ != nullptr && handle_ != reinterpret_cast<void*>(intptr_t(-1)); }
-    void* Get() const { return handle_; }
-
-private:
-    void* handle_ = nullptr;
-};
-
-class AUsbLink : public ADeviceLink {
+class AUsbLink : public APipeLink {
 public:
     AUsbLink();
     ~AUsbLink() override;
 
     bool IsOpen() override;
-    bool Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* reply, uint32_t replyLength) override;
     bool OpenDevice() override;
     void CloseDevice() override;
     bool Write(const uint8_t* bytes, uint32_t length) override;
@@ -47,12 +26,12 @@ public:
 
 private:
     // Finds the device (or takes QUILL24_DEVICE) and opens "<device>\<name>".
-    void OpenPipe(AWinHandle& pipe, const char* name, bool overlapped);
+    void OpenPipe(AKernelHandle& pipe, const char* name, bool overlapped);
 
     std::string devicePath_;
-    AWinHandle readPipe_;
-    AWinHandle writePipe_;
-    AWinHandle readEvent_;
+    AKernelHandle readPipe_;
+    AKernelHandle writePipe_;
+    AKernelHandle readEvent_;
     // The one overlapped-read record (an OVERLAPPED); reads never overlap
     // because they run under the link lock.
     alignas(8) unsigned char overlapped_[32] = {};

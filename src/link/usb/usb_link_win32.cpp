@@ -9,13 +9,6 @@
 
 static_assert(sizeof(OVERLAPPED) <= 32 && alignof(OVERLAPPED) <= 8);
 
-void AWinHandle::Close()
-{
-    if (Valid())
-        CloseHandle(handle_);
-    handle_ = nullptr;
-}
-
 static OVERLAPPED* Overlapped(unsigned char* storage)
 {
     return std::launder(reinterpret_cast<OVERLAPPED*>(storage));
@@ -54,19 +47,14 @@ AUsbLink::~AUsbLink()
 bool AUsbLink::IsOpen()
 {
     ALockGuard guard(Lock());
-    return readPipe_.Valid() && writePipe_.Valid();
+    return readPipe_.Holds() && writePipe_.Holds();
 }
 
-bool AUsbLink::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* reply, uint32_t replyLength)
+void AUsbLink::OpenPipe(AKernelHandle& pipe, const char* name, bool overlapped)
 {
-    return ExchangeThroughPipes(request, requestLength, reply, replyLength);
-}
-
-void AUsbLink::OpenPipe(AWinHandle& pipe, const char* name, bool overlapped)
-{
-    pipe.Close();
+    pipe.Reset();
     if (!DeviceFromEnvironment(devicePath_)) {
-        AWinHandle probe;
+        AKernelHandle probe;
         if (!FindRecorderInterface(devicePath_, probe))
             return;
     }
@@ -80,10 +68,10 @@ bool AUsbLink::OpenDevice()
     ALockGuard guard(Lock());
     OpenPipe(readPipe_, "PIPE00", true);
     OpenPipe(writePipe_, "PIPE01", false);
-    if (readPipe_.Valid() && writePipe_.Valid()) {
+    if (readPipe_.Holds() && writePipe_.Holds()) {
         std::memset(overlapped_, 0, sizeof overlapped_);
         readEvent_.Reset(CreateEventA(nullptr, FALSE, FALSE, nullptr));
-        if (readEvent_.Valid()) {
+        if (readEvent_.Holds()) {
             Overlapped(overlapped_)->hEvent = readEvent_.Get();
             return true;
         }
@@ -95,15 +83,15 @@ bool AUsbLink::OpenDevice()
 void AUsbLink::CloseDevice()
 {
     ALockGuard guard(Lock());
-    readPipe_.Close();
-    writePipe_.Close();
-    readEvent_.Close();
+    readPipe_.Reset();
+    writePipe_.Reset();
+    readEvent_.Reset();
 }
 
 bool AUsbLink::Write(const uint8_t* bytes, uint32_t length)
 {
     ALockGuard guard(Lock());
-    if (!writePipe_.Valid())
+    if (!writePipe_.Holds())
         return false;
     return WriteInChunks(bytes, length, kWriteChunkSize, [&](const uint8_t* chunk, uint32_t n) {
         DWORD written = 0;
@@ -115,7 +103,7 @@ bool AUsbLink::Read(uint8_t* buffer, uint32_t length, uint32_t timeoutMs, uint32
 {
     ALockGuard guard(Lock());
     received = 0;
-    if (!readPipe_.Valid())
+    if (!readPipe_.Holds())
         return false;
     OVERLAPPED* ov = Overlapped(overlapped_);
     HANDLE event = ov->hEvent;

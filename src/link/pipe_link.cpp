@@ -1,10 +1,10 @@
-#include "device_link.h"
+#include "pipe_link.h"
+
 #include "message.h"
 
 #include <cstring>
 
-bool ADeviceLink::ExchangeThroughPipes(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
-                                       uint32_t replyLength)
+bool APipeLink::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* reply, uint32_t replyLength)
 {
     bool written = false;
     for (uint32_t attempt = 0; attempt < kWriteAttempts && !written; ++attempt)
@@ -53,7 +53,7 @@ bool ADeviceLink::ExchangeThroughPipes(const uint8_t* request, uint32_t requestL
     return true;
 }
 
-void ADeviceLink::Drain(uint8_t* scratch)
+void APipeLink::Drain(uint8_t* scratch)
 {
     uint32_t total = 0;
     uint32_t got = 0;

@@ -9,6 +9,7 @@ packages=(
     g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
     wine wine64 xvfb x11-utils xauth
     python3-fonttools python3-pil
+    nsis
 )
 
 missing=()

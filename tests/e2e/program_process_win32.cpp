@@ -64,9 +64,14 @@ AProgramProcess::~AProgramProcess()
 
 bool AProgramProcess::Start(const std::string& device, std::string& error)
 {
+    return Start(device, ProgramExecutable(), error);
+}
+
+bool AProgramProcess::Start(const std::string& device, const std::string& executable, std::string& error)
+{
     SetEnvironmentVariableA("QUILL24_DEVICE", device.c_str());
     std::string command("\"");
-    command += ProgramExecutable();
+    command += executable;
     command += '"';
     return StartInJob(command, job_, process_, error);
 }

@@ -15,8 +15,10 @@ public:
     AProgramProcess(const AProgramProcess&) = delete;
     AProgramProcess& operator=(const AProgramProcess&) = delete;
 
-    // Starts the program with QUILL24_DEVICE = device.
+    // Starts the program (the build's, unless told) with QUILL24_DEVICE =
+    // device.
     bool Start(const std::string& device, std::string& error);
+    bool Start(const std::string& device, const std::string& executable, std::string& error);
     // Waits for the exit; true with the code when it ended in time.
     bool WaitForExit(DWORD timeoutMs, int& code);
     bool Running() const;

@@ -7,6 +7,9 @@
 # BUILD_DIR/e2e-<size>.bmp.
 set -u
 here=$(cd "$(dirname "$0")/../../scripts" && pwd)
+# Start-menu entries made inside the prefix stay there: Wine's menu builder
+# would copy them into the desktop's menus of the user running the tests.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=};winemenubuilder.exe=d"
 . "$here/wine-env.sh"
 
 build_dir=$1

@@ -25,9 +25,9 @@ void PollStateInProcess(benchmark::State& state)
     uint8_t result = 0xFF;
     for (auto _ : state) {
         ACommandCall call(kOpPollState);
-        call.reply.Put8(nullptr, kPollReplyFields);
+        call.reply.PutZeros(kPollReplyFields);
         call.Run(&link);
-        call.reply.Get8(nullptr, kPollReplyFields - 1);
+        call.reply.Skip(kPollReplyFields - 1);
         call.reply.Get8(&result);
         benchmark::DoNotOptimize(result);
     }
@@ -44,9 +44,9 @@ void PollStateMarshallingOnly(benchmark::State& state)
     uint8_t result = 0xFF;
     for (auto _ : state) {
         ACommandCall call(kOpPollState);
-        call.reply.Put8(nullptr, kPollReplyFields);
+        call.reply.PutZeros(kPollReplyFields);
         call.Run(nullptr);
-        call.reply.Get8(nullptr, kPollReplyFields - 1);
+        call.reply.Skip(kPollReplyFields - 1);
         call.reply.Get8(&result);
         benchmark::DoNotOptimize(result);
     }

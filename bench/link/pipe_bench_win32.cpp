@@ -138,7 +138,7 @@ private:
 bool PollState(AUsbLink& link)
 {
     ACommandCall call(kOpPollState);
-    call.reply.Put8(nullptr, kPollReplyFields);
+    call.reply.PutZeros(kPollReplyFields);
     call.Run(&link);
     uint8_t first = 0;
     call.reply.Get8(&first);

@@ -45,7 +45,7 @@ public:
     bool HasCacheFor(uint32_t resolution);
     // Makes the cache for `resolution` when there is none and asks for the
     // next blocks at or after `point`. True when blocks were asked for.
-    bool EnsureWave(uint32_t point, uint32_t track, uint32_t resolution, ADeviceLink* link = CurrentLink());
+    bool EnsureWave(uint32_t point, uint32_t track, uint32_t resolution, ADeviceLink* link);
     void DropCache();
     // `count` points from `position`; zeros without a cache (true then).
     bool ReadWave(uint32_t position, uint32_t count, WavePoint* out);

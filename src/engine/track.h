@@ -60,7 +60,7 @@ public:
     ARegion* Region(uint32_t index);
     // Asks the regions in order for overview blocks at or after `point`;
     // true at the first that asked for some.
-    bool RequestWave(uint32_t point, uint32_t resolution, ADeviceLink* link = CurrentLink());
+    bool RequestWave(uint32_t point, uint32_t resolution, ADeviceLink* link);
 
 private:
     // The index of the region with `id`, or -1; under the lock.
@@ -94,7 +94,7 @@ public:
     // Asks the tracks in turn, from the one after the last asked, for
     // overview blocks; true at the first that asked for some. Only the
     // overview fetch calls it.
-    bool RequestWave(uint32_t point, uint32_t resolution, ADeviceLink* link = CurrentLink());
+    bool RequestWave(uint32_t point, uint32_t resolution, ADeviceLink* link);
 
 private:
     std::unique_ptr<ATrack[]> tracks_;

@@ -10,7 +10,7 @@ bool Handshake(uint8_t& version, uint8_t& revision, uint8_t& status, ADeviceLink
     call.request.Put8(&version);
     call.request.Put8(&revision);
     call.request.Put8(&status);
-    call.reply.Put8(nullptr, 3);
+    call.reply.PutZeros(3);
     call.reply.PutBools(nullptr, 1);
     call.Run(link);
     uint32_t accepted = 0;
@@ -68,7 +68,7 @@ void SendModeFlags(uint32_t flags, ADeviceLink* link)
 uint32_t GetStatus(ADeviceLink* link)
 {
     ACommandCall call(kOpGetStatus);
-    call.reply.Put32(nullptr);
+    call.reply.PutZeros(4);
     call.Run(link);
     uint32_t status = 0;
     call.reply.Get32(&status);
@@ -78,7 +78,7 @@ uint32_t GetStatus(ADeviceLink* link)
 void GetRecorderVersion(char (&text)[kRecorderVersionSize + 1], ADeviceLink* link)
 {
     ACommandCall call(kOpGetRecorderVersion);
-    call.reply.Put8(nullptr, kRecorderVersionSize);
+    call.reply.PutZeros(kRecorderVersionSize);
     call.Run(link);
     char raw[kRecorderVersionSize] = {};
     call.reply.Get8(raw, kRecorderVersionSize);

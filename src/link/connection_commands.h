@@ -29,14 +29,14 @@ constexpr uint32_t kRecorderVersionSize = 50;
 
 // Sends version, revision and status; the recorder's answer replaces all
 // three. Returns its accepted flag (false when the exchange failed).
-bool Handshake(uint8_t& version, uint8_t& revision, uint8_t& status, ADeviceLink* link = CurrentLink());
-void Disconnect(ADeviceLink* link = CurrentLink());
-void RemoteClose(ADeviceLink* link = CurrentLink());
-void RemoteOpen(ADeviceLink* link = CurrentLink());
-void RemoteReady(ADeviceLink* link = CurrentLink());
-void SetTimeout(uint32_t milliseconds, ADeviceLink* link = CurrentLink());
-void SendModeFlags(uint32_t flags, ADeviceLink* link = CurrentLink());
-uint32_t GetStatus(ADeviceLink* link = CurrentLink());
+bool Handshake(uint8_t& version, uint8_t& revision, uint8_t& status, ADeviceLink* link);
+void Disconnect(ADeviceLink* link);
+void RemoteClose(ADeviceLink* link);
+void RemoteOpen(ADeviceLink* link);
+void RemoteReady(ADeviceLink* link);
+void SetTimeout(uint32_t milliseconds, ADeviceLink* link);
+void SendModeFlags(uint32_t flags, ADeviceLink* link);
+uint32_t GetStatus(ADeviceLink* link);
 // Copies the version text up to its first NUL and at most 50 characters,
 // always terminated; empty when the exchange failed.
-void GetRecorderVersion(char (&text)[kRecorderVersionSize + 1], ADeviceLink* link = CurrentLink());
+void GetRecorderVersion(char (&text)[kRecorderVersionSize + 1], ADeviceLink* link);

@@ -41,7 +41,7 @@ uint8_t PollHandle(uint16_t opcode, uint32_t& handle, ADeviceLink* link)
 {
     ACommandCall call(opcode);
     call.request.Put32(&handle);
-    call.reply.Put(nullptr, 1, 5);
+    call.reply.PutZeros(5);
     call.Run(link);
     uint8_t answer = 0;
     call.reply.Get32(&handle);
@@ -61,7 +61,7 @@ uint8_t RemoteFunction(const AFunctionRecord& function, ADeviceLink* link)
 {
     ACommandCall call(kOpRemoteFunction);
     PutFunction(call.request, function);
-    call.reply.Put8(nullptr);
+    call.reply.PutZeros(1);
     call.Run(link);
     uint8_t result = 0;
     call.reply.Get8(&result);
@@ -82,7 +82,7 @@ uint8_t StartFunction(const AFunctionRecord& function, uint32_t& handle, ADevice
     ACommandCall call(kOpStartFunction);
     PutFunction(call.request, function);
     call.request.Put32(&kLongOperationWaitMs);
-    call.reply.Put(nullptr, 1, 5);
+    call.reply.PutZeros(5);
     call.Run(link);
     uint8_t status = 0;
     call.reply.Get32(&handle);
@@ -103,7 +103,7 @@ uint8_t EditStart(uint8_t operation, AEditRecord& record, bool flag, uint32_t& h
     PutEditRecord(call.request, record);
     call.request.PutBools(&flagValue, 1);
     call.request.Put32(&kLongOperationWaitMs);
-    call.reply.Put(nullptr, 1, kEditRecordWireSize + 5);
+    call.reply.PutZeros(kEditRecordWireSize + 5);
     call.Run(link);
     GetEditRecord(call.reply, record);
     uint8_t status = 0;

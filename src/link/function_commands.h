@@ -55,14 +55,14 @@ const char* EditOperationName(uint8_t operation);
 constexpr uint8_t kLongOperationDone = 0;
 constexpr uint8_t kLongOperationRunning = 2;
 
-uint8_t RemoteFunction(const AFunctionRecord& function, ADeviceLink* link = CurrentLink());
-void SendKey(uint8_t key, bool shift, ADeviceLink* link = CurrentLink());
+uint8_t RemoteFunction(const AFunctionRecord& function, ADeviceLink* link);
+void SendKey(uint8_t key, bool shift, ADeviceLink* link);
 // Returns the status; `handle` receives the returned handle.
-uint8_t StartFunction(const AFunctionRecord& function, uint32_t& handle, ADeviceLink* link = CurrentLink());
+uint8_t StartFunction(const AFunctionRecord& function, uint32_t& handle, ADeviceLink* link);
 // Sends `handle` and replaces it with the returned one; returns the status.
-uint8_t PollFunction(uint32_t& handle, ADeviceLink* link = CurrentLink());
+uint8_t PollFunction(uint32_t& handle, ADeviceLink* link);
 // The returned record replaces `record`; returns the status.
 uint8_t EditStart(uint8_t operation, AEditRecord& record, bool flag, uint32_t& handle,
-                  ADeviceLink* link = CurrentLink());
+                  ADeviceLink* link);
 // Sends `handle` and replaces it with the returned one; returns the progress.
-uint8_t EditQuery(uint32_t& handle, ADeviceLink* link = CurrentLink());
+uint8_t EditQuery(uint32_t& handle, ADeviceLink* link);

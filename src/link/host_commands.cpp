@@ -19,7 +19,7 @@ uint32_t Fetch(uint16_t opcode, uint32_t blockSize, uint32_t requestId, uint32_t
     ACommandCall call(opcode);
     call.request.Put32(&requestId);
     call.request.Put32(&count);
-    call.reply.Put(nullptr, 1, 4 + blockSize + 1);
+    call.reply.PutZeros(4 + blockSize + 1);
     call.Run(link);
     uint32_t delivered = 0;
     call.reply.Get32(&delivered);
@@ -27,7 +27,7 @@ uint32_t Fetch(uint16_t opcode, uint32_t blockSize, uint32_t requestId, uint32_t
     if (delivered > count)
         delivered = count;
     call.reply.Get8(data, delivered);
-    call.reply.Get(nullptr, 1, blockSize - delivered);
+    call.reply.Skip(blockSize - delivered);
     if (!GetOk(call.reply))
         return 0;
     return delivered;
@@ -40,7 +40,7 @@ bool Return(uint16_t opcode, uint32_t blockSize, uint32_t requestId, uint32_t co
     call.request.Put32(&requestId);
     call.request.Put32(&count);
     call.request.Put8(data, blockSize);
-    call.reply.Put(nullptr, 1, 1);
+    call.reply.PutZeros(1);
     call.Run(link);
     return GetOk(call.reply);
 }
@@ -67,7 +67,7 @@ bool GetRequestName(char (&name)[kHostNameSize], ADeviceLink* link)
 {
     std::memset(name, 0, sizeof name);
     ACommandCall call(kOpGetRequestName);
-    call.reply.Put(nullptr, 1, kHostNameSize + 1);
+    call.reply.PutZeros(kHostNameSize + 1);
     call.Run(link);
     call.reply.Get8(name, kHostNameSize);
     // A name that fills the field arrives without its NUL.
@@ -80,7 +80,7 @@ bool GetRequestNames(char (&first)[kHostNameSize], char (&second)[kHostNameSize]
     std::memset(first, 0, sizeof first);
     std::memset(second, 0, sizeof second);
     ACommandCall call(kOpGetRequestNames);
-    call.reply.Put(nullptr, 1, 2 * kHostNameSize + 1);
+    call.reply.PutZeros(2 * kHostNameSize + 1);
     call.Run(link);
     call.reply.Get8(first, kHostNameSize);
     call.reply.Get8(second, kHostNameSize);
@@ -119,7 +119,7 @@ bool SendDirEntry(uint32_t requestId, const ADirEntry& entry, ADeviceLink* link)
     PutDateTime(m, entry.created);
     PutDateTime(m, entry.written);
     m.Put8(&entry.attributes);
-    call.reply.Put(nullptr, 1, 1);
+    call.reply.PutZeros(1);
     call.Run(link);
     return GetOk(call.reply);
 }
@@ -131,8 +131,8 @@ bool SendVolumeInfo(uint32_t requestId, const AVolumeInfo& info, ADeviceLink* li
     const uint32_t spare = 0;
     m.Put32(&requestId);
     PutBool(m, info.typeKnown);
-    m.Put(nullptr, 1, 36);
-    m.Put(nullptr, 1, 36);
+    m.PutZeros(36);
+    m.PutZeros(36);
     m.Put8(&info.typeCode);
     PutBool(m, info.removable);
     PutBool(m, 1);
@@ -144,7 +144,7 @@ bool SendVolumeInfo(uint32_t requestId, const AVolumeInfo& info, ADeviceLink* li
     m.Put32(&spare);
     m.Put64(&info.freeBytes);
     m.Put64(&info.totalBytes);
-    call.reply.Put(nullptr, 1, 1);
+    call.reply.PutZeros(1);
     call.Run(link);
     return GetOk(call.reply);
 }
@@ -161,7 +161,7 @@ bool CompleteRequest(uint32_t requestId, uint32_t value, uint8_t status, bool co
     PutBool(m, continueServing ? 1 : 0);
     m.Put32(&wait);
     ExpectHostRequest(call.reply);
-    call.reply.Put(nullptr, 1, 1);
+    call.reply.PutZeros(1);
     call.Run(link);
     next = AHostRequest{};
     GetHostRequest(call.reply, next);

@@ -86,22 +86,22 @@ constexpr uint32_t kVolumeInfoWireSize = 116;
 
 // The names of the request being served; both buffers are cleared first.
 // The ok flags are returned but the service does not rely on them.
-bool GetRequestName(char (&name)[kHostNameSize], ADeviceLink* link = CurrentLink());
-bool GetRequestNames(char (&first)[kHostNameSize], char (&second)[kHostNameSize], ADeviceLink* link = CurrentLink());
+bool GetRequestName(char (&name)[kHostNameSize], ADeviceLink* link);
+bool GetRequestNames(char (&first)[kHostNameSize], char (&second)[kHostNameSize], ADeviceLink* link);
 
 // Fetch count bytes (241-1920 large, 1-240 small) into data; returns the
 // number delivered, never more than asked, and 0 when the exchange failed.
-uint32_t FetchData(uint32_t requestId, uint32_t count, uint8_t* data, ADeviceLink* link = CurrentLink());
-uint32_t FetchDataSmall(uint32_t requestId, uint32_t count, uint8_t* data, ADeviceLink* link = CurrentLink());
+uint32_t FetchData(uint32_t requestId, uint32_t count, uint8_t* data, ADeviceLink* link);
+uint32_t FetchDataSmall(uint32_t requestId, uint32_t count, uint8_t* data, ADeviceLink* link);
 // The large form sends 1920 bytes from data and the small one 240: data
 // must hold that many whatever the count.
-bool ReturnData(uint32_t requestId, uint32_t count, const uint8_t* data, ADeviceLink* link = CurrentLink());
-bool ReturnDataSmall(uint32_t requestId, uint32_t count, const uint8_t* data, ADeviceLink* link = CurrentLink());
+bool ReturnData(uint32_t requestId, uint32_t count, const uint8_t* data, ADeviceLink* link);
+bool ReturnDataSmall(uint32_t requestId, uint32_t count, const uint8_t* data, ADeviceLink* link);
 
-bool SendDirEntry(uint32_t requestId, const ADirEntry& entry, ADeviceLink* link = CurrentLink());
-bool SendVolumeInfo(uint32_t requestId, const AVolumeInfo& info, ADeviceLink* link = CurrentLink());
+bool SendDirEntry(uint32_t requestId, const ADirEntry& entry, ADeviceLink* link);
+bool SendVolumeInfo(uint32_t requestId, const AVolumeInfo& info, ADeviceLink* link);
 
 // Completes a request; next receives the request the reply carries (code 0
 // for none, also when the exchange failed).
 bool CompleteRequest(uint32_t requestId, uint32_t value, uint8_t status, bool continueServing, AHostRequest& next,
-                     ADeviceLink* link = CurrentLink());
+                     ADeviceLink* link);

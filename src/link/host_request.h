@@ -20,7 +20,7 @@ constexpr uint32_t kHostRequestWireSize = 33;
 // Declares the record's place in an expected reply (no source).
 inline void ExpectHostRequest(AMessage& reply)
 {
-    reply.Put(nullptr, 1, kHostRequestWireSize);
+    reply.PutZeros(kHostRequestWireSize);
 }
 
 inline void GetHostRequest(AMessage& reply, AHostRequest& request)

@@ -14,12 +14,11 @@ void AMessage::WriteHeader(uint8_t* buffer, uint16_t size, uint16_t opcode, uint
     Put16(&opcode);
     Put16(&length);
     Put8(&flags);
-    Put(nullptr, 1, 9);
+    PutZeros(9);
 }
 
-void AMessage::Put(const void* source, uint32_t elementSize, uint32_t count)
+void AMessage::PutBytes(const void* source, uint64_t wanted)
 {
-    const uint64_t wanted = uint64_t(elementSize) * count;
     const uint32_t room = limit_ - position_;
     const uint32_t n = wanted < room ? uint32_t(wanted) : room;
     if (source)
@@ -29,9 +28,8 @@ void AMessage::Put(const void* source, uint32_t elementSize, uint32_t count)
     position_ = uint16_t(position_ + n);
 }
 
-uint32_t AMessage::Get(void* destination, uint32_t elementSize, uint32_t count)
+uint32_t AMessage::GetBytes(void* destination, uint64_t wanted)
 {
-    const uint64_t wanted = uint64_t(elementSize) * count;
     const uint32_t left = limit_ - position_;
     const uint32_t n = wanted < left ? uint32_t(wanted) : left;
     if (destination)
@@ -75,7 +73,7 @@ void AMessage::ReadHeader(AMessageHeader* header)
     Get16(&decoded.opcode);
     Get16(&decoded.length);
     Get8(&decoded.flags);
-    Get(nullptr, 1, 9);
+    Skip(9);
     if (header)
         *header = magic == kMessageMagic ? decoded : AMessageHeader{};
 }

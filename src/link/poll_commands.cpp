@@ -20,7 +20,7 @@ int64_t ASettingsRecord::Offset() const
 uint8_t PollState(StatusRecord& record, ADeviceLink* link)
 {
     ACommandCall call(kOpPollState);
-    call.reply.Put(nullptr, 1, kStatusRecordWireSize + 1);
+    call.reply.PutZeros(kStatusRecordWireSize + 1);
     call.Run(link);
     AMessage& r = call.reply;
     r.Get8(&record.transportState);
@@ -46,7 +46,7 @@ void AckEvent(uint8_t value, ADeviceLink* link)
 void GetTrackState(ATrackStateRecord& record, ADeviceLink* link)
 {
     ACommandCall call(kOpGetTrackState);
-    call.reply.Put(nullptr, 1, 13);
+    call.reply.PutZeros(13);
     call.Run(link);
     call.reply.Get32(&record.armed);
     call.reply.Get32(&record.selected);
@@ -57,7 +57,7 @@ void GetTrackState(ATrackStateRecord& record, ADeviceLink* link)
 void GetSettings(ASettingsRecord& record, ADeviceLink* link)
 {
     ACommandCall call(kOpGetSettings);
-    call.reply.Put(nullptr, 1, kSettingsRecordWireSize);
+    call.reply.PutZeros(kSettingsRecordWireSize);
     call.Run(link);
     AMessage& r = call.reply;
     r.Get8(&record.bitDepthCode);
@@ -76,7 +76,7 @@ void GetSettings(ASettingsRecord& record, ADeviceLink* link)
 void GetDiskSpace(ADiskSpaceRecord& record, ADeviceLink* link)
 {
     ACommandCall call(kOpGetDiskSpace);
-    call.reply.Put64(nullptr, 2);
+    call.reply.PutZeros(2 * 8);
     call.Run(link);
     call.reply.Get64(&record.diskSize);
     call.reply.Get64(&record.freeSpace);
@@ -85,7 +85,7 @@ void GetDiskSpace(ADiskSpaceRecord& record, ADeviceLink* link)
 void GetMeters(AMeterRecord& record, ADeviceLink* link)
 {
     ACommandCall call(kOpGetMeters);
-    call.reply.Put32(nullptr, 2 * kMeterValues);
+    call.reply.PutZeros(2 * kMeterValues * 4);
     call.Run(link);
     call.reply.Get32(record.levels, kMeterValues);
     call.reply.Get32(record.peaks, kMeterValues);

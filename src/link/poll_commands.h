@@ -97,9 +97,9 @@ struct AMeterRecord {
 };
 
 // Returns the result byte; the record is meant to be used only when it is 0.
-uint8_t PollState(StatusRecord& record, ADeviceLink* link = CurrentLink());
-void AckEvent(uint8_t value, ADeviceLink* link = CurrentLink());
-void GetTrackState(ATrackStateRecord& record, ADeviceLink* link = CurrentLink());
-void GetSettings(ASettingsRecord& record, ADeviceLink* link = CurrentLink());
-void GetDiskSpace(ADiskSpaceRecord& record, ADeviceLink* link = CurrentLink());
-void GetMeters(AMeterRecord& record, ADeviceLink* link = CurrentLink());
+uint8_t PollState(StatusRecord& record, ADeviceLink* link);
+void AckEvent(uint8_t value, ADeviceLink* link);
+void GetTrackState(ATrackStateRecord& record, ADeviceLink* link);
+void GetSettings(ASettingsRecord& record, ADeviceLink* link);
+void GetDiskSpace(ADiskSpaceRecord& record, ADeviceLink* link);
+void GetMeters(AMeterRecord& record, ADeviceLink* link);

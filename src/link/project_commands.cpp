@@ -19,7 +19,7 @@ std::string FieldText(const char* field, uint32_t size, uint32_t limit)
 uint32_t GetRegionChanges(RegionChange (&changes)[kRegionChangesPerReply], ADeviceLink* link)
 {
     ACommandCall call(kOpGetRegionChanges);
-    call.reply.Put(nullptr, 1, 4 + kRegionChangesPerReply * kRegionChangeWireSize);
+    call.reply.PutZeros(4 + kRegionChangesPerReply * kRegionChangeWireSize);
     call.Run(link);
     uint32_t count = 0;
     call.reply.Get32(&count);
@@ -40,7 +40,7 @@ uint32_t GetLocatePoint(uint32_t id, ALocatePointRecord& record, ADeviceLink* li
 {
     ACommandCall call(kOpGetLocatePoint);
     call.request.Put32(&id);
-    call.reply.Put(nullptr, 1, kLocatePointRecordWireSize + 4);
+    call.reply.PutZeros(kLocatePointRecordWireSize + 4);
     call.Run(link);
     char name[kLocateNameSize] = {};
     call.reply.Get32(&record.id);
@@ -61,9 +61,9 @@ uint32_t SetLocatePoint(uint32_t id, const ALocatePointRecord& record, ADeviceLi
     call.request.Put32(&record.id);
     call.request.Put32(&record.position);
     call.request.Put8(record.name, kLocateNameSize);
-    call.reply.Put(nullptr, 1, kLocatePointRecordWireSize + 4);
+    call.reply.PutZeros(kLocatePointRecordWireSize + 4);
     call.Run(link);
-    call.reply.Get(nullptr, 1, kLocatePointRecordWireSize);
+    call.reply.Skip(kLocatePointRecordWireSize);
     uint32_t result = 0;
     call.reply.Get32(&result);
     return result;
@@ -73,7 +73,7 @@ uint32_t GotoLocatePoint(uint32_t id, ADeviceLink* link)
 {
     ACommandCall call(kOpGotoLocatePoint);
     call.request.Put32(&id);
-    call.reply.Put32(nullptr);
+    call.reply.PutZeros(4);
     call.Run(link);
     uint32_t result = 0;
     call.reply.Get32(&result);
@@ -84,7 +84,7 @@ uint32_t GetTrackName(uint32_t track, std::string& name, ADeviceLink* link)
 {
     ACommandCall call(kOpGetTrackName);
     call.request.Put32(&track);
-    call.reply.Put(nullptr, 1, kTrackNameSize + 4);
+    call.reply.PutZeros(kTrackNameSize + 4);
     call.Run(link);
     char field[kTrackNameSize] = {};
     call.reply.Get8(field, kTrackNameSize);
@@ -101,7 +101,7 @@ uint8_t RequestWaveform(uint8_t track, uint32_t position, uint32_t step, uint32_
     call.request.Put32(&position);
     call.request.Put32(&step);
     call.request.Put32(&pointCount);
-    call.reply.Put8(nullptr);
+    call.reply.PutZeros(1);
     call.Run(link);
     uint8_t accepted = 0;
     call.reply.Get8(&accepted);
@@ -111,7 +111,7 @@ uint8_t RequestWaveform(uint8_t track, uint32_t position, uint32_t step, uint32_
 uint8_t GetWaveformAnswer(AWaveAnswer& answer, ADeviceLink* link)
 {
     ACommandCall call(kOpGetWaveformAnswer);
-    call.reply.Put(nullptr, 1, 4 + sizeof answer.points + 1);
+    call.reply.PutZeros(4 + sizeof answer.points + 1);
     call.Run(link);
     call.reply.Get32(&answer.validPoints);
     call.reply.Get8(answer.points, sizeof answer.points);

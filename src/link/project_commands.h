@@ -68,23 +68,23 @@ struct AWaveAnswer {
 
 // Fills up to 16 changes and returns how many of them are to be applied:
 // the reply's count, bounded to the 16 records a reply carries.
-uint32_t GetRegionChanges(RegionChange (&changes)[kRegionChangesPerReply], ADeviceLink* link = CurrentLink());
+uint32_t GetRegionChanges(RegionChange (&changes)[kRegionChangesPerReply], ADeviceLink* link);
 
 // The first point whose id is not below `id`: its record (the name always
 // NUL-terminated within 31 characters) and, returned, its id. 0 or
 // 0xCCCCCCCC: there is none.
-uint32_t GetLocatePoint(uint32_t id, ALocatePointRecord& record, ADeviceLink* link = CurrentLink());
+uint32_t GetLocatePoint(uint32_t id, ALocatePointRecord& record, ADeviceLink* link);
 // Stores the record under `id`; returns the recorder's result word.
-uint32_t SetLocatePoint(uint32_t id, const ALocatePointRecord& record, ADeviceLink* link = CurrentLink());
-uint32_t GotoLocatePoint(uint32_t id, ADeviceLink* link = CurrentLink());
+uint32_t SetLocatePoint(uint32_t id, const ALocatePointRecord& record, ADeviceLink* link);
+uint32_t GotoLocatePoint(uint32_t id, ADeviceLink* link);
 
 // The name of track `track` (0 .. 23) up to its terminator or the end of its
 // 17-byte field, and, returned, the name-table slot it sits in.
-uint32_t GetTrackName(uint32_t track, std::string& name, ADeviceLink* link = CurrentLink());
+uint32_t GetTrackName(uint32_t track, std::string& name, ADeviceLink* link);
 
 // Asks for one block of overview points; returns the accepted byte (0: the
 // recorder did not take the request).
 uint8_t RequestWaveform(uint8_t track, uint32_t position, uint32_t step, uint32_t pointCount = kWavePointsPerBlock,
-                        ADeviceLink* link = CurrentLink());
+                        ADeviceLink* link);
 // The oldest prepared answer; returns its status (0: none is ready).
-uint8_t GetWaveformAnswer(AWaveAnswer& answer, ADeviceLink* link = CurrentLink());
+uint8_t GetWaveformAnswer(AWaveAnswer& answer, ADeviceLink* link);

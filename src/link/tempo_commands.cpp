@@ -5,7 +5,7 @@
 void GetTempoMapHeader(ATempoMap& map, ADeviceLink* link)
 {
     ACommandCall call(kOpGetTempoMapHeader);
-    call.reply.Put(nullptr, 1, 12);
+    call.reply.PutZeros(12);
     call.Run(link);
     call.reply.Get32(&map.firstBeat);
     call.reply.Get32(&map.sampleRate);
@@ -17,7 +17,7 @@ void GetTempoMapEntry(uint32_t index, TempoSegment& segment, ADeviceLink* link)
 {
     ACommandCall call(kOpGetTempoMapEntry);
     call.request.Put32(&index);
-    call.reply.Put(nullptr, 1, sizeof(TempoSegment) + 1);
+    call.reply.PutZeros(sizeof(TempoSegment) + 1);
     call.Run(link);
     call.reply.Get32(&segment.clockStart);
     call.reply.Get32(&segment.sampleStart);

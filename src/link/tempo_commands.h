@@ -13,6 +13,6 @@ enum TempoOpcode : uint16_t {
 
 // Fills firstBeat, sampleRate, count and searchHint of `map`; the segments
 // are left alone. A failed exchange reads as count 0.
-void GetTempoMapHeader(ATempoMap& map, ADeviceLink* link = CurrentLink());
+void GetTempoMapHeader(ATempoMap& map, ADeviceLink* link);
 // Segment `index`; its result byte carries nothing the PC uses.
-void GetTempoMapEntry(uint32_t index, TempoSegment& segment, ADeviceLink* link = CurrentLink());
+void GetTempoMapEntry(uint32_t index, TempoSegment& segment, ADeviceLink* link);

@@ -167,7 +167,7 @@ TEST_P(InjectedFault, GivesAZeroFilledReplyOrTheWholeOne)
     Arm(c.kind, c.value);
 
     ACommandCall call(kOpGetRecorderVersion);
-    call.reply.Put8(nullptr, kRecorderVersionSize);
+    call.reply.PutZeros(kRecorderVersionSize);
     call.Run(&link);
     const uint8_t* bytes = call.reply.Buffer();
     ASSERT_EQ(call.reply.Limit(), 66);
@@ -214,7 +214,7 @@ TEST_F(SimLinkTest, AVersionTextOfExactlyFiftyCharactersIsCutAtFifty)
     ASSERT_TRUE(link.Open());
 
     ACommandCall raw(kOpGetRecorderVersion);
-    raw.reply.Put8(nullptr, kRecorderVersionSize);
+    raw.reply.PutZeros(kRecorderVersionSize);
     raw.Run(&link);
     EXPECT_EQ(std::memchr(raw.reply.Buffer() + 16, 0, 50), nullptr) << "a full field has no terminator";
 

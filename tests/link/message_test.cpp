@@ -78,8 +78,8 @@ TEST(Message, PutWithoutSourceDeclaresTheExpectedLength)
     std::memset(buffer, 0xCC, sizeof buffer);
     AMessage reply;
     reply.WriteHeader(buffer, sizeof buffer, 0x47, 0);
-    reply.Put8(nullptr, 50);
-    reply.Put32(nullptr, 2);
+    reply.PutZeros(50);
+    reply.PutZeros(4 * 2);
     EXPECT_EQ(reply.Position(), 16 + 50 + 8);
     for (int i = 16; i < reply.Position(); ++i)
         ASSERT_EQ(buffer[i], 0);
@@ -100,10 +100,43 @@ TEST(Message, FieldsThatDoNotFitAreCutOnWritingAndReadShort)
     m.ReadHeader(nullptr);
     uint8_t out[8];
     std::memset(out, 0xEE, sizeof out);
-    EXPECT_EQ(m.Get(out, 8, 1), 5u);
+    EXPECT_EQ(m.Get(out), 5u);
     EXPECT_EQ(out[4], 0x05);
     EXPECT_EQ(out[5], 0xEE) << "bytes beyond what was read must be left alone";
-    EXPECT_EQ(m.Get(out, 1, 1), 0u);
+    EXPECT_EQ(m.Get8(out), 0u);
+}
+
+// A field's width is fixed by its value's type: a 16-bit field cannot be
+// read into a 32-bit value, nor a 32-bit one written from a 16-bit value.
+template <typename T>
+concept AReadsAs16 = requires(AMessage m, T* value) { m.Get16(value); };
+template <typename T>
+concept AWritesAs32 = requires(AMessage m, const T* value) { m.Put32(value); };
+static_assert(AReadsAs16<uint16_t> && AReadsAs16<int16_t>);
+static_assert(!AReadsAs16<uint32_t> && !AReadsAs16<uint8_t> && !AReadsAs16<void>);
+static_assert(AWritesAs32<uint32_t> && !AWritesAs32<uint16_t> && !AWritesAs32<uint64_t>);
+
+TEST(Message, TypedFieldsTakeTheWidthOfTheirValue)
+{
+    uint8_t buffer[kMessageBufferSize];
+    AMessage m;
+    m.WriteHeader(buffer, sizeof buffer, 0x01, 0);
+    const uint16_t word = 0x0201;
+    const uint32_t values[2] = {0x06050403, 0x0A090807};
+    m.Put(word);
+    m.Put(values);
+    m.PutZeros(3);
+    EXPECT_EQ(m.Position(), kMessageHeaderSize + 2 + 8 + 3);
+    EXPECT_EQ(buffer[kMessageHeaderSize + 9], 0x0A);
+
+    m.ReadHeader(nullptr);
+    uint16_t readWord = 0;
+    uint32_t readValues[2] = {};
+    EXPECT_EQ(m.Get(readWord), 2u);
+    EXPECT_EQ(m.Get(readValues), 8u);
+    EXPECT_EQ(readWord, word);
+    EXPECT_EQ(readValues[1], values[1]);
+    EXPECT_EQ(m.Skip(3), 3u);
 }
 
 TEST(Message, BoolsAreOneByteOnTheWireAndAnyNonZeroByteIsTrue)

@@ -105,23 +105,17 @@ std::string VersionString(const std::string& file, const char* name)
 // A process started in a job of its own, run to its end.
 struct AChild {
     AJob job;
-    AKernelHandle process;
+    AProcess process;
 
     bool Run(const std::string& command, DWORD timeoutMs, DWORD& code, std::string& error)
     {
-        HANDLE startedJob = nullptr;
-        HANDLE started = nullptr;
-        DWORD id = 0;
-        const bool ok = StartInJob(command, startedJob, started, id, error);
-        job.Reset(startedJob);
-        process.Reset(started);
-        if (!ok)
+        if (!StartInJob(command, job, process, error))
             return false;
-        if (WaitForSingleObject(process.Get(), timeoutMs) != WAIT_OBJECT_0) {
+        if (WaitForSingleObject(process.Process(), timeoutMs) != WAIT_OBJECT_0) {
             error = command + " did not end in time";
             return false;
         }
-        GetExitCodeProcess(process.Get(), &code);
+        GetExitCodeProcess(process.Process(), &code);
         return true;
     }
 };

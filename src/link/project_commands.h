@@ -84,7 +84,7 @@ uint32_t GetTrackName(uint32_t track, std::string& name, ADeviceLink* link);
 
 // Asks for one block of overview points; returns the accepted byte (0: the
 // recorder did not take the request).
-uint8_t RequestWaveform(uint8_t track, uint32_t position, uint32_t step, uint32_t pointCount = kWavePointsPerBlock,
+uint8_t RequestWaveform(uint8_t track, uint32_t position, uint32_t step, uint32_t pointCount,
                         ADeviceLink* link);
 // The oldest prepared answer; returns its status (0: none is ready).
 uint8_t GetWaveformAnswer(AWaveAnswer& answer, ADeviceLink* link);

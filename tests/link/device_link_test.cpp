@@ -250,12 +250,12 @@ TEST_F(SimLinkTest, CommandsGoThroughTheCurrentLinkUntilItIsDestroyed)
         EXPECT_EQ(CurrentLink(), &current);
         ASSERT_TRUE(current.Open());
         recorder.Change([](sim::AState& s) { s.statusWord = 0x77; });
-        EXPECT_EQ(GetStatus(), 0x77u);
+        EXPECT_EQ(GetStatus(CurrentLink()), 0x77u);
         TakeOpcodes();
     }
     EXPECT_EQ(TakeOpcodes(), (Opcodes{0x40, 0x01})) << "destroying an open link closes it";
     EXPECT_EQ(CurrentLink(), nullptr);
-    EXPECT_EQ(GetStatus(), 0u);
+    EXPECT_EQ(GetStatus(CurrentLink()), 0u);
     EXPECT_TRUE(TakeOpcodes().empty());
 }
 
@@ -266,9 +266,9 @@ TEST(NoDeviceLink, NeverOpensAndReadsZeros)
     EXPECT_FALSE(link.IsOpen());
     EXPECT_EQ(link.AddModeFlags(3), 0u);
     EXPECT_EQ(link.ModeFlags(), 3u);
-    EXPECT_EQ(GetStatus(), 0u);
+    EXPECT_EQ(GetStatus(&link), 0u);
     char text[kRecorderVersionSize + 1];
-    GetRecorderVersion(text);
+    GetRecorderVersion(text, &link);
     EXPECT_STREQ(text, "");
     link.Close();
 }

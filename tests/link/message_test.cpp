@@ -286,13 +286,13 @@ TEST(Transact, WithoutALinkOrWithAClosedOneEveryFieldReadsZero)
         EXPECT_TRUE(closed.writes.empty()) << "a closed link must not be written";
     }
     EXPECT_EQ(CurrentLink(), nullptr);
-    EXPECT_EQ(GetStatus(), 0u);
+    EXPECT_EQ(GetStatus(nullptr), 0u);
     uint8_t version = 2, revision = 2, status = 0;
-    EXPECT_FALSE(Handshake(version, revision, status));
+    EXPECT_FALSE(Handshake(version, revision, status, nullptr));
     EXPECT_EQ(version, 0);
     EXPECT_EQ(revision, 0);
     char text[kRecorderVersionSize + 1] = "stale";
-    GetRecorderVersion(text);
+    GetRecorderVersion(text, nullptr);
     EXPECT_STREQ(text, "");
 }
 

@@ -10,10 +10,14 @@ cd "$root"
 
 build=${Q24_BUILD_ROOT:-build}/windows
 mkdir -p "$build"
+# Quiet when all is well; the whole log when configuring or building fails.
+build_log="$build.run-build.log"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null || exit 1
-cmake --build "$build" -j "$(nproc)" --target quill24 quill24-sim >/dev/null || exit 1
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >"$build_log" 2>&1 &&
+    cmake --build "$build" -j "$(nproc)" --target quill24 quill24-sim >>"$build_log" 2>&1 ||
+    { cat "$build_log" >&2; echo "the build failed (log: $build_log)" >&2; exit 1; }
 wine_prepare "$build" || exit 1
+trap wine_stop_xvfb EXIT
 wine_display || exit 1
 
 # A pipe path of this run's own, so a second run or a test does not meet it.
@@ -25,6 +29,7 @@ stop_sim() {
     kill "$sim_pid" 2>/dev/null
     wait "$sim_pid" 2>/dev/null
     rm -f "$sim_log"
+    wine_stop_xvfb
 }
 trap stop_sim EXIT
 # The simulator says when its pipes are served.

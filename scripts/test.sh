@@ -57,6 +57,7 @@ for stage in "${stages[@]}"; do
             run_ctest "$b/fuzz" || failed+=("$stage") ;;
     windows)
         . "$root/scripts/wine-env.sh"
+        trap wine_stop_xvfb EXIT
         configure_and_build "$b/windows" -DCMAKE_BUILD_TYPE=Release \
             -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" &&
             wine_prepare "$b/windows" && wine_display && run_ctest "$b/windows" || failed+=("$stage") ;;

@@ -1,7 +1,9 @@
 # Sourced by the scripts that run Windows programs: a private, quiet Wine
 # prefix in the build tree and an X display for anything with a window.
 #   wine_prepare BUILD_DIR   creates the prefix once and sets WINEPREFIX
-#   wine_display             makes sure DISPLAY names a running X server
+#   wine_display             makes sure DISPLAY names a running X server,
+#                            starting one of its own when it does not
+#   wine_start_xvfb SIZE     starts a screen of that size (wine_stop_xvfb)
 
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
@@ -26,29 +28,47 @@ wine_prepare() {
     )
 }
 
+# Starts an Xvfb screen of SIZE (WIDTHxHEIGHT) on a display number the X
+# server picks itself (-displayfd), so it never meets another one; sets
+# Q24_XVFB_DISPLAY and Q24_XVFB_PID. Whoever starts it stops it with
+# wine_stop_xvfb.
+wine_start_xvfb() {
+    local size=$1 numbers n= i
+    numbers=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$numbers" >/dev/null 2>&1 &
+    Q24_XVFB_PID=$!
+    for i in $(seq 1 100); do
+        n=$(head -n1 "$numbers" 2>/dev/null)
+        [ -n "$n" ] && DISPLAY=:$n xdpyinfo >/dev/null 2>&1 && break
+        n=
+        kill -0 "$Q24_XVFB_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    rm -f "$numbers"
+    if [ -z "$n" ]; then
+        wine_stop_xvfb
+        echo "no Xvfb screen of $size could be started" >&2
+        return 1
+    fi
+    Q24_XVFB_DISPLAY=:$n
+}
+
+wine_stop_xvfb() {
+    if [ -n "${Q24_XVFB_PID:-}" ]; then
+        kill "$Q24_XVFB_PID" 2>/dev/null
+        wait "$Q24_XVFB_PID" 2>/dev/null
+    fi
+    Q24_XVFB_PID=
+    Q24_XVFB_DISPLAY=
+}
+
+# Keeps a DISPLAY that names a running X server; otherwise starts a screen of
+# this script's own (1280 x 1024). The script that sourced this file stops it
+# with wine_stop_xvfb when it ends.
 wine_display() {
     if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
         return 0
     fi
-    local n
-    for n in $(seq 90 120); do
-        if [ -e "/tmp/.X11-unix/X$n" ] && DISPLAY=:$n xdpyinfo >/dev/null 2>&1; then
-            export DISPLAY=:$n
-            return 0
-        fi
-    done
-    for n in $(seq 90 120); do
-        [ -e "/tmp/.X$n-lock" ] && continue
-        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-        local i
-        for i in $(seq 1 50); do
-            if DISPLAY=:$n xdpyinfo >/dev/null 2>&1; then
-                export DISPLAY=:$n
-                return 0
-            fi
-            sleep 0.1
-        done
-    done
-    echo "no X display could be started" >&2
-    return 1
+    wine_start_xvfb 1280x1024 || return 1
+    export DISPLAY=$Q24_XVFB_DISPLAY
 }

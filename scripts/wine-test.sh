@@ -10,5 +10,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 build_dir=$1
 shift
 wine_prepare "$build_dir" || exit 1
+trap wine_stop_xvfb EXIT
 wine_display || exit 1
 wine "$@"

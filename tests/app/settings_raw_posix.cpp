@@ -17,6 +17,34 @@ void RawWrite(const char* name, SettingsKind kind, const std::string& bytes)
     file.Save(ASettingsFile::DefaultPath());
 }
 
+// The config folder this test process made; it goes when the next one is
+// made and when the process ends, so no run leaves folders behind.
+class AScratchConfig {
+public:
+    ~AScratchConfig() { Remove(); }
+    void Replace(const std::filesystem::path& folder)
+    {
+        Remove();
+        folder_ = folder;
+    }
+
+private:
+    void Remove()
+    {
+        std::error_code ignored;
+        if (!folder_.empty())
+            std::filesystem::remove_all(folder_, ignored);
+        folder_.clear();
+    }
+    std::filesystem::path folder_;
+};
+
+AScratchConfig& Scratch()
+{
+    static AScratchConfig scratch;
+    return scratch;
+}
+
 }  // namespace
 
 void RawUseEmptyStore()
@@ -24,6 +52,7 @@ void RawUseEmptyStore()
     static int serial = 0;
     const auto folder = std::filesystem::temp_directory_path() /
                         ("q24-settings-" + std::to_string(getpid()) + "-" + std::to_string(++serial));
+    Scratch().Replace(folder);
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);

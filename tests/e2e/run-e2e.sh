@@ -17,29 +17,9 @@ size=$2
 shift 2
 wine_prepare "$build_dir" || exit 1
 
-display=
-xvfb_pid=
-for n in $(seq 130 170); do
-    [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for i in $(seq 1 50); do
-        if DISPLAY=:$n xdpyinfo >/dev/null 2>&1; then
-            display=:$n
-            break
-        fi
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    [ -n "$display" ] && break
-    kill "$xvfb_pid" 2>/dev/null
-    xvfb_pid=
-done
-if [ -z "$display" ]; then
-    echo "no Xvfb screen of $size could be started" >&2
-    exit 1
-fi
-trap 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null' EXIT
+wine_start_xvfb "$size" || exit 1
+trap wine_stop_xvfb EXIT
+display=$Q24_XVFB_DISPLAY
 
 # A Wine server started for another screen keeps that screen's size.
 wineserver -k 2>/dev/null

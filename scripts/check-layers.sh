@@ -20,6 +20,7 @@ layers = [
     ("src/hostdrive", 5),
     ("src/engine", 6),
     ("src/app/desktop", 7),
+    ("src/ui/plans", 7),
     ("src/ui", 8),
     ("src/view", 9),
     ("src/dialogs", 10),

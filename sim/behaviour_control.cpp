@@ -26,6 +26,28 @@ std::string TransportLine(ARecorder& recorder)
     return text;
 }
 
+// The motions of the recorder's own transport keys.
+bool Motion(const std::string& word, char& letter, int32_t& speed)
+{
+    static const struct {
+        const char* word;
+        char letter;
+        int32_t speed;
+    } kMotions[] = {{"stop", 'X', 0},
+                    {"play", 'P', kNormalSpeed},
+                    {"record", 'R', kNormalSpeed},
+                    {"forward", 'F', 8 * kNormalSpeed},
+                    {"rewind", 'W', -8 * kNormalSpeed}};
+    for (const auto& m : kMotions) {
+        if (word == m.word) {
+            letter = m.letter;
+            speed = m.speed;
+            return true;
+        }
+    }
+    return false;
+}
+
 // "edit" or "undo" as the second word.
 bool Which(const std::vector<std::string>& w, bool& edit)
 {
@@ -44,8 +66,30 @@ bool RunBehaviourLine(ARecorder& recorder, const std::vector<std::string>& w, st
     std::string error;
     bool edit = false;
 
+    char letter = 0;
+    int32_t speed = 0;
     if (verb == "transport") {
-        answer = w.size() == 1 ? TransportLine(recorder) : "error transport takes nothing";
+        if (w.size() == 1)
+            answer = TransportLine(recorder);
+        else if (w.size() == 2 && Motion(w[1], letter, speed)) {
+            recorder.Change([&](AState& s) {
+                Advance(s);
+                SetMotion(s, letter, speed);
+            });
+            answer = "ok";
+        } else {
+            answer = "error transport takes nothing, or stop, play, record, forward or rewind";
+        }
+    } else if (verb == "armed") {
+        if (w.size() != 2 || !Number(w, 1, 0x00FFFFFF, "mask", value, error))
+            answer = error.empty() ? "error armed takes a track mask" : error;
+        else {
+            recorder.Change([&](AState& s) {
+                s.project.armed = uint32_t(value);
+                s.updateFlags |= kFlagTrackState;
+            });
+            answer = "ok";
+        }
     } else if (verb == "busy") {
         if (w.size() != 2 || !Number(w, 1, 1, "busy", value, error))
             answer = error.empty() ? "error busy takes 0 or 1" : error;
@@ -70,10 +114,18 @@ bool RunBehaviourLine(ARecorder& recorder, const std::vector<std::string>& w, st
             answer = "ok";
         }
     } else if (verb == "meters") {
-        if (w.size() != 2 || !Number(w, 1, 0xFFFFFFFFu, "level", value, error))
-            answer = error.empty() ? "error meters takes a level" : error;
+        uint64_t peak = 0;
+        if ((w.size() != 2 && w.size() != 3) || !Number(w, 1, 0xFFFFFFFFu, "level", value, error) ||
+            (w.size() == 3 && !Number(w, 2, 0xFFFFFFFFu, "peak", peak, error)))
+            answer = error.empty() ? "error meters takes a level and a peak" : error;
         else {
-            recorder.Change([&](AState& s) { s.behaviour.fixedMeterLevel = uint32_t(value); });
+            recorder.Change([&](AState& s) {
+                s.behaviour.fixedMeterLevel = uint32_t(value);
+                s.behaviour.fixedMeterPeak = uint32_t(w.size() == 3 ? peak : value);
+                // The recorder flags its meters whenever they change, also
+                // with the transport standing still.
+                s.updateFlags |= kFlagMeters;
+            });
             answer = "ok";
         }
     } else if (verb == "duration") {

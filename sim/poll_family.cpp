@@ -9,7 +9,6 @@
 namespace sim {
 
 namespace {
-constexpr size_t kProjectNameSize = 65;
 
 void PollState(AState& s, AExchange& x)
 {

@@ -3,6 +3,7 @@
 // a fresh report of everything.
 
 #include "sim_control.h"
+#include "transport.h"
 
 #include <cstdlib>
 
@@ -47,11 +48,32 @@ std::string ProjectControl(ARecorder& recorder, const std::vector<std::string>& 
         recorder.Change([&](AState& s) { s.data.behaviour.waveDelayMs = n; });
         return "ok";
     }
+    if (what == "name" && w.size() >= 3) {
+        // The rest of the line, single spaces between its words.
+        std::string name = w[2];
+        for (size_t i = 3; i < w.size(); ++i)
+            name += " " + w[i];
+        if (name.size() >= kProjectNameSize)
+            return "error project name takes at most " + std::to_string(kProjectNameSize - 1) + " characters";
+        recorder.Change([&](AState& s) {
+            s.project.name = name;
+            s.updateFlags |= kFlagSettings;
+        });
+        return "ok";
+    }
+    if (what == "framerate" && w.size() == 3 && Decimal(w[2], 9, n) && n >= 1) {
+        recorder.Change([&](AState& s) {
+            s.project.frameRateCode = uint8_t(n);
+            s.updateFlags |= kFlagSettings;
+        });
+        return "ok";
+    }
     if (what == "announce" && w.size() == 2) {
         recorder.Change([](AState& s) { AnnounceProject(s); });
         return "ok";
     }
-    return "error project takes names on|off, refuse N, short N [POINTS 0..256], delay MS or announce";
+    return "error project takes names on|off, refuse N, short N [POINTS 0..256], delay MS, name TEXT, framerate "
+           "1..9 or announce";
 }
 
 } // namespace sim

@@ -34,6 +34,9 @@
 //                                 (default 200) points
 //   project delay MS              overview answers are ready MS later
 //   project announce              report every region, point and name anew
+//   project name TEXT             the project is renamed (words joined by
+//                                 single spaces, at most 64 characters)
+//   project framerate N           the project's frame-rate code (1..9)
 //   host ...                      host-drive scripts (host_control.h)
 //   quit                          ok bye, and the simulator ends
 //   transport, busy, refuse, pollresult, meters, duration: the recorder's

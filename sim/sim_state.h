@@ -97,10 +97,13 @@ struct ABehaviour {
     uint32_t undoDurationMs = 1500;
     uint8_t pollResult = 0;       // a status answer whose result is not 0 is void
     uint32_t fixedMeterLevel = 0; // when not 0, every meter shows this level
+    uint32_t fixedMeterPeak = 0;  // and this peak
     bool frozenClock = false;     // the transport does not move (fixed frames)
 };
 
 constexpr size_t kVersionTextSize = 50;
+// The project name on the wire, its NUL included.
+constexpr size_t kProjectNameSize = 65;
 
 struct AState {
     AHandshakeAnswer handshake;

@@ -71,7 +71,8 @@ void ComputeMeters(const AState& state, uint32_t levels[60], uint32_t peaks[60])
     const double seconds = double(t.position) / (t.deviceRate != 0 ? t.deviceRate : 48000);
     for (int i = 0; i < 60; ++i) {
         if (state.behaviour.fixedMeterLevel != 0) {
-            levels[i] = peaks[i] = state.behaviour.fixedMeterLevel;
+            levels[i] = state.behaviour.fixedMeterLevel;
+            peaks[i] = state.behaviour.fixedMeterPeak;
             continue;
         }
         if (t.speed == 0) {

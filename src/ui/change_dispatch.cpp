@@ -10,6 +10,11 @@ uint64_t MainWindowChangeMask()
         ChangeDirection,   ChangeDiskSpace,      ChangeExtWordClock, ChangeExtTimecode,    ChangeInPoint,
         ChangeLocatePoints, ChangeOutPoint,      ChangePreroll,     ChangeRecording,       ChangeSampleRate,
         ChangeRelativeDisplay, ChangeTrackMasks, ChangeTransportState, ChangeTrackNames,   ChangeWaveProgress,
+        // What the status strip's texts show beyond the bits above: the
+        // project's name, its frame rate, and the offsets the In and Out
+        // times are shown through. Without them a change of only one of
+        // these would wait for an unrelated bit to reach the window.
+        ChangeProjectName, ChangeFrameRate, ChangeRelativeOffset, ChangeAbsoluteOrigin,
     };
     uint64_t mask = 0;
     for (uint32_t bit : kBits)

@@ -1,15 +1,16 @@
 #include "main_view.h"
 
+#include "engine.h"
+#include "frame_rates.h"
 #include "keyboard_state.h"
 #include "program.h"
-#include "engine.h"
 #include "resource_ids.h"
-#include "frame_rates.h"
-#include "time_position.h"
-#include "time_settings.h"
-#include "time_text.h"
 #include "status_texts.h"
+#include "strip_plan.h"
+#include "time_text.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -21,16 +22,54 @@ HBITMAP LoadPicture(int id)
     return static_cast<HBITMAP>(LoadImageA(ModuleInstance(), MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, 0));
 }
 
-std::string ShownTime(uint32_t position)
+// The smallest font height a text is shrunk to.
+constexpr int kSmallestFontHeight = 6;
+
+HFONT FontOf(HWND control)
 {
-    ATimePosition shown;
-    shown.SetSamples(ToDisplayPosition(position));
-    return FormatForDisplay(shown, false);
+    return reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));
+}
+
+int TextWidth(HWND control, HFONT font, const char* text)
+{
+    AWindowDC dc(control);
+    if (!dc)
+        return 0;
+    ASelectedObject selected(dc.Get(), font);
+    SIZE size = {};
+    GetTextExtentPoint32A(dc.Get(), text, static_cast<int>(std::strlen(text)), &size);
+    return size.cx;
+}
+
+RECT ClientRectOf(HWND window, HWND control)
+{
+    RECT r = {};
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+// The column where the next visible control on the same rows starts, or
+// the window's right edge.
+int RoomEnd(HWND window, HWND control)
+{
+    const RECT r = ClientRectOf(window, control);
+    RECT client = {};
+    GetClientRect(window, &client);
+    int end = client.right;
+    for (HWND other = GetWindow(window, GW_CHILD); other != nullptr; other = GetWindow(other, GW_HWNDNEXT)) {
+        if (other == control || !IsWindowVisible(other))
+            continue;
+        const RECT o = ClientRectOf(window, other);
+        if (o.top < r.bottom && o.bottom > r.top && o.left >= r.right)
+            end = std::min<int>(end, o.left);
+    }
+    return end;
 }
 
 }  // namespace
 
-AMainView::AMainView(AEngine& engine) : engine_(engine)
+AMainView::AMainView(AEngine& engine) : engine_(engine), panel_(engine.State())
 {
     static constexpr int kLedIds[3][2] = {{IDB_LED_YELLOW_OFF, IDB_LED_YELLOW_ON},
                                           {IDB_LED_GREEN_OFF, IDB_LED_GREEN_ON},
@@ -60,7 +99,7 @@ void AMainView::StartRedrawScheduler(HWND window)
 {
     if (scheduler_ != nullptr)
         return;
-    scheduler_ = std::make_unique<ARedrawScheduler>(engine_, window);
+    scheduler_ = std::make_unique<ARedrawScheduler>(engine_, window, ARedrawTargets{&meters_, &panel_});
     scheduler_->Start();
 }
 
@@ -84,16 +123,73 @@ HFONT AMainView::InOutFont(HWND window)
     return inOutFont_.Get();
 }
 
-void AMainView::SetText(HWND window, int id, const char* text)
+bool AMainView::SetText(HWND window, int id, const char* text)
 {
     HWND control = GetDlgItem(window, id);
     if (control == nullptr)
-        return;  // not in this layout
+        return false;  // not in this layout
     char shown[256] = {};
     GetWindowTextA(control, shown, sizeof shown);
     // Unchanged texts are left alone: setting one repaints it.
-    if (std::strcmp(shown, text) != 0)
-        SetWindowTextA(control, text);
+    if (std::strcmp(shown, text) == 0)
+        return false;
+    SetWindowTextA(control, text);
+    return true;
+}
+
+void AMainView::FitRelativeSwitch(HWND window)
+{
+    // Both words must fit: the control is widened once, into the free room
+    // on its right, and keeps the template's font.
+    HWND control = GetDlgItem(window, IDC_RELATIVE);
+    if (relativeFitted_ || control == nullptr)
+        return;
+    relativeFitted_ = true;
+    HFONT font = FontOf(control);
+    const int needed = std::max(TextWidth(control, font, "Relative"), TextWidth(control, font, "Absolute"));
+    const RECT r = ClientRectOf(window, control);
+    const int width = std::min<int>(needed, RoomEnd(window, control) - r.left);
+    if (width > r.right - r.left)
+        SetWindowPos(control, nullptr, 0, 0, width, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void AMainView::FitDiskTime(HWND window)
+{
+    // The remaining time has no longest text (the hours grow with the
+    // disk): its control keeps its place and width under the free-disk bar,
+    // and the font shrinks until the text fits.
+    HWND control = GetDlgItem(window, IDC_DISK_TIME);
+    if (control == nullptr)
+        return;
+    char text[64] = {};
+    GetWindowTextA(control, text, sizeof text);
+    RECT client = {};
+    GetClientRect(control, &client);
+    HFONT base = FontOf(window);
+    LOGFONTA shape = {};
+    if (base == nullptr || GetObjectA(base, sizeof shape, &shape) == 0)
+        return;
+    int height = std::abs(shape.lfHeight);
+    if (TextWidth(control, base, text) > client.right) {
+        while (height > kSmallestFontHeight) {
+            --height;
+            LOGFONTA smaller = shape;
+            smaller.lfHeight = shape.lfHeight < 0 ? -height : height;
+            smaller.lfWidth = 0;
+            AFont font(CreateFontIndirectA(&smaller));
+            const bool fits = TextWidth(control, font.Get(), text) <= client.right;
+            if (fits || height == kSmallestFontHeight) {
+                if (height != diskTimeFontHeight_) {
+                    diskTimeFont_ = std::move(font);
+                    diskTimeFontHeight_ = height;
+                }
+                break;
+            }
+        }
+    }
+    HFONT wanted = height == std::abs(shape.lfHeight) ? base : diskTimeFont_.Get();
+    if (FontOf(control) != wanted)
+        SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(wanted), TRUE);
 }
 
 void AMainView::SetPicture(HWND window, int id, HBITMAP picture)
@@ -137,8 +233,10 @@ void AMainView::UpdateTexts(HWND window)
     SetText(window, IDC_PROJECT_NAME, state.ProjectName().c_str());
     SetText(window, IDC_SAMPLE_RATE, SampleRateText(state.SampleRate()).c_str());
     SetText(window, IDC_FORMAT, FormatText(state.BitDepth(), FrameRateNameOf(state.FrameRateCode())).c_str());
-    SetText(window, IDC_DISK_TIME,
-            RemainingTimeText(state.FreeSpaceBytes(), state.BitDepth(), state.SampleRate()).c_str());
+    if (SetText(window, IDC_DISK_TIME,
+                RemainingTimeText(state.FreeSpaceBytes(), state.BitDepth(), state.SampleRate()).c_str()))
+        FitDiskTime(window);
+    FitRelativeSwitch(window);
     SetText(window, IDC_RELATIVE, RelativeText(state.RelativeDisplay(), state.BarsDisplay()));
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 // The main window's model: it owns what the window shows beyond the
-// templates' controls (the LED pictures, the In/Out font, the redraw
-// scheduler) and fills the status strip's texts and LEDs from the engine's
-// state model. It outlives the window: the assembly deletes it after the
-// message loop.
+// templates' controls (the status panel, the meter bridge, the LED
+// pictures, the In/Out font, the redraw scheduler) and fills the status
+// strip's texts and LEDs from the engine's state model. It outlives the
+// window: the assembly deletes it after the message loop.
 
-#include "win32_owners.h"
+#include "meter_bridge.h"
 #include "redraw_scheduler.h"
+#include "status_panel.h"
 #include "view.h"
+#include "win32_owners.h"
 
 #include <windows.h>
 
@@ -24,6 +26,8 @@ public:
     AMainView& operator=(const AMainView&) = delete;
 
     AEngine& Engine() { return engine_; }
+    AStatusPanel& Panel() { return panel_; }
+    AMeterBridge& Meters() { return meters_; }
 
     // Full: every text and LED of the status strip; otherwise only the
     // In/Out font on its two controls.
@@ -51,18 +55,28 @@ public:
     HBITMAP LedPicture(ALedColour colour, bool on) const;
 
 private:
-    void SetText(HWND window, int id, const char* text);
+    // True when the text changed.
+    bool SetText(HWND window, int id, const char* text);
     void SetPicture(HWND window, int id, HBITMAP picture);
     void SetLed(HWND window, int id, ALedColour colour, bool on) { SetPicture(window, id, LedPicture(colour, on)); }
     void UpdateTexts(HWND window);
     void UpdateLeds(HWND window);
     HFONT InOutFont(HWND window);
+    // Texts that can outgrow their controls under the template's font.
+    void FitRelativeSwitch(HWND window);
+    void FitDiskTime(HWND window);
 
     AEngine& engine_;
     HWND mainWindow_ = nullptr;
+    // Before the scheduler, which draws them from its threads.
+    AStatusPanel panel_;
+    AMeterBridge meters_;
     std::unique_ptr<ARedrawScheduler> scheduler_;
     ABitmap leds_[3][2];  // [colour][on]
     ABitmap pages_[2];
     ABitmap keyboard_[2];  // [forwarding]
     AFont inOutFont_;
+    AFont diskTimeFont_;
+    int diskTimeFontHeight_ = 0;
+    bool relativeFitted_ = false;
 };

@@ -163,8 +163,12 @@ void AMainWindow::OnInit(HWND window)
     view_.SetMainWindow(window);
     SetIcon();
     LayOutRows();
-    // The status panel, the lanes, the timeline and the meters attach here
-    // as they arrive; until then their controls stay plain.
+    view_.Panel().AttachPanel(window);
+    // The lanes and the timeline attach here as they arrive; until then
+    // their controls stay plain.
+    view_.Meters().Attach(GetDlgItem(window, IDC_METER_BRIDGE),
+                          static_cast<HBITMAP>(LoadImageA(ModuleInstance(), MAKEINTRESOURCEA(IDB_METER_BRIDGE),
+                                                          IMAGE_BITMAP, 0, 0, 0)));
     view_.Refresh(window);
     SetWindowTextA(window, kProgramTitle);
 
@@ -198,6 +202,10 @@ bool AMainWindow::OnCommand(HWND, UINT id, UINT)
         return true;
     case IDM_MINIMIZE:
         Minimise();
+        return true;
+    case IDC_METER_SCROLL_LEFT:
+    case IDC_METER_SCROLL_RIGHT:
+        ScrollMeterBridge(id == IDC_METER_SCROLL_LEFT ? 0 : kMeterScrollRight);
         return true;
     default:
         return false;
@@ -282,8 +290,13 @@ void AMainWindow::RestoreToOrigin()
 void AMainWindow::DispatchChangeBits()
 {
     const AChangeActions actions = DispatchChanges(view_.Engine().FetchChanges(changeMask_));
-    // The disk, cache and transport-name drawers come with the status
-    // panel; the posted messages below carry the rest.
+    // Tiny elements are redrawn at once; the posted messages carry the rest.
+    if (actions.redrawDiskBar)
+        view_.Panel().DrawDiskBar();
+    if (actions.redrawCacheBar)
+        view_.Panel().DrawCacheBar();
+    if (actions.redrawTransportName)
+        view_.Panel().DrawTransportName();
     for (unsigned message : actions.posts)
         PostMessageA(Window(), message, 0, 0);
 }
@@ -299,6 +312,7 @@ void AMainWindow::OnPrivateMessage(UINT message, WPARAM wParam)
     switch (message) {
     case MsgRefreshStatus:
         view_.Refresh(Window());
+        view_.Meters().DrawLabels(view_.Engine().State().ArmedTracks());
         SendToDialog(view_.openEditDialog, kDialogRefreshCommand);
         break;
     case MsgConnectionFailed:
@@ -383,36 +397,23 @@ void AMainWindow::EraseBackground(HDC dc)
     }
 }
 
-void AMainWindow::PaintMeterBridge(HDC dc)
+void AMainWindow::ScrollMeterBridge(int scroll)
 {
-    if (meterBridge_.Get() == nullptr) {
-        meterBridge_.Reset(static_cast<HBITMAP>(
-            LoadImageA(ModuleInstance(), MAKEINTRESOURCEA(IDB_METER_BRIDGE), IMAGE_BITMAP, 0, 0, 0)));
-        BITMAP info = {};
-        if (meterBridge_.Get() != nullptr && GetObjectA(meterBridge_.Get(), sizeof info, &info) != 0) {
-            meterBridgeWidth_ = info.bmWidth;
-            meterBridgeHeight_ = info.bmHeight;
-        }
-    }
-    const RECT r = ControlRect(IDC_METER_BRIDGE);
-    if (meterBridge_.Get() == nullptr || IsEmpty(r))
+    if (scroll == meterScroll_)
         return;
-    const AMemoryDC picture(CreateCompatibleDC(dc));
-    const ASelectedObject bridge(picture.Get(), meterBridge_.Get());
-    BitBlt(dc, r.left, r.top, std::min<int>(r.right - r.left, meterBridgeWidth_ - meterScroll_),
-           std::min<int>(r.bottom - r.top, meterBridgeHeight_), picture.Get(), meterScroll_, 0, SRCCOPY);
+    meterScroll_ = scroll;
+    view_.Meters().PaintBridge(meterScroll_, view_.Engine().State().ArmedTracks());
 }
 
 void AMainWindow::Paint()
 {
     const APaintDC paint(Window());
     const HDC dc = paint.Get();
-    PaintMeterBridge(dc);
+    view_.Meters().PaintBridge(meterScroll_, view_.Engine().State().ArmedTracks());
+    view_.Panel().DrawAll();
 
-    // The clock, the transport name, the ruler and the lanes get their own
-    // drawers; until then they show plain.
-    FillColour(dc, ControlRect(IDC_CLOCK), RGB(0, 0, 0));
-    FillColour(dc, ControlRect(IDC_TRANSPORT_NAME), RGB(0, 0, 0));
+    // The ruler and the lanes get their own drawers; until then they show
+    // plain.
     FillColour(dc, ControlRect(IDC_TIMELINE), RGB(255, 255, 255));
     const RECT lanes = ControlRect(IDC_TRACK_LANES);
     FillColour(dc, lanes, RGB(255, 255, 255));
@@ -480,8 +481,7 @@ INT_PTR AMainWindow::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM 
             break;
         case TimerTraffic: {
             const AByteCounts counts = view_.Engine().Link().TakeByteCounts();
-            sendAverage_ = AddTraffic(sendAverage_, counts.sent);
-            receiveAverage_ = AddTraffic(receiveAverage_, counts.received);
+            view_.Panel().AddTraffic(counts.sent, counts.received);
             break;
         }
         case TimerRecordBlink:

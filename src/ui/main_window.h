@@ -41,7 +41,8 @@ private:
     void OnMouse(UINT message);
     void EraseBackground(HDC dc);
     void Paint();
-    void PaintMeterBridge(HDC dc);
+    // The compact layout's arrows: 0 or kMeterScrollRight.
+    void ScrollMeterBridge(int scroll);
     INT_PTR StaticColours(HDC dc, HWND control);
     // A result for the messages whose answer goes through the dialog's
     // message result.
@@ -52,9 +53,6 @@ private:
     AMainView& view_;
     ABrush background_;
     uint64_t changeMask_;
-    ABitmap meterBridge_;
-    int meterBridgeWidth_ = 0;
-    int meterBridgeHeight_ = 0;
     int meterScroll_ = 0;
     bool dragging_ = false;
     bool moved_ = false;
@@ -65,8 +63,6 @@ private:
     AMenu contextMenu_;
     HMENU editMenu_ = nullptr;  // inside the context menu
     HWND timeMarker_ = nullptr;
-    uint32_t sendAverage_ = 0;
-    uint32_t receiveAverage_ = 0;
     // A message box is up: the exit and failure paths wait for it, since
     // either one destroys this controller.
     bool boxOpen_ = false;

@@ -1,9 +1,15 @@
 #include "redraw_scheduler.h"
 
 #include "engine.h"
+#include "meter_bridge.h"
+#include "status_panel.h"
 #include "window_messages.h"
 
-ARedrawScheduler::ARedrawScheduler(AEngine& engine, HWND mainWindow) : engine_(engine), mainWindow_(mainWindow) {}
+ARedrawScheduler::ARedrawScheduler(AEngine& engine, HWND mainWindow, const ARedrawTargets& targets)
+    : engine_(engine), mainWindow_(mainWindow), targets_(targets)
+{
+    meterEvent_.Create(false, false);
+}
 
 ARedrawScheduler::~ARedrawScheduler()
 {
@@ -13,13 +19,37 @@ ARedrawScheduler::~ARedrawScheduler()
 bool ARedrawScheduler::Start()
 {
     running_ = true;
-    return engineData_.Start({"EngineData", &ARedrawScheduler::EngineDataMain, this, 1, 0});
+    return engineData_.Start({"EngineData", &ARedrawScheduler::EngineDataMain, this, kRedrawPriority, 0});
 }
 
 void ARedrawScheduler::Stop()
 {
     running_ = false;
     engineData_.Stop(true);
+}
+
+bool ARedrawScheduler::StartWorkers()
+{
+    // Start order: "MeterRedraw", then "TimeScroll" (which starts
+    // "TimeDraw"); StopWorkers stops them in reverse.
+    return meterRedraw_.Start({"MeterRedraw", &ARedrawScheduler::MeterRedrawMain, this, kRedrawPriority, 0});
+}
+
+void ARedrawScheduler::StopWorkers()
+{
+    meterRedraw_.Stop(true);
+}
+
+void ARedrawScheduler::ReadMeters()
+{
+    if (!engine_.TestChange(ChangeMeters, true) || targets_.meters == nullptr)
+        return;
+    int32_t levels[kMeterCount];
+    int32_t peaks[kMeterCount];
+    engine_.ReadMeters(levels, peaks);
+    static_assert(kMeterCount == kBridgeMeterCount);
+    if (targets_.meters->SetValues(levels, peaks))
+        meterEvent_.Set();
 }
 
 bool ARedrawScheduler::RunRound(bool& reportedAutoRecord)
@@ -33,18 +63,37 @@ bool ARedrawScheduler::RunRound(bool& reportedAutoRecord)
         reportedAutoRecord = autoRecord;
         PostMessageA(mainWindow_, MsgAutoRecordBlink, autoRecord ? 1 : 0, 0);
     }
+    ReadMeters();
+    if (targets_.panel != nullptr)
+        targets_.panel->DrawClock();
     return true;
 }
 
 int ARedrawScheduler::EngineDataMain(AThread& thread, void* argument)
 {
     auto* self = static_cast<ARedrawScheduler*>(argument);
+    self->StartWorkers();
     AHandle stop = thread.StopEvent();
     const AWaitList wait(&stop, 1);
     bool reportedAutoRecord = false;
     while (wait.Wait(kEngineDataPeriodMs) != 0) {
         if (!self->RunRound(reportedAutoRecord))
             break;
+    }
+    self->StopWorkers();
+    self->engine_.Unsubscribe();
+    return 0;
+}
+
+int ARedrawScheduler::MeterRedrawMain(AThread& thread, void* argument)
+{
+    auto* self = static_cast<ARedrawScheduler*>(argument);
+    AHandle handles[2] = {thread.StopEvent(), self->meterEvent_.Handle()};
+    const AWaitList wait(handles, 2);
+    // Entry 0 is the stop event.
+    while (wait.Wait(kInfinite) == 1) {
+        if (self->targets_.meters != nullptr)
+            self->targets_.meters->DrawDirty();
     }
     self->engine_.Unsubscribe();
     return 0;

@@ -1,22 +1,36 @@
 #pragma once
 // The worker threads that keep the moving parts of the main window current
-// without blocking the window's own thread. "EngineData" runs every 40 ms:
-// it watches the connection (one restart attempt, then MsgConnectionFailed),
-// and tells the window when the transport enters or leaves Play-AutoRec so
-// the Auto Rec LED blinks. The clock, the meters and the scrolling timeline
-// join it as their drawers arrive.
+// without blocking the window's own thread:
+//   "EngineData"  every 40 ms: watches the connection (one restart
+//                 attempt, then MsgConnectionFailed), tells the window when
+//                 the transport enters or leaves Play-AutoRec, hands the
+//                 meters their values and draws the clock;
+//   "MeterRedraw" draws the meters that changed, straight onto the bridge.
+// "EngineData" starts the others and stops them, in reverse order, before
+// it ends. The timeline's scrolling threads join the same order (see
+// StartWorkers).
 
+#include "event.h"
 #include "thread.h"
 
 #include <windows.h>
 
 #include <atomic>
+#include <cstdint>
 
 class AEngine;
+class AMeterBridge;
+class AStatusPanel;
+
+// What "EngineData" drives besides the engine.
+struct ARedrawTargets {
+    AMeterBridge* meters = nullptr;
+    AStatusPanel* panel = nullptr;
+};
 
 class ARedrawScheduler {
 public:
-    ARedrawScheduler(AEngine& engine, HWND mainWindow);
+    ARedrawScheduler(AEngine& engine, HWND mainWindow, const ARedrawTargets& targets);
     ~ARedrawScheduler();  // stops the threads
     ARedrawScheduler(const ARedrawScheduler&) = delete;
     ARedrawScheduler& operator=(const ARedrawScheduler&) = delete;
@@ -27,14 +41,25 @@ public:
 
 private:
     static int EngineDataMain(AThread& thread, void* scheduler);
+    static int MeterRedrawMain(AThread& thread, void* scheduler);
+    // The threads "EngineData" starts and stops.
+    bool StartWorkers();
+    void StopWorkers();
     // One 40 ms round; false when the connection is lost for good.
     bool RunRound(bool& reportedAutoRecord);
+    void ReadMeters();
 
     AEngine& engine_;
     HWND mainWindow_;
+    ARedrawTargets targets_;
     AThread engineData_;
+    AThread meterRedraw_;
+    // Auto-reset: several wake-ups before a wait count as one.
+    AEvent meterEvent_;
     std::atomic<bool> running_{false};
 };
 
 // The period of "EngineData".
 inline constexpr uint32_t kEngineDataPeriodMs = 40;
+// The priority level of every scheduler thread.
+inline constexpr int32_t kRedrawPriority = 1;

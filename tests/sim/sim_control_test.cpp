@@ -2,6 +2,7 @@
 // answered with an error and changes nothing.
 
 #include "sim_control.h"
+#include "transport.h"
 
 #include <gtest/gtest.h>
 
@@ -137,7 +138,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"refuseWhat", "refuse everything 1", "refuse takes"},
                       BadLine{"pollresultTooLarge", "pollresult 256", "result must be"},
                       BadLine{"durationTooLong", "duration edit 600001", "milliseconds must be"},
-                      BadLine{"transportWithArgument", "transport now", "transport takes nothing"}),
+                      BadLine{"transportWithArgument", "transport now", "transport takes nothing"},
+                      BadLine{"transportTwoMotions", "transport play stop", "transport takes nothing"},
+                      BadLine{"armedBeyondTrack24", "armed 0x1000000", "mask must be"},
+                      BadLine{"metersThreeValues", "meters 1 2 3", "meters takes"},
+                      BadLine{"projectNameTooLong", "project name " + std::string(65, 'n'), "at most 64"},
+                      BadLine{"projectFrameRateZero", "project framerate 0", "project takes"},
+                      BadLine{"projectFrameRateTen", "project framerate 10", "project takes"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SimControl, BehaviourLinesDriveTheRecordersAnswers)
@@ -157,6 +164,46 @@ TEST(SimControl, BehaviourLinesDriveTheRecordersAnswers)
     EXPECT_EQ(s.behaviour.fixedMeterLevel, 0x400000u);
     EXPECT_EQ(s.behaviour.undoDurationMs, 250u);
     EXPECT_EQ(Line(recorder, "transport").rfind("ok state=X position=0 speed=0 ", 0), 0u) << Line(recorder, "transport");
+}
+
+// The strip's end-to-end tests drive the transport, the armed tracks, the
+// meters and the project's settings from the control pipe; each change is
+// flagged to the PC as the recorder would flag it.
+TEST(SimControl, StripLinesChangeTheRecorderAndFlagIt)
+{
+    sim::ARecorder recorder;
+    const struct {
+        const char* motion;
+        char letter;
+        int32_t speed;
+    } motions[] = {{"play", 'P', 65536}, {"record", 'R', 65536}, {"forward", 'F', 8 * 65536},
+                   {"rewind", 'W', -8 * 65536}, {"stop", 'X', 0}};
+    for (const auto& m : motions) {
+        EXPECT_EQ(Line(recorder, std::string("transport ") + m.motion), "ok");
+        EXPECT_EQ(recorder.State().transport.state, m.letter) << m.motion;
+        EXPECT_EQ(recorder.State().transport.speed, m.speed) << m.motion;
+    }
+    recorder.Change([](sim::AState& s) { s.updateFlags = 0; });
+    EXPECT_EQ(Line(recorder, "armed 0x4"), "ok");
+    EXPECT_EQ(recorder.State().project.armed, 4u);
+    EXPECT_NE(recorder.State().updateFlags & sim::kFlagTrackState, 0u);
+
+    EXPECT_EQ(Line(recorder, "meters 0x100000 0x7FFFFF"), "ok");
+    EXPECT_NE(recorder.State().updateFlags & sim::kFlagMeters, 0u) << "fixed meters are flagged when stopped too";
+    uint32_t levels[60], peaks[60];
+    sim::ComputeMeters(recorder.State(), levels, peaks);
+    EXPECT_EQ(levels[7], 0x100000u);
+    EXPECT_EQ(peaks[7], 0x7FFFFFu);
+    EXPECT_EQ(Line(recorder, "meters 0x200000"), "ok");
+    sim::ComputeMeters(recorder.State(), levels, peaks);
+    EXPECT_EQ(peaks[59], 0x200000u) << "without a peak the peak is the level";
+
+    recorder.Change([](sim::AState& s) { s.updateFlags = 0; });
+    EXPECT_EQ(Line(recorder, "project name Late  Night Mix"), "ok");
+    EXPECT_EQ(recorder.State().project.name, "Late Night Mix");
+    EXPECT_NE(recorder.State().updateFlags & sim::kFlagSettings, 0u);
+    EXPECT_EQ(Line(recorder, "project framerate 5"), "ok");
+    EXPECT_EQ(recorder.State().project.frameRateCode, 5);
 }
 
 } // namespace

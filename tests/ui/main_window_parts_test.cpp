@@ -1,65 +1,22 @@
-// The main window's arithmetic: status-strip texts, the Auto Rec LED, the
-// traffic averages, the change dispatch and the start-up box text.
+// The main window's arithmetic: the change dispatch and the start-up box
+// text.
 
 #include "change_table.h"
 #include "change_dispatch.h"
 #include "startup_box.h"
-#include "status_texts.h"
 #include "window_messages.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-TEST(StatusTexts, SampleRateShowsOnlyTheDigitsItNeeds)
-{
-    const struct {
-        uint32_t rate;
-        const char* text;
-    } cases[] = {{48000, "48 kHz"}, {44100, "44.1 kHz"}, {44056, "44.056 kHz"}, {96000, "96 kHz"},
-                 {88200, "88.2 kHz"}, {0, "0 kHz"},     {22050, "22.050 kHz"}};
-    for (const auto& c : cases)
-        EXPECT_EQ(SampleRateText(c.rate), c.text) << c.rate;
-}
-
-TEST(StatusTexts, FormatAndRelativeSwitch)
-{
-    EXPECT_EQ(FormatText(24, "25 fps"), "24 Bit, 25 fps");
-    EXPECT_EQ(FormatText(16, ""), "16 Bit, ");
-    EXPECT_STREQ(RelativeText(true, false), "Relative");
-    EXPECT_STREQ(RelativeText(false, false), "Absolute");
-    EXPECT_STREQ(RelativeText(true, true), "");
-    EXPECT_STREQ(RelativeText(false, true), "");
-}
-
-TEST(StatusTexts, AutoRecordLedFollowsRecordingArmingAndBlink)
-{
-    using L = AAutoRecordLed;
-    const struct {
-        bool recording, armed, phase;
-        L led;
-    } cases[] = {{true, false, false, L::RedOn},  {true, true, false, L::RedOn},   {false, false, true, L::GreenOff},
-                 {false, true, true, L::RedOn},   {false, true, false, L::GreenOn}};
-    for (const auto& c : cases)
-        EXPECT_EQ(AutoRecordLed(c.recording, c.armed, c.phase), c.led) << c.recording << c.armed << c.phase;
-    EXPECT_TRUE(KeyboardForwarding(true, false));
-    EXPECT_FALSE(KeyboardForwarding(true, true));
-    EXPECT_FALSE(KeyboardForwarding(false, false));
-}
-
-TEST(StatusTexts, TrafficAverageHalvesAndSaturates)
-{
-    EXPECT_EQ(AddTraffic(0, 300), 150u);
-    EXPECT_EQ(AddTraffic(0, 50000), kTrafficFull);
-    EXPECT_EQ(AddTraffic(150, 0), 75u);
-    EXPECT_EQ(AddTraffic(20480, 20479), 20479u);  // just below the full sum
-    EXPECT_EQ(AddTraffic(20480, 20480), kTrafficFull);
-    EXPECT_EQ(AddTraffic(20480, 0xFFFFFFFFu), kTrafficFull);  // no wrap-around
-}
-
+// Beyond the listed bits the window takes the project name (17), the frame
+// rate (11) and the two display offsets (19, 23): each of them alone changes
+// a text of the strip.
 TEST(ChangeDispatch, MaskHoldsExactlyTheWindowsBits)
 {
-    const uint32_t subscribed[] = {0, 1, 2, 3, 6, 7, 8, 9, 10, 12, 13, 15, 16, 18, 20, 22, 24, 25, 27, 28};
+    const uint32_t subscribed[] = {0,  1,  2,  3,  6,  7,  8,  9,  10, 11, 12, 13,
+                                   15, 16, 17, 18, 19, 20, 22, 23, 24, 25, 27, 28};
     uint64_t expected = 0;
     for (uint32_t bit : subscribed)
         expected |= ChangeMask(bit);
@@ -83,6 +40,14 @@ TEST(ChangeDispatch, PostsInOrderAndRedrawsTheTimelineOnce)
     };
     for (const auto& c : cases)
         EXPECT_EQ(DispatchChanges(c.bits).posts, c.posts) << std::hex << c.bits;
+}
+
+// A rename or a frame-rate change on its own reaches the strip at once.
+TEST(ChangeDispatch, ARenameOrAFrameRateAloneRefreshesTheStrip)
+{
+    for (uint32_t bit : {ChangeProjectName, ChangeFrameRate, ChangeRelativeOffset, ChangeAbsoluteOrigin})
+        EXPECT_EQ(DispatchChanges(ChangeMask(bit) & MainWindowChangeMask()).posts, std::vector<unsigned>{MsgRefreshStatus})
+            << bit;
 }
 
 TEST(ChangeDispatch, RedrawsTheSmallElementsAtOnce)

@@ -1,0 +1,52 @@
+#pragma once
+// What the owner-drawn parts of the status strip show for a state, apart
+// from drawing them: the clock's text, colour, border and text box, the
+// transport's name, and the four small bars' looks and filled widths.
+
+#include "picture_types.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A position as the clock, the In and the Out times show it: through the
+// display offsets, as timecode or bar.beat.clock, without subframes.
+std::string ShownTime(uint32_t position);
+
+ARgb ClockColour(bool recording);
+// The 2-pixel sunken border, in drawing order, over a black picture.
+std::vector<AFill> ClockBorder(int width, int height);
+// Where a text of the measured size goes: centred when it fits, from the
+// top-left corner otherwise. The font's lowest 5 rows are cut off.
+ARect ClockTextBox(int textWidth, int textHeight, int width, int height);
+
+struct ATransportName {
+    const char* text;
+    ARgb colour;
+};
+ATransportName TransportName(char transportState, bool recording);
+// Where the name starts in its box.
+inline constexpr int kTransportNameLeft = 10;
+
+enum class ASmallBar { FreeDisk, Cache, Send, Receive };
+// Every small bar lies in the same trough.
+inline constexpr ARgb kTroughTop{70, 70, 70};
+inline constexpr ARgb kTroughBottom{230, 230, 230};
+struct ABarLook {
+    ARgb top, bottom;
+};
+ABarLook SmallBarLook(ASmallBar bar);
+
+// The filled share of a bar as a numerator over a denominator.
+struct AFraction {
+    uint64_t numerator = 0, denominator = 1;
+};
+// The free-disk bar: whole percent, rounded; a full bar for a disk of size
+// 0 and for more free space than the disk holds.
+AFraction FreeDiskFraction(uint64_t freeSpaceBytes, uint64_t diskSizeBytes);
+// The cache bar: the recorder's progress in thousandths.
+AFraction CacheFraction(uint32_t waveProgress);
+// A traffic bar: the running average over its full scale.
+AFraction TrafficFraction(uint32_t average);
+// The filled pixels of a bar `width` wide; never more than the bar.
+int FilledWidth(int width, const AFraction& fraction);

@@ -1,0 +1,147 @@
+#include "status_panel.h"
+
+#include "offscreen.h"
+#include "program.h"
+#include "recorder_state.h"
+#include "resource_ids.h"
+#include "status_texts.h"
+
+#include <string>
+
+namespace {
+
+// The green of the icon picture shows the strip behind it.
+constexpr COLORREF kIconTransparent = RGB(0, 255, 0);
+
+}  // namespace
+
+void AStatusPanel::AttachPanel(HWND mainWindow)
+{
+    window_ = mainWindow;
+    clock_ = GetDlgItem(mainWindow, IDC_CLOCK);
+    diskBar_ = GetDlgItem(mainWindow, IDC_DISK_BAR);
+    transportName_ = GetDlgItem(mainWindow, IDC_TRANSPORT_NAME);
+    columnIcons_ = GetDlgItem(mainWindow, IDC_COLUMN_ICONS);
+    sendBar_ = GetDlgItem(mainWindow, IDC_TX_BAR);
+    receiveBar_ = GetDlgItem(mainWindow, IDC_RX_BAR);
+    cacheBar_ = GetDlgItem(mainWindow, IDC_CACHE_BAR);
+    // The font is installed at start-up; made here, before "EngineData"
+    // draws the clock.
+    clockFont_.Reset(MakeFont("DotMatrix", 21, FW_NORMAL));
+    nameFont_.Reset(MakeFont("MS Sans Serif", 10, FW_BOLD));
+    iconPicture_.Reset(static_cast<HBITMAP>(
+        LoadImageA(ModuleInstance(), MAKEINTRESOURCEA(IDB_COLUMN_ICONS), IMAGE_BITMAP, 0, 0, 0)));
+    BITMAP info = {};
+    if (iconPicture_ && GetObjectA(iconPicture_.Get(), sizeof info, &info) != 0) {
+        iconWidth_ = info.bmWidth;
+        iconHeight_ = info.bmHeight;
+    }
+}
+
+void AStatusPanel::DrawAll()
+{
+    DrawClock();
+    DrawDiskBar();
+    DrawTransportName();
+    DrawColumnIcons();
+    AddTraffic(0, 0);
+    DrawCacheBar();
+}
+
+void AStatusPanel::DrawClock()
+{
+    AControlPicture picture(clock_);
+    if (!picture)
+        return;
+    HDC p = picture.Dc();
+    const int width = picture.Width();
+    const int height = picture.Height();
+    FillSolid(p, {0, 0, width, height}, kBlack);
+    for (const AFill& edge : ClockBorder(width, height))
+        FillSolid(p, edge.rect, edge.colour);
+
+    const std::string text = ShownTime(state_.Position());
+    const bool recording = state_.Recording();
+    ASelectedObject font(p, clockFont_.Get());
+    SIZE measured = {};
+    GetTextExtentPoint32A(p, text.c_str(), static_cast<int>(text.size()), &measured);
+    RECT box = ToRect(ClockTextBox(measured.cx, measured.cy, width, height));
+    SetTextColor(p, ColourRef(ClockColour(recording)));
+    SetBkColor(p, ColourRef(kBlack));
+    SetBkMode(p, OPAQUE);
+    // Clipped to the box: the font's empty lowest rows are cut off.
+    DrawTextA(p, text.c_str(), static_cast<int>(text.size()), &box, DT_LEFT | DT_TOP | DT_SINGLELINE);
+}
+
+void AStatusPanel::DrawTransportName()
+{
+    AControlPicture picture(transportName_);
+    if (!picture)
+        return;
+    HDC p = picture.Dc();
+    FillSolid(p, {0, 0, picture.Width(), picture.Height()}, kBlack);
+    const ATransportName name = TransportName(static_cast<char>(state_.TransportState()), state_.Recording());
+    ASelectedObject font(p, nameFont_.Get());
+    SetTextColor(p, ColourRef(name.colour));
+    SetBkColor(p, ColourRef(kBlack));
+    SetBkMode(p, OPAQUE);
+    TextOutA(p, kTransportNameLeft, 0, name.text, lstrlenA(name.text));
+}
+
+void AStatusPanel::DrawSmallBar(HWND control, ASmallBar bar, const AFraction& fraction)
+{
+    AControlPicture picture(control);
+    if (!picture)
+        return;
+    HDC p = picture.Dc();
+    const int width = picture.Width();
+    const int height = picture.Height();
+    FillGradient(p, {0, 0, width, height}, kTroughTop, kTroughBottom, true);
+    const ABarLook look = SmallBarLook(bar);
+    FillGradient(p, {0, 0, FilledWidth(width, fraction), height}, look.top, look.bottom, true);
+    ASelectedObject pen(p, GetStockObject(BLACK_PEN));
+    ASelectedObject brush(p, GetStockObject(HOLLOW_BRUSH));
+    Rectangle(p, 0, 0, width, height);
+}
+
+void AStatusPanel::DrawDiskBar()
+{
+    DrawSmallBar(diskBar_, ASmallBar::FreeDisk, FreeDiskFraction(state_.FreeSpaceBytes(), state_.DiskSizeBytes()));
+}
+
+void AStatusPanel::DrawCacheBar()
+{
+    DrawSmallBar(cacheBar_, ASmallBar::Cache, CacheFraction(state_.WaveProgress()));
+}
+
+void AStatusPanel::AddTraffic(uint32_t sentBytes, uint32_t receivedBytes)
+{
+    sendAverage_ = ::AddTraffic(sendAverage_, sentBytes);
+    receiveAverage_ = ::AddTraffic(receiveAverage_, receivedBytes);
+    DrawSmallBar(sendBar_, ASmallBar::Send, TrafficFraction(sendAverage_));
+    DrawSmallBar(receiveBar_, ASmallBar::Receive, TrafficFraction(receiveAverage_));
+}
+
+void AStatusPanel::DrawColumnIcons()
+{
+    RECT place = {};
+    if (columnIcons_ == nullptr || !GetWindowRect(columnIcons_, &place))
+        return;
+    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&place), 2);
+    const int width = place.right - place.left;
+    const int height = place.bottom - place.top;
+    AWindowDC dc(window_);
+    AOffscreen picture;
+    if (!dc || !picture.Create(dc.Get(), width, height))
+        return;
+    FillSolid(picture.Dc(), {0, 0, width, height}, kWindowGrey);
+    if (iconPicture_) {
+        AMemoryDC source(CreateCompatibleDC(dc.Get()));
+        if (source) {
+            ASelectedObject selected(source.Get(), iconPicture_.Get());
+            TransparentBlt(picture.Dc(), 0, 0, iconWidth_, iconHeight_, source.Get(), 0, 0, iconWidth_, iconHeight_,
+                           kIconTransparent);
+        }
+    }
+    picture.CopyTo(dc.Get(), place.left, place.top);
+}

@@ -1,0 +1,243 @@
+// The status panel and the meter bridge painting what their plans say, read
+// back pixel by pixel from the screen: a test window holds controls with
+// the main window's ids and sizes that show the bridge picture whole.
+
+#include "meter_bridge.h"
+#include "recorder_state.h"
+#include "resource_ids.h"
+#include "status_panel.h"
+#include "status_texts.h"
+#include "time_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr COLORREF kLilac = RGB(180, 140, 250);
+constexpr COLORREF kAqua = RGB(115, 245, 225);
+constexpr COLORREF kSalmon = RGB(240, 145, 145);
+constexpr COLORREF kRed = RGB(255, 20, 20);
+constexpr COLORREF kBlackPixel = RGB(0, 0, 0);
+
+// A window class that paints nothing: what the test reads is what the
+// drawers put there.
+LRESULT CALLBACK Silent(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_PAINT) {
+        PAINTSTRUCT paint;
+        BeginPaint(window, &paint);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    if (message == WM_ERASEBKGND)
+        return 1;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+class StripDrawing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tracks.Create(ATrackTable::kTrackCount);
+        SetTimeSettings(&state);
+        WNDCLASSA cls = {};
+        cls.lpfnWndProc = Silent;
+        cls.hInstance = GetModuleHandleA(nullptr);
+        cls.lpszClassName = "Q24StripTest";
+        RegisterClassA(&cls);
+        window = CreateWindowExA(WS_EX_TOPMOST, "Q24StripTest", "strip", WS_POPUP | WS_VISIBLE, 0, 0, 1040, 260,
+                                 nullptr, nullptr, cls.hInstance, nullptr);
+        ASSERT_NE(window, nullptr);
+        Child(IDC_METER_BRIDGE, 0, 0, 1027, 146);
+        Child(IDC_CLOCK, 300, 150, 247, 42);
+        Child(IDC_TRANSPORT_NAME, 0, 150, 108, 28);
+        Child(IDC_DISK_BAR, 600, 150, 63, 13);
+        Child(IDC_CACHE_BAR, 600, 170, 63, 13);
+        Child(IDC_TX_BAR, 700, 150, 37, 13);
+        Child(IDC_RX_BAR, 700, 170, 37, 13);
+        Child(IDC_COLUMN_ICONS, 800, 150, 42, 23);
+        ShowWindow(window, SW_SHOW);
+        UpdateWindow(window);
+        bridge.Attach(GetDlgItem(window, IDC_METER_BRIDGE), nullptr);
+        panel.AttachPanel(window);
+    }
+    void TearDown() override
+    {
+        if (window != nullptr)
+            DestroyWindow(window);
+        SetTimeSettings(nullptr);
+    }
+    void Child(int id, int x, int y, int w, int h)
+    {
+        CreateWindowExA(0, "Q24StripTest", "", WS_CHILD | WS_VISIBLE, x, y, w, h, window,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
+    }
+    COLORREF Pixel(int id, int x, int y)
+    {
+        HWND control = GetDlgItem(window, id);
+        HDC dc = GetDC(control);
+        const COLORREF c = GetPixel(dc, x, y);
+        ReleaseDC(control, dc);
+        return c;
+    }
+    // The colour of column 0 of meter `index` at meter row `row`.
+    COLORREF MeterPixel(int index, int row, int scroll = 0)
+    {
+        return Pixel(IDC_METER_BRIDGE, MeterPlace(index).left - scroll, kMeterTop + row);
+    }
+    void SetAll(int32_t level, int32_t peak)
+    {
+        int32_t levels[kBridgeMeterCount], peaks[kBridgeMeterCount];
+        for (int i = 0; i < kBridgeMeterCount; ++i) {
+            levels[i] = level;
+            peaks[i] = peak;
+        }
+        bridge.SetValues(levels, peaks);
+    }
+    bool Shows(int id, COLORREF colour)
+    {
+        RECT r;
+        GetClientRect(GetDlgItem(window, id), &r);
+        for (int y = 0; y < r.bottom; ++y)
+            for (int x = 0; x < r.right; ++x)
+                if (Pixel(id, x, y) == colour)
+                    return true;
+        return false;
+    }
+
+    ALock engineLock;
+    AChangeTable changes{engineLock, nullptr, 4};
+    ATrackTable tracks;
+    ARecorderState state{changes, tracks};
+    HWND window = nullptr;
+    AMeterBridge bridge;
+    AStatusPanel panel{state};
+};
+
+TEST_F(StripDrawing, MetersShowLevelPeakAndOverload)
+{
+    ASSERT_EQ(bridge.Count(), kBridgeMeterCount);
+    SetAll(-20, -10);
+    bridge.PaintBridge(0, 0);
+    for (int index : {0, 23, 47, 48, 59}) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(MeterPixel(index, 0), kBlackPixel);
+        EXPECT_EQ(MeterPixel(index, 33), kBlackPixel);
+        EXPECT_EQ(MeterPixel(index, 34), kSalmon) << "the peak marker";
+        EXPECT_EQ(MeterPixel(index, 37), kSalmon);
+        EXPECT_EQ(MeterPixel(index, 38), kBlackPixel);
+        EXPECT_EQ(MeterPixel(index, 53), kBlackPixel);
+        EXPECT_EQ(MeterPixel(index, 54), kLilac);
+        EXPECT_EQ(MeterPixel(index, 109), kLilac);
+    }
+    // The bar shades to the dark end at its right edge.
+    const AMeterPlace first = MeterPlace(0);
+    EXPECT_NE(Pixel(IDC_METER_BRIDGE, first.left + first.width - 1, kMeterTop + 60), kLilac);
+
+    // Over: the whole meter red at its left edge, drawn by the redraw pass
+    // alone (no paint).
+    SetAll(kMeterOver, kMeterOver);
+    EXPECT_TRUE(bridge.Meter(5)->IsDirty());
+    ASSERT_TRUE(bridge.DrawDirty());
+    EXPECT_FALSE(bridge.Meter(5)->IsDirty());
+    for (int row : {0, 3, 4, 50, 109})
+        EXPECT_EQ(MeterPixel(5, row), kRed) << row;
+    // Back to -10 with the peak still over: four red rows stay on top.
+    SetAll(-10, kMeterOver);
+    ASSERT_TRUE(bridge.DrawDirty());
+    EXPECT_EQ(MeterPixel(5, 3), kRed);
+    EXPECT_EQ(MeterPixel(5, 4), kBlackPixel);
+    EXPECT_EQ(MeterPixel(5, 5), kSalmon);
+    EXPECT_EQ(MeterPixel(5, 8), kSalmon);
+    EXPECT_EQ(MeterPixel(5, 33), kBlackPixel);
+    EXPECT_EQ(MeterPixel(5, 34), kAqua);
+}
+
+TEST_F(StripDrawing, AScrolledBridgeLeavesHiddenMetersDirtyUntilTheyShowAgain)
+{
+    SetAll(-65, -65);
+    bridge.PaintBridge(kMeterScrollRight, 0);
+    EXPECT_FALSE(bridge.Meter(0)->IsVisible());
+    EXPECT_TRUE(bridge.Meter(59)->IsVisible());
+    SetAll(-20, -20);
+    ASSERT_TRUE(bridge.DrawDirty());
+    EXPECT_TRUE(bridge.Meter(0)->IsDirty()) << "an input meter out of sight waits";
+    EXPECT_FALSE(bridge.Meter(59)->IsDirty());
+    EXPECT_EQ(MeterPixel(59, 60, kMeterScrollRight), kLilac);
+    bridge.PaintBridge(0, 0);
+    EXPECT_EQ(MeterPixel(0, 60), kLilac) << "back in sight with its latest value";
+}
+
+TEST_F(StripDrawing, ArmedTrackLabelsAreWhiteOnRed)
+{
+    bridge.PaintBridge(0, 1u << 2);
+    const AMeterLabel armed = MeterLabel(14, 0, 1u << 2);
+    const AMeterLabel plain = MeterLabel(13, 0, 1u << 2);
+    EXPECT_EQ(Pixel(IDC_METER_BRIDGE, armed.box.right - 1, armed.box.bottom - 1), kRed);
+    EXPECT_EQ(Pixel(IDC_METER_BRIDGE, plain.box.right - 1, plain.box.bottom - 1), kBlackPixel);
+    bool white = false;
+    for (int y = armed.box.top; y < armed.box.bottom && !white; ++y)
+        for (int x = armed.box.left; x < armed.box.right && !white; ++x)
+            white = Pixel(IDC_METER_BRIDGE, x, y) == RGB(255, 255, 255);
+    EXPECT_TRUE(white) << "no white digit on the armed label";
+    // Disarmed, the status refresh draws it plain again.
+    bridge.DrawLabels(0);
+    EXPECT_EQ(Pixel(IDC_METER_BRIDGE, armed.box.right - 1, armed.box.bottom - 1), kBlackPixel);
+}
+
+TEST_F(StripDrawing, TransportNameAndClockTakeTheStatesColours)
+{
+    const struct {
+        char state;
+        COLORREF colour;
+    } cases[] = {{'X', RGB(190, 190, 190)}, {'P', RGB(250, 185, 50)}, {'R', kRed}, {'Q', kRed}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        StatusRecord status;
+        status.transportState = static_cast<uint8_t>(c.state);
+        status.position = 48000 * 83;
+        state.ApplyStatus(status);
+        panel.DrawTransportName();
+        EXPECT_TRUE(Shows(IDC_TRANSPORT_NAME, c.colour));
+        panel.DrawClock();
+        const COLORREF clock = c.state == 'R' ? kRed : RGB(250, 185, 50);
+        EXPECT_TRUE(Shows(IDC_CLOCK, clock));
+        // The border: shadow on the top edge, white on the right one.
+        EXPECT_EQ(Pixel(IDC_CLOCK, 10, 1), RGB(150, 150, 150));
+        EXPECT_EQ(Pixel(IDC_CLOCK, 246, 10), RGB(255, 255, 255));
+    }
+}
+
+TEST_F(StripDrawing, SmallBarsFillTheirShare)
+{
+    ADiskSpaceRecord disk;
+    disk.diskSize = 2;
+    disk.freeSpace = 1;
+    state.ApplyDiskSpace(disk);
+    panel.DrawDiskBar();
+    // 63 pixels, half free: 31 filled. The filled part is the bar's red,
+    // the rest the grey trough; the outline is black.
+    EXPECT_EQ(Pixel(IDC_DISK_BAR, 0, 6), kBlackPixel);
+    EXPECT_EQ(GetRValue(Pixel(IDC_DISK_BAR, 30, 6)), 255);
+    EXPECT_NE(GetGValue(Pixel(IDC_DISK_BAR, 30, 6)), 255);
+    const COLORREF trough = Pixel(IDC_DISK_BAR, 31, 6);
+    EXPECT_TRUE(GetRValue(trough) == GetGValue(trough) && GetGValue(trough) == GetBValue(trough)) << std::hex << trough;
+
+    // Traffic: a burst fills the send bar at once; every further step
+    // without bytes halves it.
+    panel.AddTraffic(50000, 0);
+    EXPECT_EQ(panel.SendAverage(), kTrafficFull);
+    EXPECT_EQ(GetRValue(Pixel(IDC_TX_BAR, 35, 6)), 255);
+    EXPECT_NE(GetGValue(Pixel(IDC_TX_BAR, 35, 6)), GetRValue(Pixel(IDC_TX_BAR, 35, 6)));
+    const COLORREF idle = Pixel(IDC_RX_BAR, 35, 6);
+    EXPECT_EQ(GetRValue(idle), GetGValue(idle)) << "nothing received: an empty trough";
+    panel.AddTraffic(0, 0);
+    panel.AddTraffic(0, 0);
+    EXPECT_EQ(panel.SendAverage(), kTrafficFull / 4);
+    const COLORREF quarter = Pixel(IDC_TX_BAR, 20, 6);
+    EXPECT_EQ(GetRValue(quarter), GetGValue(quarter)) << "a quarter-full bar ends before column 20";
+}
+
+}  // namespace

@@ -15,7 +15,7 @@ layers = [
     ("resources", 0), ("src/kit", 0),
     ("src/app/settings", 1),
     ("src/time", 2),
-    ("src/link", 3),
+    ("src/link", 3), ("src/timeline", 3),
     ("sim", 4), ("src/link/usb", 4),
     ("src/hostdrive", 5),
     ("src/engine", 6),

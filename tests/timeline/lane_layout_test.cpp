@@ -1,0 +1,195 @@
+#include "lane_layout.h"
+#include "lane_selection.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A strip at one pixel per 100 samples, from sample 10000 at column 50.
+AStripScale Strip()
+{
+    return AStripScale{10000, 10000 + 100 * 1000, 50, 1.0 / 100};
+}
+
+}  // namespace
+
+TEST(LaneLayout, RegionBoxesShowOnlyTheEdgesInsideTheStrip)
+{
+    const AStripScale strip = Strip();
+    ARegionBox box;
+    // Starts before the strip, ends inside it: no left edge, a right edge.
+    ASSERT_TRUE(LayOutRegion(strip, 24, 48, 5000, 20000, 0, {}, box));
+    EXPECT_EQ(box.block, (ARect{50, 25, 50 + 150, 47}));
+    EXPECT_FALSE(box.leftEdge);
+    EXPECT_TRUE(box.rightEdge);
+    EXPECT_EQ(box.fill, 0xD26E3Cu);
+    EXPECT_EQ(box.wave, (ARect{50, 26, 199, 46}));
+    EXPECT_EQ(box.waveFrom, 10000);
+    // Inside: both edges; the wave box one pixel in from each.
+    ASSERT_TRUE(LayOutRegion(strip, 24, 48, 20000, 1000, 2, {}, box));
+    EXPECT_TRUE(box.leftEdge && box.rightEdge);
+    EXPECT_EQ(box.block, (ARect{150, 25, 160, 47}));
+    EXPECT_EQ(box.wave, (ARect{151, 26, 159, 46}));
+    EXPECT_EQ(box.fill, 0xC0C0C0u);
+    // Empty and outside regions have no box.
+    EXPECT_FALSE(LayOutRegion(strip, 24, 48, 20000, 0, 0, {}, box));
+    EXPECT_FALSE(LayOutRegion(strip, 24, 48, 0, 10000, 0, {}, box));
+    EXPECT_FALSE(LayOutRegion(strip, 24, 48, 110001, 10, 0, {}, box));
+}
+
+TEST(LaneLayout, ShadesAndTheInOutPartOfASelectedTrack)
+{
+    EXPECT_EQ(ShadeColour(1), 0x1414FFu);
+    EXPECT_EQ(ShadeColour(3), 0x279A38u);
+    EXPECT_EQ(ShadeColour(9), 0xF06432u);
+    EXPECT_EQ(WavePenColour(2), 0x969696u);
+    EXPECT_EQ(WavePenColour(0), 0x464646u);
+
+    const AStripScale strip = Strip();
+    ARegionBox box;
+    ASSERT_TRUE(LayOutRegion(strip, 0, 24, 10000, 50000, 0, ALaneMarks{20000, 30000, true, true}, box));
+    EXPECT_EQ(box.selected, (ARect{150, 1, 251, 23}));
+    EXPECT_EQ(box.selectedFill, kInOutGreen);
+    ASSERT_TRUE(LayOutRegion(strip, 0, 24, 10000, 50000, 0, ALaneMarks{20000, 30000, true, false}, box));
+    EXPECT_EQ(box.selectedFill, kInOutPale);
+    // Not selected, or In not before Out: no In-Out part.
+    ASSERT_TRUE(LayOutRegion(strip, 0, 24, 10000, 50000, 0, ALaneMarks{20000, 30000, false, true}, box));
+    EXPECT_TRUE(box.selected.Empty());
+    ASSERT_TRUE(LayOutRegion(strip, 0, 24, 10000, 50000, 0, ALaneMarks{30000, 20000, true, true}, box));
+    EXPECT_TRUE(box.selected.Empty());
+}
+
+TEST(LaneLayout, InOutBandOnlyWhenInIsBeforeOutButFlagsWhereverTheyLie)
+{
+    const AStripScale strip{10000, 110000, 0, 1.0 / 100};
+    const ARect row{0, 300, 3072, 320};
+    AInOutMarks marks = LayOutInOut(strip, 1000, 20000, 30000, row);
+    EXPECT_TRUE(marks.band);
+    EXPECT_EQ(marks.bandRect, (ARect{100, 301, 200, 319}));
+    EXPECT_TRUE(marks.inShown && marks.outShown);
+    EXPECT_EQ(marks.inColumn, 100);
+    EXPECT_EQ(marks.outColumn, 200);
+    marks = LayOutInOut(strip, 1000, 30000, 20000, row);
+    EXPECT_FALSE(marks.band);
+    EXPECT_TRUE(marks.inShown && marks.outShown);
+    EXPECT_EQ(marks.inColumn, 200);
+    // Out beyond the strip: the band runs to its edge, no Out flag.
+    marks = LayOutInOut(strip, 1000, 20000, 500000, row);
+    EXPECT_EQ(marks.bandRect.right, 1000);
+    EXPECT_FALSE(marks.outShown);
+}
+
+TEST(LaneLayout, MemoriesWithALabelInTheStrip)
+{
+    const std::vector<AMarkPoint> points = {
+        {20000, 2, "00", "Intro"}, {30000, 2, "", "hidden"}, {40000, 1, "I", "In"}, {500000, 2, "03", "far"}};
+    const std::vector<AMemoryMark> marks = LayOutMemories(Strip(), points);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0].column, 150);
+    EXPECT_EQ(marks[0].label, "[00] Intro");
+}
+
+TEST(LaneLayout, WaveRowsAtGainOneAndHigher)
+{
+    AWaveRows rows;
+    EXPECT_TRUE(UpdateWaveRows(rows, 24, 1));
+    EXPECT_EQ(rows.row[255], 0);
+    EXPECT_EQ(rows.row[128], 10);
+    EXPECT_EQ(rows.row[1], 19);
+    EXPECT_FALSE(UpdateWaveRows(rows, 24, 1));
+    EXPECT_TRUE(UpdateWaveRows(rows, 24, 4));
+    EXPECT_EQ(rows.row[128], 10);
+    EXPECT_EQ(rows.row[160], 0);  // clamped to the box
+    EXPECT_EQ(rows.row[96], 19);
+}
+
+TEST(LaneLayout, WaveLinesPerColumnOrJoinedAtOneSamplePerPixel)
+{
+    AWaveRows rows;
+    UpdateWaveRows(rows, 24, 1);
+    const AWaveColumn columns[4] = {{true, 255, 1}, {false, 0, 0}, {true, 128, 128}, {true, 255, 255}};
+    std::vector<AWaveLine> lines;
+    WaveLines(columns, 4, 10, 100, false, rows, lines);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].x0, 10);
+    EXPECT_EQ(lines[0].y0, 100);
+    EXPECT_EQ(lines[0].y1, 120);  // one past row 19
+    EXPECT_EQ(lines[1].x0, 12);
+    lines.clear();
+    WaveLines(columns, 4, 10, 100, true, rows, lines);
+    ASSERT_EQ(lines.size(), 1u);  // the absent column breaks the line
+    EXPECT_EQ(lines[0].x0, 12);
+    EXPECT_EQ(lines[0].y0, 110);
+    EXPECT_EQ(lines[0].x1, 13);
+    EXPECT_EQ(lines[0].y1, 100);
+}
+
+namespace {
+
+// 24 lanes of 13 rows from y 0; track 2 has a region [48000, 96000).
+ALaneRows Rows()
+{
+    return ALaneRows{0, 13, 24, 0};
+}
+
+bool RegionAt(int32_t track, uint32_t position, uint32_t& start, uint32_t& length)
+{
+    if (track != 2 || position < 48000 || position >= 96000)
+        return false;
+    start = 48000;
+    length = 48000;
+    return true;
+}
+
+}  // namespace
+
+TEST(LaneSelection, APressAndReleaseThreePixelsApartSelectsTheRegionFiveSelectTheRange)
+{
+    const double pps = 1.0 / 256;
+    ASelectionResult r = ResolveSelection(Rows(), 30, 60000, 33, 60000 + 3 * 256, pps, 1000, 2000, RegionAt);
+    EXPECT_TRUE(r.click);
+    EXPECT_EQ(r.tracks, 1u << 2);
+    EXPECT_EQ(r.in, 48000u);
+    EXPECT_EQ(r.out, 96000u);
+    r = ResolveSelection(Rows(), 30, 60000, 30, 60000 + 5 * 256, pps, 1000, 2000, RegionAt);
+    EXPECT_FALSE(r.click);
+    EXPECT_EQ(r.in, 60000u);
+    EXPECT_EQ(r.out, 60000u + 5 * 256);
+    EXPECT_EQ(r.tracks, 1u << 2);
+}
+
+TEST(LaneSelection, DraggingUpOverThreeLanesGivesTheirTracksAndInBeforeOut)
+{
+    const ASelectionResult r = ResolveSelection(Rows(), 3 * 13 - 6, 90000, 6, 30000, 1.0 / 256, 0, 0, RegionAt);
+    EXPECT_FALSE(r.click);
+    EXPECT_EQ(r.tracks, 0b111u);
+    EXPECT_EQ(r.in, 30000u);
+    EXPECT_EQ(r.out, 90000u);
+}
+
+TEST(LaneSelection, ClicksOnEmptySpaceAndBelowTheLastLane)
+{
+    // Empty lane space: the track with the current In and Out.
+    ASelectionResult r = ResolveSelection(Rows(), 5 * 13 + 2, 60000, 5 * 13 + 2, 60000, 1.0 / 256, 1000, 2000, RegionAt);
+    EXPECT_TRUE(r.click);
+    EXPECT_EQ(r.tracks, 1u << 5);
+    EXPECT_EQ(r.in, 1000u);
+    EXPECT_EQ(r.out, 2000u);
+    // Below the last lane: no track, In and Out as they were.
+    r = ResolveSelection(Rows(), 24 * 13 + 1, 60000, 24 * 13 + 1, 60000, 1.0 / 256, 1000, 2000, RegionAt);
+    EXPECT_TRUE(r.click);
+    EXPECT_EQ(r.tracks, 0u);
+    EXPECT_EQ(r.in, 1000u);
+}
+
+TEST(LaneSelection, TheBandIsClampedToTheLanesAndDrawsOnlyTheEdgesInside)
+{
+    ABand band = SelectionBand(500, 40, 100, 10, 120, 900);
+    EXPECT_EQ(band.rect, (ARect{120, 10, 500, 40}));
+    EXPECT_FALSE(band.leftEdge);
+    EXPECT_TRUE(band.rightEdge);
+    band = SelectionBand(200, 10, 950, 40, 0, 900);
+    EXPECT_EQ(band.rect.right, 899);
+    EXPECT_TRUE(band.leftEdge);
+    EXPECT_FALSE(band.rightEdge);
+}

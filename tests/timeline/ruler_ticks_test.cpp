@@ -1,0 +1,240 @@
+#include "time_position.h"
+#include "time/time_settings_fake.h"
+#include "time_text.h"
+#include "ruler_ticks.h"
+#include "timeline_scale.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Six pixels a character, as a stand-in for the ruler's font.
+class AFixedWidths : public ATextWidth {
+public:
+    int Width(std::string_view text) override { return 6 * static_cast<int>(text.size()); }
+};
+
+constexpr int32_t kWindow = 900;
+constexpr int32_t kLabelWidth = 60;
+constexpr int32_t kPicture = 3 * kWindow + 2 * kLabelWidth;
+
+ARulerFrame FrameAround(int64_t centre, int32_t zoom, uint32_t rate)
+{
+    ARulerFrame frame;
+    frame.pixelsPerSample = PixelsPerSampleAt(zoom);
+    frame.sampleRate = rate;
+    frame.pictureWidth = kPicture;
+    const ASpan span = SpanAround(centre, rate, VisibleSeconds(kWindow, rate, frame.pixelsPerSample));
+    frame.spanStart = span.start;
+    frame.spanEnd = span.end;
+    return frame;
+}
+
+std::vector<ARulerTick> Ticks(const ARulerFrame& frame)
+{
+    AFixedWidths widths;
+    std::vector<ARulerTick> ticks;
+    ComputeRulerTicks(frame, widths, ticks);
+    return ticks;
+}
+
+std::vector<ARulerTick> Majors(const std::vector<ARulerTick>& ticks)
+{
+    std::vector<ARulerTick> majors;
+    for (const ARulerTick& t : ticks)
+        if (t.kind == ATickKind::Major)
+            majors.push_back(t);
+    return majors;
+}
+
+std::string Trimmed(const ARulerTick& tick)
+{
+    std::string text(tick.Label());
+    EXPECT_GE(text.size(), 2u);
+    EXPECT_EQ(text.front(), ' ');
+    EXPECT_EQ(text.back(), ' ');
+    return text.substr(1, text.size() - 2);
+}
+
+int64_t ParsedPosition(const std::string& label)
+{
+    ATimePosition value;
+    ParseForDisplay(value, label);
+    return value.SampleCount();
+}
+
+int32_t ColumnOf(const ARulerFrame& frame, int64_t position)
+{
+    return static_cast<int32_t>(static_cast<double>(position - frame.spanStart) * frame.pixelsPerSample);
+}
+
+}  // namespace
+
+TEST(RulerTicks, TwoSecondStepWithNineMinorTicksAtTheDefaultZoomAt44100)
+{
+    ATestTimeSettings settings;
+    settings.SetRate(44100);
+    const ARulerFrame frame = FrameAround(44100 * 60, kDefaultZoom, 44100);
+    EXPECT_NEAR(VisibleSeconds(kWindow, 44100, frame.pixelsPerSample), 5.22, 0.01);
+    const std::vector<ARulerTick> ticks = Ticks(frame);
+    const std::vector<ARulerTick> majors = Majors(ticks);
+    ASSERT_GE(majors.size(), 5u);
+    for (size_t i = 1; i < majors.size(); ++i)
+        EXPECT_EQ(ParsedPosition(Trimmed(majors[i])) - ParsedPosition(Trimmed(majors[i - 1])), 2 * 44100);
+    EXPECT_EQ(Trimmed(majors[0]).substr(0, 6), "00:00:");
+    // Nine minor ticks between two labels.
+    int minors = 0;
+    for (const ARulerTick& t : ticks)
+        minors += t.kind == ATickKind::Minor && t.x > majors[1].x && t.x < majors[2].x ? 1 : 0;
+    EXPECT_EQ(minors, 9);
+}
+
+// At every frame rate and zoom the labels exist (they read back to the
+// position their tick stands at), rise from left to right, are spaced by
+// one step, and the minor ticks follow the first of them.
+TEST(RulerTicks, LabelsReadBackToTheirTicksAtEveryFrameRateAndZoom)
+{
+    ATestTimeSettings settings;
+    for (uint32_t rate : {44100u, 48000u}) {
+        settings.SetRate(rate);
+        for (uint8_t code = 1; code <= 9; ++code) {
+            settings.frameRateCode = code;
+            for (int32_t zoom = kZoomClosest; zoom <= kZoomWidest; ++zoom) {
+                const ARulerFrame frame = FrameAround(int64_t{rate} * 754 + 12345, zoom, rate);
+                const std::vector<ARulerTick> ticks = Ticks(frame);
+                const std::vector<ARulerTick> majors = Majors(ticks);
+                SCOPED_TRACE(testing::Message() << "rate " << rate << " code " << int(code) << " zoom " << zoom);
+                ASSERT_GE(majors.size(), 3u);
+                ASSERT_LE(majors.size(), 24u);
+                int64_t previous = -1;
+                for (const ARulerTick& major : majors) {
+                    const int64_t at = ParsedPosition(Trimmed(major));
+                    EXPECT_EQ(ColumnOf(frame, at), major.x) << major.Label();
+                    EXPECT_GT(at, previous) << major.Label();
+                    previous = at;
+                }
+                for (const ARulerTick& t : ticks) {
+                    if (t.kind == ATickKind::Minor) {
+                        EXPECT_GT(t.x, majors.front().x);
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(RulerTicks, DropFrameMinuteStepSkipsTheMissingLabelsFromTheProjectStart)
+{
+    ATestTimeSettings settings;
+    settings.SetRate(48000);
+    settings.frameRateCode = 4;  // 29.97D
+    // Zoom 7 in a 900-pixel window: one minute per label; the span begins
+    // before 0.
+    const ARulerFrame frame = FrameAround(0, 7, 48000);
+    ASSERT_LT(frame.spanStart, 0);
+    const std::vector<ARulerTick> majors = Majors(Ticks(frame));
+    ASSERT_GE(majors.size(), 3u);
+    EXPECT_EQ(Trimmed(majors[0]), "00:00:00:00");
+    EXPECT_EQ(majors[0].x, ColumnOf(frame, 0));
+    EXPECT_EQ(Trimmed(majors[1]), "00:01:00:02");
+    EXPECT_EQ(Trimmed(majors[2]), "00:02:00:02");
+}
+
+TEST(RulerTicks, TimecodeStopsAt24Hours)
+{
+    ATestTimeSettings settings;
+    settings.SetRate(48000);
+    const ARulerFrame frame = FrameAround(int64_t{48000} * (24 * 3600 - 600), kZoomWidest, 48000);
+    const std::vector<ARulerTick> majors = Majors(Ticks(frame));
+    ASSERT_FALSE(majors.empty());
+    for (const ARulerTick& t : majors)
+        EXPECT_LE(Trimmed(t), "24:00:00:00");
+    EXPECT_LE(majors.size(), 16u);
+}
+
+TEST(RulerTicks, StepTableRowsAndTheFinestStep)
+{
+    EXPECT_EQ(ChooseTimecodeStep(100000).step, 0x0000001000000000u);
+    EXPECT_EQ(ChooseTimecodeStep(2.7).step, 0x020000u);
+    EXPECT_EQ(ChooseTimecodeStep(0.05).step, 0x0100u);
+    EXPECT_FALSE(ChooseTimecodeStep(0.05).subframes);
+    EXPECT_EQ(ChooseTimecodeStep(0.0249).step, 0x20u);
+    EXPECT_TRUE(ChooseTimecodeStep(0.0249).subframes);
+    EXPECT_EQ(ChooseTimecodeStep(0).step, 0x01u);
+}
+
+class BarRuling : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        settings.SetRate(48000);
+        settings.tempoMap = TwoSegmentTempoMap();  // 4/4 from bar 1, 3/4 from bar 3, first beat at 48000
+        settings.barsDisplay = true;
+    }
+    ATestTimeSettings settings;
+};
+
+TEST_F(BarRuling, BeatLabelsFollowTheMeterChange)
+{
+    // Zoom 0: 375 pixels a beat, so every beat is labelled.
+    const ARulerFrame frame = FrameAround(240000, 0, 48000);
+    const std::vector<ARulerTick> ticks = Ticks(frame);
+    std::vector<std::string> labels;
+    for (const ARulerTick& t : Majors(ticks)) {
+        labels.push_back(Trimmed(t));
+        EXPECT_EQ(ColumnOf(frame, ParsedPosition(labels.back())), t.x) << labels.back();
+    }
+    const std::vector<std::string> expected = {"0002.03.01", "0002.04.01", "0003.01.01", "0003.02.01",
+                                               "0003.03.01", "0004.01.01"};
+    for (const std::string& label : expected)
+        EXPECT_NE(std::find(labels.begin(), labels.end(), label), labels.end()) << label;
+    EXPECT_EQ(std::find(labels.begin(), labels.end(), "0003.04.01"), labels.end()) << "a fourth beat in 3/4";
+    // Minor ticks every few clocks between the labels.
+    int minors = 0;
+    for (const ARulerTick& t : ticks)
+        minors += t.kind == ATickKind::Minor ? 1 : 0;
+    EXPECT_GT(minors, 40);
+}
+
+TEST_F(BarRuling, BeforeTheFirstBeatTheTextRepeatsUpToIt)
+{
+    const ARulerFrame frame = FrameAround(0, kDefaultZoom, 48000);
+    const std::vector<ARulerTick> ticks = Ticks(frame);
+    const int32_t firstBeat = ColumnOf(frame, 48000);
+    int texts = 0;
+    for (const ARulerTick& t : ticks) {
+        if (t.kind != ATickKind::Text)
+            continue;
+        ++texts;
+        EXPECT_EQ(t.Label(), kBeforeFirstBeat);
+        EXPECT_LT(t.x, firstBeat);
+    }
+    EXPECT_GE(texts, 2);
+    const std::vector<ARulerTick> majors = Majors(ticks);
+    ASSERT_FALSE(majors.empty());
+    EXPECT_EQ(Trimmed(majors[0]), "0001.01.01");
+    EXPECT_EQ(majors[0].x, firstBeat);
+}
+
+TEST_F(BarRuling, TheLastBarIsMarked)
+{
+    ATimePosition last;
+    last.FromPackedDecimal(0x99990101);
+    const int64_t at = last.SampleCount();
+    const ARulerFrame frame = FrameAround(at, 6, 48000);
+    const std::vector<ARulerTick> majors = Majors(Ticks(frame));
+    bool found = false;
+    for (const ARulerTick& t : majors)
+        found = found || (Trimmed(t) == "9999.01.01" && t.x == ColumnOf(frame, at));
+    EXPECT_TRUE(found);
+}
+
+TEST_F(BarRuling, AnEmptyMapDrawsNoRunAwayTicks)
+{
+    settings.tempoMap = ATempoMap{};
+    const std::vector<ARulerTick> ticks = Ticks(FrameAround(480000, kDefaultZoom, 48000));
+    EXPECT_LE(ticks.size(), 64u);
+}

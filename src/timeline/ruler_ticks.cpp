@@ -124,7 +124,12 @@ void ARuling::Timecode()
         if (PackedField(w, 8, 2) >= 24)
             return;
 
-        uint64_t requested = FloorToStep(Normalised(PackedAdd(w, row.step), value), row.step, kTimecodeFieldWidths);
+        // Labels past a field's end (frame 30 at 25 fps) carry before the
+        // step rounds them; a label that loading lowers is one drop-frame
+        // counting skips, rounded as asked and moved on below.
+        const uint64_t asked = PackedAdd(w, row.step);
+        const uint64_t loaded = Normalised(asked, value);
+        uint64_t requested = FloorToStep(loaded < asked ? asked : loaded, row.step, kTimecodeFieldWidths);
         uint64_t got = Normalised(requested, value);
         for (int skips = 0; got < requested && skips < kMaxLabelSkips; ++skips) {
             requested = PackedAdd(requested, kTwoFrames);

@@ -56,7 +56,8 @@ private:
         tick.x = x;
         tick.kind = kind;
         tick.length = static_cast<uint8_t>(std::min(label.size(), sizeof tick.label - 1));
-        std::memcpy(tick.label, label.data(), tick.length);
+        if (tick.length != 0)
+            std::memcpy(tick.label, label.data(), tick.length);
     }
     void AddLabelled(int32_t x, ATimePosition& value, bool subframes)
     {

@@ -10,6 +10,7 @@
 #include "time_settings.h"
 #include "main_view.h"
 #include "main_window.h"
+#include "timeline_views.h"
 
 AApplicationAssembly::AApplicationAssembly() = default;
 
@@ -30,6 +31,8 @@ int AApplicationAssembly::Run(bool compact, AFontInstaller& font, void (*publish
     engine_->Start();
 
     view_ = std::make_unique<AMainView>(*engine_);
+    timelineFactory_ = std::make_unique<AMainTimelineFactory>(*engine_);
+    view_->SetTimelineFactory(timelineFactory_.get());
     font.InstallFont();
     HACCEL accelerators = LoadAcceleratorsA(ModuleInstance(), MAKEINTRESOURCEA(IDR_ACCELERATORS));
 

@@ -12,6 +12,7 @@
 class AUsbLink;
 class AEngine;
 class AMainView;
+class ATimelineFactory;
 
 // Room in the engine's change table for every reading thread.
 inline constexpr unsigned kChangeSubscribers = 16;
@@ -29,5 +30,6 @@ public:
 private:
     std::unique_ptr<AUsbLink> link_;
     std::unique_ptr<AEngine> engine_;
+    std::unique_ptr<ATimelineFactory> timelineFactory_;  // outlives the view
     std::unique_ptr<AMainView> view_;
 };

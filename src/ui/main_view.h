@@ -8,6 +8,7 @@
 #include "meter_bridge.h"
 #include "redraw_scheduler.h"
 #include "status_panel.h"
+#include "timeline_control.h"
 #include "view.h"
 #include "win32_owners.h"
 
@@ -42,8 +43,17 @@ public:
     // Created once when the window is built; deleted by the exit
     // confirmation, or with the view.
     void StartRedrawScheduler(HWND window);
-    void DeleteRedrawScheduler() { scheduler_.reset(); }
+    void DeleteRedrawScheduler();
     bool HasRedrawScheduler() const { return scheduler_ != nullptr; }
+
+    // The ruler and the lanes: the assembly gives the factory, the window
+    // makes them when it lays out its lanes and drops them when it goes.
+    void SetTimelineFactory(ATimelineFactory* factory) { timelineFactory_ = factory; }
+    void CreateTimeline(HWND window, HWND ruler, HWND lanes, int laneHeight);
+    void DestroyTimeline();
+    // Null while there are none.
+    ATimeLineControl* TimeLine() { return timeline_ ? &timeline_->TimeLine() : nullptr; }
+    ATrackListControl* TrackList() { return timeline_ ? &timeline_->TrackList() : nullptr; }
 
     bool blinkPhase = false;
     HWND openEditDialog = nullptr;
@@ -72,6 +82,8 @@ private:
     AStatusPanel panel_;
     AMeterBridge meters_;
     std::unique_ptr<ARedrawScheduler> scheduler_;
+    ATimelineFactory* timelineFactory_ = nullptr;
+    std::unique_ptr<ATimelineViews> timeline_;
     ABitmap leds_[3][2];  // [colour][on]
     ABitmap pages_[2];
     ABitmap keyboard_[2];  // [forwarding]

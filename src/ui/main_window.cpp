@@ -7,11 +7,15 @@
 #include "resource_ids.h"
 #include "change_dispatch.h"
 #include "main_view.h"
+#include "recorder_state.h"
+#include "timeline_control.h"
 #include "startup_box.h"
 #include "status_texts.h"
 #include "time_marker.h"
 #include "window_messages.h"
 
+#include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +31,12 @@ constexpr int kDragSlack = 5;    // cursor moves up to this many pixels are igno
 constexpr UINT kChangesPeriodMs = 50;
 constexpr UINT kTrafficPeriodMs = 100;
 constexpr UINT kBlinkPeriodMs = 250;
+// The recorder's functions a lane selection sends.
+constexpr uint32_t kFunctionSetIn = 19;
+constexpr uint32_t kFunctionSetOut = 20;
+constexpr uint32_t kFunctionLocate = 18;
+constexpr uint32_t kFunctionSelectTracks = 25;
+constexpr uint32_t kFunctionToggleTrackSelection = 29;
 
 int Top(HWND window, int id)
 {
@@ -59,7 +69,12 @@ AMainWindow::AMainWindow(HWND window, AMainView& view, bool modal)
 }
 
 // The Edit submenu goes with the context menu it sits in.
-AMainWindow::~AMainWindow() = default;
+AMainWindow::~AMainWindow()
+{
+    // The ruler and the lanes are children of this window: they go (their
+    // threads first) while it still exists.
+    view_.DestroyTimeline();
+}
 
 void AMainWindow::BuildMenus()
 {
@@ -180,6 +195,7 @@ void AMainWindow::OnInit(HWND window)
         GetWindowRect(nameControl, &name);
     timeMarker_ = CreateTimeMarker(window, lanes, (lanes.bottom - lanes.top) - (name.bottom - name.top));
 
+    view_.CreateTimeline(window, GetDlgItem(window, IDC_TIMELINE), GetDlgItem(window, IDC_TRACK_LANES), pitch_);
     view_.StartRedrawScheduler(window);
     ShowWindow(window, SW_SHOW);
     RaiseTimeMarker();
@@ -251,13 +267,13 @@ void AMainWindow::ReportConnectionFailure()
     DestroyWindow(Window());  // this controller is gone after it
 }
 
-void AMainWindow::ShowWindowMenu(POINT screen)
+bool AMainWindow::ShowWindowMenu(POINT screen)
 {
     RECT placed;
     GetWindowRect(Window(), &placed);
     EnableMenuItem(windowMenu_.Get(), IDM_RESTORE,
                    MF_BYCOMMAND | (placed.left == 0 && placed.top == 0 ? MF_GRAYED : MF_ENABLED));
-    TrackPopupMenu(windowMenu_.Get(), TPM_LEFTALIGN | TPM_TOPALIGN, screen.x, screen.y, 0, Window(), nullptr);
+    return RunMenu(windowMenu_.Get(), TPM_LEFTALIGN | TPM_TOPALIGN, screen);
 }
 
 void AMainWindow::Minimise()
@@ -337,24 +353,122 @@ void AMainWindow::OnPrivateMessage(UINT message, WPARAM wParam)
             KillTimer(Window(), TimerRecordBlink);
         view_.Refresh(Window());
         break;
+    case MsgRedrawTimeline:
+        if (ATimeLineControl* timeline = view_.TimeLine())
+            timeline->FullRebuildAndRedraw(true);
+        break;
+    case MsgRefreshTracks:
+        if (ATrackListControl* lanes = view_.TrackList()) {
+            lanes->RefreshShades();
+            lanes->RequestRedraw();
+        }
+        break;
+    case MsgRescaleTimeline:
+        if (ATimeLineControl* timeline = view_.TimeLine())
+            timeline->Rescale();
+        break;
+    case MsgRedrawTrackNames:
+        if (ATrackListControl* lanes = view_.TrackList())
+            lanes->RedrawTrackNames();
+        break;
     default:
-        // The timeline and the lanes take MsgRedrawTimeline, MsgRefreshTracks,
-        // MsgRescaleTimeline and MsgRedrawTrackNames when they arrive.
         break;
     }
 }
 
-void AMainWindow::OnMouse(UINT message)
+bool AMainWindow::RunMenu(HMENU menu, UINT flags, POINT screen)
+{
+    // The loop of a menu dispatches messages: a connection failure or an
+    // exit confirmed meanwhile destroys the window and this controller
+    // with it, so nothing here is touched once the loop returns unless the
+    // controller is still alive.
+    const std::weak_ptr<int> alive = lifetime_;
+    TrackPopupMenu(menu, flags, screen.x, screen.y, 0, Window(), nullptr);
+    return !alive.expired();
+}
+
+void AMainWindow::SendSelection(bool ctrl)
+{
+    ARecorderState& state = view_.Engine().State();
+    if (ctrl) {
+        selectionIn_ = std::min(selectionIn_, state.InPoint());
+        selectionOut_ = std::max(selectionOut_, state.OutPoint());
+    }
+    view_.SendFunction(kFunctionSetIn, selectionIn_);
+    view_.SendFunction(kFunctionSetOut, selectionOut_);
+}
+
+void AMainWindow::FinishLaneSelection(POINT screen, bool ctrl)
+{
+    ATrackListControl* lanes = view_.TrackList();
+    ALaneSelection selection;
+    const ALaneDragMode mode = lanes != nullptr ? lanes->EndDrag(screen, selection, nullptr, nullptr) : ALaneDragMode::None;
+    ReleaseCapture();
+    if (mode != ALaneDragMode::Select || !selection.completed)
+        return;
+    selectionIn_ = selection.in;
+    selectionOut_ = selection.out;
+    pendingClick_ = selection.plainClick;
+    if (ctrl && selection.plainClick) {
+        if (selection.tracks == 0)
+            return;
+        const uint32_t k = static_cast<uint32_t>(std::countr_zero(selection.tracks));
+        if (view_.Engine().State().IsTrackSelected(k))
+            pendingClick_ = false;
+        view_.SendFunction(kFunctionToggleTrackSelection, 1u << k);
+        return;
+    }
+    if (!ctrl) {
+        view_.SendFunction(kFunctionSelectTracks, selection.tracks);
+        if (selection.plainClick)
+            return;
+    }
+    SendSelection(ctrl);
+}
+
+void AMainWindow::OnLaneDoubleClick(POINT screen, bool ctrl)
+{
+    ATrackListControl* lanes = view_.TrackList();
+    if (pendingClick_) {
+        SendSelection(ctrl);
+        pendingClick_ = false;
+        return;
+    }
+    ALocatePoint mark;
+    int64_t position = 0;
+    if (lanes != nullptr && lanes->FindMarkerAt(screen, mark))
+        mark.Locate();
+    else if (lanes != nullptr && lanes->PositionAt(screen, position))
+        view_.SendFunction(kFunctionLocate, static_cast<uint32_t>(position));
+    else
+        RestoreToOrigin();
+}
+
+void AMainWindow::OnMouse(UINT message, WPARAM wParam, LPARAM lParam)
 {
     POINT cursor;
     GetCursorPos(&cursor);
+    // Lane input takes the point the message carries, the window drag the
+    // cursor.
+    POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    ClientToScreen(Window(), &at);
+    const bool ctrl = (wParam & MK_CONTROL) != 0;
+    ATrackListControl* lanes = view_.TrackList();
     switch (message) {
     case WM_LBUTTONDOWN: {
+        pendingClick_ = false;
+        if (!dragging_ && !selecting_ && lanes != nullptr && lanes->BeginDrag(at, ctrl)) {
+            selecting_ = true;
+            SetCapture(Window());
+            break;
+        }
         POINT client = cursor;
         ScreenToClient(Window(), &client);
         if (client.y >= 0 && client.y < kDragStrip && client.x >= 0 && client.x < kDragStrip) {
             ShowWindowMenu(cursor);
-        } else if (client.y >= 0 && client.y < kDragStrip) {
+            return;  // the controller may be gone
+        }
+        if (client.y >= 0 && client.y < kDragStrip) {
             dragging_ = true;
             moved_ = false;
             dragFrom_ = cursor;
@@ -371,6 +485,8 @@ void AMainWindow::OnMouse(UINT message)
             MoveBy(dx, dy);
             moved_ = true;
             dragFrom_ = cursor;
+        } else if (selecting_ && lanes != nullptr) {
+            lanes->DragTo(at);
         }
         break;
     case WM_LBUTTONUP:
@@ -380,6 +496,23 @@ void AMainWindow::OnMouse(UINT message)
             if (moved_)
                 RedrawWindow(Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
             moved_ = false;
+        } else if (selecting_) {
+            selecting_ = false;
+            FinishLaneSelection(at, ctrl);
+        }
+        break;
+    case WM_LBUTTONDBLCLK:
+        OnLaneDoubleClick(at, ctrl);
+        break;
+    case WM_RBUTTONDOWN:
+        if (selecting_) {
+            selecting_ = false;
+            if (lanes != nullptr)
+                lanes->CancelDrag();
+            ReleaseCapture();
+        } else if (lanes != nullptr && lanes->InLaneArea(at)) {
+            RunMenu(contextMenu_.Get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at);
+            return;  // the controller may be gone
         }
         break;
     }
@@ -412,11 +545,7 @@ void AMainWindow::Paint()
     view_.Meters().PaintBridge(meterScroll_, view_.Engine().State().ArmedTracks());
     view_.Panel().DrawAll();
 
-    // The ruler and the lanes get their own drawers; until then they show
-    // plain.
-    FillColour(dc, ControlRect(IDC_TIMELINE), RGB(255, 255, 255));
     const RECT lanes = ControlRect(IDC_TRACK_LANES);
-    FillColour(dc, lanes, RGB(255, 255, 255));
 
     // A black and a white line across the button column at each lane's
     // top, so each button row reads as the start of its lane.
@@ -434,6 +563,8 @@ void AMainWindow::Paint()
         SelectObject(dc, GetStockObject(BLACK_PEN));
     }
     FillColour(dc, ControlRect(IDC_PROJECT_BOX), kProjectBox);
+    if (ATrackListControl* lanes = view_.TrackList())
+        lanes->RequestRedraw();
 }
 
 INT_PTR AMainWindow::StaticColours(HDC dc, HWND control)
@@ -493,7 +624,9 @@ INT_PTR AMainWindow::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_LBUTTONDOWN:
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP:
-        OnMouse(message);
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+        OnMouse(message, wParam, lParam);
         return TRUE;
     case WM_KEYDOWN:
     case WM_KEYUP:
@@ -537,7 +670,8 @@ INT_PTR AMainWindow::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM 
         case SC_KEYMENU: {
             POINT at{5, 5};
             ClientToScreen(window, &at);
-            ShowWindowMenu(at);
+            if (!ShowWindowMenu(at))
+                return TRUE;  // the window is gone: nothing of it may be touched
             return Answer(0);
         }
         case SC_RESTORE:

@@ -10,6 +10,7 @@
 #include "win32_owners.h"
 
 #include <cstdint>
+#include <memory>
 
 class AMainView;
 
@@ -32,13 +33,18 @@ private:
     void DispatchChangeBits();
     void ConfirmExit();
     void ReportConnectionFailure();
-    void ShowWindowMenu(POINT screen);
+    // False when the window went while the menu was up.
+    bool ShowWindowMenu(POINT screen);
+    bool RunMenu(HMENU menu, UINT flags, POINT screen);
+    void FinishLaneSelection(POINT screen, bool ctrl);
+    void OnLaneDoubleClick(POINT screen, bool ctrl);
+    void SendSelection(bool ctrl);
     void Minimise();
     void RestoreToOrigin();
     void MoveBy(int dx, int dy);
     void RaiseTimeMarker();
     void OnPrivateMessage(UINT message, WPARAM wParam);
-    void OnMouse(UINT message);
+    void OnMouse(UINT message, WPARAM wParam, LPARAM lParam);
     void EraseBackground(HDC dc);
     void Paint();
     // The compact layout's arrows: 0 or kMeterScrollRight.
@@ -67,6 +73,13 @@ private:
     // either one destroys this controller.
     bool boxOpen_ = false;
     bool failurePending_ = false;
+    // The lane selection (Select or a marker drag) holds the mouse.
+    bool selecting_ = false;
+    bool pendingClick_ = false;
+    uint32_t selectionIn_ = 0;
+    uint32_t selectionOut_ = 0;
+    // Expires with the controller: code after a modal loop checks it.
+    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };
 
 class AMainWindowFactory : public AControllerFactory {

@@ -1,5 +1,7 @@
 #include "redraw_scheduler.h"
 
+#include "timeline_control.h"
+
 #include "engine.h"
 #include "meter_bridge.h"
 #include "status_panel.h"
@@ -32,11 +34,16 @@ bool ARedrawScheduler::StartWorkers()
 {
     // Start order: "MeterRedraw", then "TimeScroll" (which starts
     // "TimeDraw"); StopWorkers stops them in reverse.
-    return meterRedraw_.Start({"MeterRedraw", &ARedrawScheduler::MeterRedrawMain, this, kRedrawPriority, 0});
+    const bool started = meterRedraw_.Start({"MeterRedraw", &ARedrawScheduler::MeterRedrawMain, this, kRedrawPriority, 0});
+    if (targets_.timeline != nullptr)
+        targets_.timeline->StartScrolling();
+    return started;
 }
 
 void ARedrawScheduler::StopWorkers()
 {
+    if (targets_.timeline != nullptr)
+        targets_.timeline->StopScrolling();
     meterRedraw_.Stop(true);
 }
 

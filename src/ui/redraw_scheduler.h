@@ -21,11 +21,13 @@
 class AEngine;
 class AMeterBridge;
 class AStatusPanel;
+class ATimelineViews;
 
 // What "EngineData" drives besides the engine.
 struct ARedrawTargets {
     AMeterBridge* meters = nullptr;
     AStatusPanel* panel = nullptr;
+    ATimelineViews* timeline = nullptr;  // its "TimeScroll" and "TimeDraw"
 };
 
 class ARedrawScheduler {

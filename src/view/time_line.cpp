@@ -1,0 +1,274 @@
+#include "time_line.h"
+
+#include "program.h"
+#include "recorder_state.h"
+#include "settings.h"
+#include "time_settings.h"
+#include "track_list_draw.h"
+#include "view_placement.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr const char* kZoomSetting = "Zoom";
+constexpr const char* kScrollSetting = "Scroll";
+constexpr const char* kNamesSetting = "TrackNames";
+constexpr uint32_t kDefaultScroll = 5;
+constexpr int kMajorTick = 10;
+constexpr int kMinorTick = 5;
+constexpr int kLabelTop = 20;
+constexpr int kRulerFontPoints = 8;
+// What the build thread may still be drawing when the window goes.
+constexpr DWORD kBuildSettleMs = 500;
+
+void RegisterRulerClass(WNDPROC procedure)
+{
+    static const bool registered = [procedure] {
+        WNDCLASSEXA cls = {};
+        cls.cbSize = sizeof cls;
+        cls.lpfnWndProc = procedure;
+        cls.cbWndExtra = sizeof(LONG_PTR);
+        cls.hInstance = ModuleInstance();
+        cls.hCursor = LoadCursor(nullptr, IDC_ARROW);
+        cls.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+        cls.lpszClassName = kTimeLineClass;
+        return RegisterClassExA(&cls) != 0;
+    }();
+    (void)registered;
+}
+
+int32_t ToSigned(uint32_t stored) { return static_cast<int32_t>(stored); }
+
+}  // namespace
+
+ATimeLine::ATimeLine(HWND placeholder, ATrackListDraw& lanes, ARecorderState& state) : lanes_(lanes), state_(state)
+{
+    buildEvent_.Create(false, false);
+    const RECT r = PlaceOver(placeholder);
+    width_ = r.right - r.left;
+    height_ = r.bottom - r.top;
+
+    RegisterRulerClass(&ATimeLine::WindowProcedure);
+    window_ = CreateWindowExA(0, kTimeLineClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, r.left, r.top, width_,
+                              height_, GetParent(placeholder), nullptr, ModuleInstance(), nullptr);
+    if (window_ != nullptr)
+        SetWindowLongPtrA(window_, kOwnerSlot, reinterpret_cast<LONG_PTR>(this));
+
+    // The level read is kept for nothing: scrolling always starts at the
+    // finest level and adapts from there.
+    Settings().ReadNumber(kScrollSetting, kDefaultScroll);
+    scrollLevel_ = 1;
+    zoomLevel_ = std::clamp(ToSigned(Settings().ReadNumber(kZoomSetting, kDefaultZoom)), kZoomClosest, kZoomWidest);
+
+    lanes_.SetTimeLine(this);
+    Rescale();
+    lanes_.SetNamesShown(Settings().ReadNumber(kNamesSetting, lanes_.NamesShown() ? 1 : 0) != 0);
+
+    {
+        AWindowDC screen(window_);
+        LOGFONTA font = {};
+        font.lfHeight = -MulDiv(kRulerFontPoints, screen ? GetDeviceCaps(screen.Get(), LOGPIXELSY) : 96, 72);
+        std::strcpy(font.lfFaceName, "MS Sans Serif");
+        font_.Reset(CreateFontIndirectA(&font));
+        pictureDC_.Reset(CreateCompatibleDC(screen.Get()));
+        labelWidth_ = Width("00:00:00.00");
+        pictureWidth_ = 3 * width_ + 2 * labelWidth_;
+        picture_.Reset(CreateCompatibleBitmap(screen.Get(), pictureWidth_, kRulerHeight));
+        SelectObject(pictureDC_.Get(), picture_.Get());
+    }
+    buildThread_.Start({"BuildBitmap", &ATimeLine::BuildMain, this, 0, 0});
+    BuildBitmaps();
+}
+
+ATimeLine::~ATimeLine()
+{
+    buildThread_.Stop(true);
+    Sleep(kBuildSettleMs);
+    if (window_ != nullptr)
+        DestroyWindow(window_);
+    Settings().WriteNumber(kScrollSetting, static_cast<uint32_t>(ScrollLevel()));
+    Settings().WriteNumber(kZoomSetting, static_cast<uint32_t>(ZoomLevel()));
+    Settings().WriteNumber(kNamesSetting, lanes_.NamesShown() ? 1 : 0);
+    lanes_.SetTimeLine(nullptr);
+}
+
+int ATimeLine::Width(std::string_view text)
+{
+    if (!pictureDC_)
+        return 0;
+    ASelectedObject font(pictureDC_.Get(), font_.Get());
+    SIZE size = {};
+    GetTextExtentPoint32A(pictureDC_.Get(), text.data(), static_cast<int>(text.size()), &size);
+    return size.cx;
+}
+
+void ATimeLine::Rescale()
+{
+    double pps;
+    {
+        ALockGuard guard(scaleLock_);
+        pixelsPerSample_ = PixelsPerSampleAt(zoomLevel_);
+        pps = pixelsPerSample_;
+        visibleSeconds_ = VisibleSeconds(width_, state_.SampleRate(), pps);
+    }
+    lanes_.SetScale(pps);
+    ALockGuard stateGuard(state_.Lock());
+    state_.SetWaveHalfSpan(WaveHalfSpanOf(width_, pps));
+    state_.SetWaveResolution(WaveResolutionOf(pps));
+}
+
+void ATimeLine::Zoom(int32_t direction)
+{
+    {
+        ALockGuard guard(scaleLock_);
+        const int32_t next = zoomLevel_ + direction;
+        if (next < kZoomClosest || next > kZoomWidest)
+            return;
+        zoomLevel_ = next;
+        scrollLevel_ = std::max(scrollLevel_ - 1, 1);
+    }
+    Rescale();
+    FullRebuildAndRedraw(true);
+}
+
+int32_t ATimeLine::ZoomLevel() { return LockedCopy(scaleLock_, zoomLevel_); }
+double ATimeLine::PixelsPerSample() { return LockedCopy(scaleLock_, pixelsPerSample_); }
+int32_t ATimeLine::ScrollLevel() { return LockedCopy(scaleLock_, scrollLevel_); }
+
+void ATimeLine::SetScrollLevel(int32_t level)
+{
+    ALockGuard guard(scaleLock_);
+    scrollLevel_ = std::max(level, 1);
+}
+
+void ATimeLine::DrawRuler()
+{
+    if (!pictureDC_ || !picture_)
+        return;
+    HDC dc = pictureDC_.Get();
+    RECT all{0, 0, pictureWidth_, kRulerHeight};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+
+    double pps;
+    double seconds;
+    {
+        ALockGuard guard(scaleLock_);
+        pps = pixelsPerSample_;
+        seconds = visibleSeconds_;
+    }
+    const uint32_t rate = state_.SampleRate();
+    span_ = SpanAround(centre_.load(), rate, seconds);
+    ARulerFrame frame;
+    frame.spanStart = span_.start;
+    frame.spanEnd = span_.end;
+    frame.pixelsPerSample = pps;
+    frame.pictureWidth = pictureWidth_;
+    frame.sampleRate = rate;
+    ComputeRulerTicks(frame, *this, ticks_);
+
+    ASelectedObject font(dc, font_.Get());
+    ASelectedObject pen(dc, GetStockObject(WHITE_PEN));
+    SetTextColor(dc, RGB(255, 255, 255));
+    SetBkColor(dc, RGB(0, 0, 0));
+    SetBkMode(dc, OPAQUE);
+    for (const ARulerTick& tick : ticks_) {
+        const std::string_view label = tick.Label();
+        if (tick.kind != ATickKind::Text) {
+            MoveToEx(dc, tick.x, 0, nullptr);
+            LineTo(dc, tick.x, tick.kind == ATickKind::Major ? kMajorTick : kMinorTick);
+        }
+        if (label.empty())
+            continue;
+        const int left = tick.kind == ATickKind::Text ? tick.x : tick.x - Width(label) / 2;
+        TextOutA(dc, left, kLabelTop, label.data(), static_cast<int>(label.size()));
+    }
+}
+
+void ATimeLine::Blit()
+{
+    ALockGuard guard(pictureLock_);
+    if (window_ != nullptr && pictureDC_) {
+        const int64_t centre = centre_.load();
+        const int32_t offset = SliceOffset(centre, span_, PixelsPerSample(), width_);
+        AWindowDC dc(window_);
+        if (dc)
+            BitBlt(dc.Get(), 0, 0, width_, height_, pictureDC_.Get(), offset, 0, SRCCOPY);
+    }
+    lanes_.Draw(centre_.load());
+}
+
+void ATimeLine::BuildBitmaps()
+{
+    ALockGuard guard(pictureLock_);
+    DrawRuler();
+    lanes_.RequestBuild();
+}
+
+void ATimeLine::FullRebuildAndRedraw(bool copy)
+{
+    ALockGuard guard(pictureLock_);
+    DrawRuler();
+    lanes_.ForceRebuild();
+    if (copy)
+        Blit();
+}
+
+void ATimeLine::ForceLanes()
+{
+    lanes_.ForceRebuild();
+}
+
+void ATimeLine::ScrollTo(int64_t position)
+{
+    Blit();
+    if (position == centre_.load())
+        return;
+    centre_.store(position);
+    double seconds;
+    {
+        ALockGuard guard(scaleLock_);
+        seconds = visibleSeconds_;
+    }
+    ASpan span;
+    {
+        ALockGuard guard(pictureLock_);
+        span = span_;
+    }
+    if (NeedsRebuild(position, span, state_.SampleRate(), seconds))
+        buildEvent_.Set();
+}
+
+int ATimeLine::BuildMain(AThread& thread, void* argument)
+{
+    auto* self = static_cast<ATimeLine*>(argument);
+    AHandle handles[2] = {thread.StopEvent(), self->buildEvent_.Handle()};
+    const AWaitList wait(handles, 2);
+    while (wait.Wait(kInfinite) == 1)
+        self->BuildBitmaps();
+    return 0;
+}
+
+LRESULT CALLBACK ATimeLine::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* self = reinterpret_cast<ATimeLine*>(GetWindowLongPtrA(window, kOwnerSlot));
+    if (self == nullptr)
+        return DefWindowProcA(window, message, wParam, lParam);
+    switch (message) {
+    case WM_PAINT: {
+        APaintDC paint(window);
+        self->FullRebuildAndRedraw(true);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_LBUTTONDOWN:
+        self->ZoomIn();
+        return 0;
+    case WM_RBUTTONDOWN:
+        self->ZoomOut();
+        return 0;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}

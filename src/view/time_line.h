@@ -1,0 +1,90 @@
+#pragma once
+// The time ruler above the lanes and the owner of the view's zoom. The
+// ruler is a picture three window widths wide (plus two labels) centred on
+// the play position; while the recorder plays the window only copies a
+// different slice of it, and the "BuildBitmap" thread redraws it when the
+// play position comes within half a window of either end. It sets the
+// scale the lanes and the overview fetch use.
+//
+// Locks: the scale lock guards the zoom, the scale and the scrolling
+// level; the picture lock the picture, the span and the drawing. They are
+// never held together; the picture lock comes before the lanes' drawing
+// lock.
+
+#include "event.h"
+#include "lock.h"
+#include "ruler_ticks.h"
+#include "thread.h"
+#include "timeline_control.h"
+#include "timeline_scale.h"
+#include "win32_owners.h"
+
+#include <atomic>
+#include <vector>
+
+class ARecorderState;
+class ATrackListDraw;
+
+inline constexpr const char* kTimeLineClass = "ATimeLine";
+inline constexpr int32_t kRulerHeight = 50;
+
+class ATimeLine : public ATimeLineControl, private ATextWidth {
+public:
+    // Over the client area of `placeholder`; reads "Zoom", "Scroll" and
+    // "TrackNames".
+    ATimeLine(HWND placeholder, ATrackListDraw& lanes, ARecorderState& state);
+    // Writes the three settings back.
+    ~ATimeLine() override;
+    ATimeLine(const ATimeLine&) = delete;
+    ATimeLine& operator=(const ATimeLine&) = delete;
+
+    void Rescale() override;
+    void ZoomIn() override { Zoom(-1); }
+    void ZoomOut() override { Zoom(+1); }
+    void FullRebuildAndRedraw(bool copy) override;
+    void ScrollTo(int64_t position) override;
+    void ForceLanes() override;
+    int32_t ZoomLevel() override;
+    double PixelsPerSample() override;
+    int32_t ScrollLevel() override;
+    void SetScrollLevel(int32_t level) override;
+    bool ScrollingEnabled() override { return true; }
+
+    // The last play position given to ScrollTo.
+    int64_t Centre() const { return centre_.load(); }
+    void BuildBitmaps();
+    HWND Window() const { return window_; }
+
+private:
+    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static int BuildMain(AThread& thread, void* timeline);
+    int Width(std::string_view text) override;
+    void Zoom(int32_t direction);
+    void DrawRuler();
+    void Blit();
+
+    ATrackListDraw& lanes_;
+    ARecorderState& state_;
+    HWND window_ = nullptr;
+    int32_t width_ = 0;
+    int32_t height_ = 0;
+
+    ALock scaleLock_;
+    int32_t zoomLevel_ = kDefaultZoom;
+    int32_t scrollLevel_ = 1;
+    double pixelsPerSample_ = 1.0 / 256;
+    double visibleSeconds_ = 0;
+
+    ALock pictureLock_;
+    std::atomic<int64_t> centre_{0};
+    ASpan span_;
+    int32_t labelWidth_ = 0;
+    int32_t pictureWidth_ = 0;
+    AFont font_;
+    ABitmap picture_;
+    AMemoryDC pictureDC_;  // after the picture: it goes first
+    std::vector<ARulerTick> ticks_;
+
+    AEvent buildEvent_;
+    AThread buildThread_;
+};

@@ -1,0 +1,46 @@
+#pragma once
+// The two threads that make the timeline follow the recorder: "TimeScroll"
+// runs a periodic timer whose period follows the zoom and the scrolling
+// level; "TimeDraw" extrapolates the play position at every tick, scrolls
+// the ruler and the lanes to it, redraws the lanes when the transport stops
+// or regions and overviews arrive, and adapts the scrolling level to what
+// the machine keeps up with.
+
+#include "event.h"
+#include "scroll_timing.h"
+#include "thread.h"
+
+class AEngine;
+class ATimeLine;
+class ATrackListDraw;
+
+class ATimeScroller {
+public:
+    ATimeScroller(AEngine& engine, ATimeLine& timeline, ATrackListDraw& lanes);
+    ~ATimeScroller();  // stops the threads
+    ATimeScroller(const ATimeScroller&) = delete;
+    ATimeScroller& operator=(const ATimeScroller&) = delete;
+
+    // "TimeScroll", which starts "TimeDraw".
+    bool Start();
+    void Stop();
+    // Makes "TimeScroll" take up a new zoom or level now.
+    void Retune() { retune_.Set(); }
+
+    // One tick of "TimeDraw", for the thread and the benchmark.
+    void Tick();
+
+private:
+    static int TimeScrollMain(AThread& thread, void* scroller);
+    static int TimeDrawMain(AThread& thread, void* scroller);
+
+    AEngine& engine_;
+    ATimeLine& timeline_;
+    ATrackListDraw& lanes_;
+    AEvent retune_;
+    AEvent tick_;
+    AThread timeScroll_;
+    AThread timeDraw_;
+    AAdaptiveLevel adaptive_;
+    double previousSpeed_ = 0;
+};

@@ -1,0 +1,125 @@
+#include "track_lane.h"
+
+#include "lock.h"
+#include "track.h"
+#include "wave_cache.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint32_t kColumnsPerRead = 3072;
+
+COLORREF Colour(uint32_t bgr) { return static_cast<COLORREF>(bgr); }
+
+void Fill(HDC dc, const ARect& r, uint32_t colour)
+{
+    if (r.Empty())
+        return;
+    const RECT area{r.left, r.top, r.right, r.bottom};
+    SetBkColor(dc, Colour(colour));
+    ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &area, nullptr, 0, nullptr);
+}
+
+}  // namespace
+
+ATrackLane::ATrackLane(int32_t track, ATrack* source, int32_t top, int32_t bottom)
+    : track_(track), source_(source), top_(top), bottom_(bottom)
+{
+}
+
+void ATrackLane::DrawRegions(const ALaneStripContext& context)
+{
+    if (source_ == nullptr)
+        return;
+    const AStripScale& strip = context.strip;
+    const ALaneMarks marks{context.inPoint, context.outPoint, (context.selectedTracks >> track_ & 1) != 0,
+                           (context.activeTracks >> track_ & 1) != 0};
+    HDC dc = context.dc;
+    ALockGuard trackGuard(source_->Lock());
+    const uint32_t count = source_->RegionCount();
+    uint32_t index = std::min(hint_, count == 0 ? 0 : count - 1);
+    // Back while the region there starts at or after the strip, then on.
+    while (index > 0) {
+        ARegion* region = source_->Region(index);
+        if (region == nullptr || region->Start() < strip.from)
+            break;
+        --index;
+    }
+    bool hintSet = false;
+    for (; index < count; ++index) {
+        ARegion* region = source_->Region(index);
+        if (region == nullptr)
+            break;
+        uint32_t start, length;
+        uint8_t shade;
+        {
+            ALockGuard regionGuard(region->Lock());
+            start = region->Start();
+            length = region->Length();
+            shade = region->Shade();
+        }
+        if (start > strip.to)
+            break;
+        if (length == 0 || static_cast<int64_t>(start) + length - 1 < strip.from)
+            continue;
+        if (!hintSet) {
+            hint_ = index;
+            hintSet = true;
+        }
+        ARegionBox box;
+        if (!LayOutRegion(strip, top_, bottom_, start, length, shade, marks, box))
+            continue;
+        Fill(dc, box.block, box.fill);
+        Fill(dc, box.selected, box.selectedFill);
+        ASelectedObject pen(dc, GetStockObject(BLACK_PEN));
+        MoveToEx(dc, box.block.left, box.block.top, nullptr);
+        LineTo(dc, box.block.right, box.block.top);
+        MoveToEx(dc, box.block.left, box.block.bottom - 1, nullptr);
+        LineTo(dc, box.block.right, box.block.bottom - 1);
+        if (box.leftEdge) {
+            MoveToEx(dc, box.block.left, box.block.top, nullptr);
+            LineTo(dc, box.block.left, box.block.bottom);
+        }
+        if (box.rightEdge) {
+            MoveToEx(dc, box.block.right - 1, box.block.top, nullptr);
+            LineTo(dc, box.block.right - 1, box.block.bottom);
+        }
+        if (context.waveformsOn && !box.wave.Empty())
+            DrawWave(context, index, box, shade);
+    }
+}
+
+void ATrackLane::DrawWave(const ALaneStripContext& context, uint32_t regionIndex, const ARegionBox& box, uint8_t shade)
+{
+    ARegion* region = source_->Region(regionIndex);
+    const uint32_t spp = std::max<uint32_t>(context.samplesPerPixel, 1);
+    if (region == nullptr || !region->HasCacheFor(spp))
+        return;
+    UpdateWaveRows(rows_, bottom_ - top_, gain_);
+    HDC dc = context.dc;
+    APen pen(CreatePen(PS_SOLID, 1, Colour(WavePenColour(shade))));
+    ASelectedObject selected(dc, pen.Get());
+    const int32_t width = box.wave.right - box.wave.left;
+    std::vector<WavePoint> read(std::min<uint32_t>(static_cast<uint32_t>(width), kColumnsPerRead));
+    for (int32_t done = 0; done < width;) {
+        const int32_t n = std::min<int32_t>(width - done, kColumnsPerRead);
+        const int64_t first = box.waveFrom + static_cast<int64_t>(done) * spp;
+        region->ReadWave(static_cast<uint32_t>(first), static_cast<uint32_t>(n), read.data());
+        columns_.resize(n);
+        for (int32_t i = 0; i < n; ++i)
+            columns_[i] = AWaveColumn{read[i].valid != 0, read[i].first, read[i].second};
+        lines_.clear();
+        WaveLines(columns_.data(), n, box.wave.left + done, box.wave.top, spp == 1, rows_, lines_);
+        points_.clear();
+        counts_.clear();
+        for (const AWaveLine& line : lines_) {
+            points_.push_back(POINT{line.x0, line.y0});
+            points_.push_back(POINT{line.x1, line.y1});
+            counts_.push_back(2);
+        }
+        if (!counts_.empty())
+            PolyPolyline(dc, points_.data(), counts_.data(), static_cast<DWORD>(counts_.size()));
+        done += n;
+    }
+}

@@ -1,0 +1,53 @@
+#pragma once
+// One track's lane: its rows in the lanes' picture, and the drawing of its
+// regions with their waveforms into a strip.
+
+#include "lane_layout.h"
+#include "win32_owners.h"
+
+#include <cstdint>
+#include <vector>
+
+class ATrack;
+
+// What a strip's lanes share.
+struct ALaneStripContext {
+    HDC dc = nullptr;
+    AStripScale strip;
+    uint32_t inPoint = 0;
+    uint32_t outPoint = 0;
+    uint32_t selectedTracks = 0;
+    uint32_t activeTracks = 0;
+    bool waveformsOn = true;
+    uint32_t samplesPerPixel = 256;
+};
+
+class ATrackLane {
+public:
+    ATrackLane(int32_t track, ATrack* source, int32_t top, int32_t bottom);
+
+    int32_t Track() const { return track_; }
+    int32_t Top() const { return top_; }
+    int32_t Bottom() const { return bottom_; }
+    ATrack* Source() const { return source_; }
+    void SetWaveGain(int32_t gain) { gain_ = gain; }
+    // Forgets the region it found last (the regions were cleared).
+    void ClearDrawingState() { hint_ = 0; }
+
+    void DrawRegions(const ALaneStripContext& context);
+
+private:
+    void DrawWave(const ALaneStripContext& context, uint32_t regionIndex, const ARegionBox& box, uint8_t shade);
+
+    int32_t track_;
+    ATrack* source_;
+    int32_t top_;
+    int32_t bottom_;
+    int32_t gain_ = 1;
+    uint32_t hint_ = 0;
+    AWaveRows rows_;
+    std::vector<AWaveColumn> columns_;
+    std::vector<AWaveLine> lines_;
+    std::vector<POINT> points_;
+    std::vector<DWORD> counts_;
+};

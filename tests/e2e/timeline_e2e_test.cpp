@@ -1,0 +1,219 @@
+// The timeline from the outside: the demo project's regions and overviews
+// on the lanes where their samples put them, a lane selection sending its
+// functions, and a connection failure while a menu is open. Under Wine on a
+// 1024 x 768 Xvfb screen, against quill24-sim.exe.
+
+#include "e2e/program_process_win32.h"
+#include "resource_ids.h"
+#include "link/sim_process_win32.h"
+#include "sim_state.h"
+#include "project_data.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr DWORD kWindowTimeoutMs = 20000;
+constexpr DWORD kExitTimeoutMs = 20000;
+constexpr DWORD kPictureTimeoutMs = 20000;
+constexpr int kSamplesPerPixel = 256;  // the default zoom
+
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    while (!condition()) {
+        if (GetTickCount() - start > timeoutMs)
+            return false;
+        Sleep(50);
+    }
+    return true;
+}
+
+RECT ScreenRect(HWND window, int id)
+{
+    RECT r = {};
+    if (HWND control = GetDlgItem(window, id))
+        GetWindowRect(control, &r);
+    return r;
+}
+
+COLORREF ScreenPixel(int x, int y)
+{
+    HDC screen = GetDC(nullptr);
+    const COLORREF c = GetPixel(screen, x, y);
+    ReleaseDC(nullptr, screen);
+    return c;
+}
+
+struct ATimelineRun {
+    ASimProcess sim;
+    AProgramProcess program;
+    HWND window = nullptr;
+    HWND lanes = nullptr;  // the lanes' own window over control 1077
+    RECT laneRect = {};
+    int pitch = 0;
+
+    void Start()
+    {
+        std::string error;
+        ASSERT_TRUE(sim.Start(error)) << error;
+        ASSERT_TRUE(program.Start(sim.Path(), error)) << error;
+        window = program.WaitForWindow("#32770", "Tovex Quill24", kWindowTimeoutMs);
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(WaitForText(window, IDC_PROJECT_NAME, "Demo Session", 10000), "Demo Session");
+        lanes = FindWindowExA(window, nullptr, "ATrackLanes", nullptr);
+        ASSERT_NE(lanes, nullptr);
+        GetWindowRect(lanes, &laneRect);
+        pitch = ScreenRect(window, IDC_TRACK_NUMBER_FIRST + 1).top - ScreenRect(window, IDC_TRACK_NUMBER_FIRST).top;
+        ASSERT_GT(pitch, 4);
+        // The start-up box covers the middle of the lanes for 2 s.
+        ASSERT_TRUE(WaitUntil([this] { return program.FindTopWindow("#32770", nullptr) == window; }, 10000));
+    }
+    // The screen column of a sample while the transport stands at 0: the
+    // play position is at the middle of the lanes.
+    int Column(uint32_t sample) const
+    {
+        return laneRect.left + (laneRect.right - laneRect.left) / 2 + static_cast<int>(sample / kSamplesPerPixel);
+    }
+    int LaneTop(int track) const { return laneRect.top + track * pitch; }
+    void Click(int x, int y, WPARAM keys)
+    {
+        POINT at{x, y};
+        ScreenToClient(lanes, &at);
+        PostMessageA(lanes, WM_LBUTTONDOWN, MK_LBUTTON | keys, MAKELPARAM(at.x, at.y));
+        PostMessageA(lanes, WM_LBUTTONUP, keys, MAKELPARAM(at.x, at.y));
+    }
+};
+
+// Regions of the demo project that start in the right half of the lanes,
+// with room before them (no region of their track ends just before).
+std::vector<sim::ARegionData> VisibleRegions(const ATimelineRun& run)
+{
+    std::vector<sim::ARegionData> shown;
+    const uint32_t halfWidth = static_cast<uint32_t>(run.laneRect.right - run.laneRect.left) / 2;
+    const std::vector<sim::ARegionData> all = sim::DemoProjectData(48000).regions;
+    for (const sim::ARegionData& r : all) {
+        if (r.track >= 24 || r.start / kSamplesPerPixel + 8 >= halfWidth || r.start == 0)
+            continue;
+        bool abutted = false;
+        for (const sim::ARegionData& other : all)
+            abutted = abutted || (other.track == r.track && other.End() <= r.start &&
+                                  other.End() + 4 * kSamplesPerPixel > r.start);
+        if (!abutted)
+            shown.push_back(r);
+    }
+    return shown;
+}
+
+bool IsRegionFill(COLORREF c)
+{
+    return c == RGB(0x3C, 0x6E, 0xD2) || c == RGB(0xC0, 0xC0, 0xC0);
+}
+
+bool IsWavePen(COLORREF c)
+{
+    return c == RGB(0x46, 0x46, 0x46) || c == RGB(0x96, 0x96, 0x96);
+}
+
+}  // namespace
+
+// The program on the demo project with its main window and lanes found.
+class Timeline : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        run.Start();
+        if (!HasFatalFailure())
+            regions = VisibleRegions(run);
+    }
+    ATimelineRun run;
+    std::vector<sim::ARegionData> regions;
+};
+
+TEST_F(Timeline, DemoRegionsAndTheirOverviewsStandWhereTheirSamplesSay)
+{
+    ASSERT_FALSE(regions.empty());
+    // The lanes once drawn, beside the full layout's screenshot.
+    WaitUntil([&] { return ScreenPixel(run.Column(regions[0].start) + 3, run.LaneTop(regions[0].track) + 1) == 0; }, 5000);
+    if (const char* shot = getenv("Q24_E2E_SCREENSHOT")) {
+        std::string path(shot);
+        path.replace(path.rfind(".bmp"), 4, "-timeline.bmp");
+        EXPECT_TRUE(SaveScreenshot(path));
+    }
+    sim::AState model;  // the demo project as the simulator computes its overviews
+    model.project.sampleRate = 48000;
+    for (const sim::ARegionData& r : regions) {
+        const int left = run.Column(r.start);
+        const int top = run.LaneTop(r.track);
+        SCOPED_TRACE(testing::Message() << "track " << int(r.track) << " start " << r.start << " at x " << left);
+        // The block's top edge is black over the region and the lane's
+        // gradient just before it.
+        EXPECT_TRUE(WaitUntil([&] { return ScreenPixel(left + 3, top + 1) == RGB(0, 0, 0); }, kPictureTimeoutMs));
+        EXPECT_EQ(ScreenPixel(left, top + run.pitch / 2), RGB(0, 0, 0)) << "left edge";
+        const COLORREF before = ScreenPixel(left - 2, top + 2);
+        EXPECT_FALSE(IsRegionFill(before) || before == RGB(0, 0, 0)) << std::hex << before;
+
+        // A column inside: the overview's line runs from the upper to the
+        // lower row of the point the simulator computes there.
+        const int x = left + 5;
+        const uint32_t sample = r.start + 5 * kSamplesPerPixel;
+        uint8_t upper = 128, lower = 128;
+        sim::OverviewPoint(model, r.track, sample - sample % kSamplesPerPixel, kSamplesPerPixel, upper, lower);
+        const int h = run.pitch - 4;
+        const auto row = [h](int k) { return std::clamp((h - (63 + h * (k - 128)) / 127) / 2, 0, h - 1); };
+        const int boxTop = top + 2;
+        EXPECT_TRUE(WaitUntil([&] { return IsWavePen(ScreenPixel(x, boxTop + (row(upper) + row(lower)) / 2)); },
+                              kPictureTimeoutMs))
+            << "no overview line at x " << x;
+        const int above = std::min(row(upper), row(lower)) - 2;
+        if (above >= 0) {
+            EXPECT_FALSE(IsWavePen(ScreenPixel(x, boxTop + above))) << "the line reaches above its point";
+        }
+    }
+}
+
+TEST_F(Timeline, ALaneSelectionSendsItsFunctions)
+{
+    ASSERT_FALSE(regions.empty());
+    const sim::ARegionData& r = regions.front();
+    ASSERT_EQ(run.sim.Control("log clear"), "ok");
+    // A plain click on the region: its track (function 25 with its bit).
+    const int y = run.LaneTop(r.track) + run.pitch / 2;
+    run.Click(run.Column(r.start) + 4, y, 0);
+    const std::string track = "argument=" + std::to_string(1u << r.track);
+    EXPECT_TRUE(WaitUntil([&] { return run.sim.Control("log").find("code=26 " + track) != std::string::npos; }, 5000))
+        << run.sim.Control("log");
+    // A drag over two lanes: the tracks, then In and Out (19, 20).
+    POINT from{run.Column(r.start) + 2, run.LaneTop(r.track) + 2};
+    POINT to{run.Column(r.start) + 40, run.LaneTop(r.track) + run.pitch + 2};
+    ScreenToClient(run.lanes, &from);
+    ScreenToClient(run.lanes, &to);
+    PostMessageA(run.lanes, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+    PostMessageA(run.lanes, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+    PostMessageA(run.lanes, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+    EXPECT_TRUE(WaitUntil([&] { return run.sim.Control("log").find("code=21") != std::string::npos; }, 5000));
+    const std::string log = run.sim.Control("log");
+    const size_t tracks = log.find("code=26 argument=" + std::to_string(3u << r.track));
+    ASSERT_NE(tracks, std::string::npos) << log;
+    const size_t in = log.find("code=20", tracks);
+    ASSERT_NE(in, std::string::npos) << log;
+    EXPECT_NE(log.find("code=21", in), std::string::npos) << log;
+}
+
+TEST_F(Timeline, TheLinkFailingWhileAMenuIsOpenEndsWithMinus2)
+{
+    // Alt's menu: the window menu at client point (5,5), in its modal loop.
+    PostMessageA(run.window, WM_SYSCOMMAND, SC_KEYMENU, 0);
+    ASSERT_NE(run.program.WaitForWindow("#32768", nullptr, kWindowTimeoutMs), nullptr) << "no menu";
+    ASSERT_EQ(run.sim.Control("fault close"), "ok");
+    HWND box = run.program.WaitForWindow("#32770", "Error", kWindowTimeoutMs);
+    ASSERT_NE(box, nullptr);
+    PressButton(box, IDOK);
+    int code = 0;
+    ASSERT_TRUE(run.program.WaitForExit(kExitTimeoutMs, code));
+    EXPECT_EQ(code, -2);
+}

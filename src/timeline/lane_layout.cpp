@@ -34,19 +34,19 @@ bool LayOutRegion(const AStripScale& strip, int32_t laneTop, int32_t laneBottom,
     const int64_t a = std::max<int64_t>(start, strip.from);
     const int64_t b = std::min<int64_t>(last, strip.to);
     box = ARegionBox{};
-    box.block = ARect{strip.Column(a), laneTop + 1, strip.Column(b) + 1, laneBottom - 1};
+    box.block = ALaneRect{strip.Column(a), laneTop + 1, strip.Column(b) + 1, laneBottom - 1};
     box.fill = ShadeColour(shade);
     if (marks.inPoint < marks.outPoint && marks.selected) {
         const int64_t in = std::max<int64_t>(a, marks.inPoint);
         const int64_t out = std::min<int64_t>(b, marks.outPoint);
         if (in <= out) {
-            box.selected = ARect{strip.Column(in), box.block.top, strip.Column(out) + 1, box.block.bottom};
+            box.selected = ALaneRect{strip.Column(in), box.block.top, strip.Column(out) + 1, box.block.bottom};
             box.selectedFill = marks.active ? kInOutGreen : kInOutPale;
         }
     }
     box.leftEdge = start >= strip.from;
     box.rightEdge = last <= strip.to;
-    box.wave = ARect{box.block.left + (box.leftEdge ? 1 : 0), box.block.top + 1,
+    box.wave = ALaneRect{box.block.left + (box.leftEdge ? 1 : 0), box.block.top + 1,
                      box.block.right - (box.rightEdge ? 1 : 0), box.block.bottom - 1};
     box.waveFrom = strip.from + static_cast<int64_t>((box.wave.left - strip.x) / strip.pixelsPerSample);
     if (box.waveFrom < a)
@@ -55,7 +55,7 @@ bool LayOutRegion(const AStripScale& strip, int32_t laneTop, int32_t laneBottom,
 }
 
 AInOutMarks LayOutInOut(const AStripScale& strip, int32_t width, uint32_t inPoint, uint32_t outPoint,
-                        const ARect& markerRow)
+                        const ALaneRect& markerRow)
 {
     AInOutMarks marks;
     const int64_t in = static_cast<int64_t>((static_cast<int64_t>(inPoint) - strip.from) * strip.pixelsPerSample);
@@ -63,7 +63,7 @@ AInOutMarks LayOutInOut(const AStripScale& strip, int32_t width, uint32_t inPoin
     const auto clamp = [width](int64_t c) { return static_cast<int32_t>(std::clamp<int64_t>(c, 0, width)); };
     if (inPoint < outPoint) {
         marks.band = true;
-        marks.bandRect = ARect{strip.x + clamp(in), markerRow.top + 1, strip.x + clamp(out), markerRow.bottom - 1};
+        marks.bandRect = ALaneRect{strip.x + clamp(in), markerRow.top + 1, strip.x + clamp(out), markerRow.bottom - 1};
         marks.band = !marks.bandRect.Empty();
     }
     marks.inShown = in >= 0 && in < width;

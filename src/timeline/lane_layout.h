@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-struct ARect {
+struct ALaneRect {
     int32_t left = 0;
     int32_t top = 0;
     int32_t right = 0;   // exclusive
     int32_t bottom = 0;  // exclusive
 
     bool Empty() const { return right <= left || bottom <= top; }
-    bool operator==(const ARect&) const = default;
+    bool operator==(const ALaneRect&) const = default;
 };
 
 // Colours as 0x00BBGGRR.
@@ -42,13 +42,13 @@ struct AStripScale {
 };
 
 struct ARegionBox {
-    ARect block;  // filled with the shade's colour
+    ALaneRect block;  // filled with the shade's colour
     uint32_t fill = 0;
-    ARect selected;  // the In-Out part of a selected track; empty when none
+    ALaneRect selected;  // the In-Out part of a selected track; empty when none
     uint32_t selectedFill = 0;
     bool leftEdge = false;  // the region starts inside the strip
     bool rightEdge = false;
-    ARect wave;  // the waveform's box inside the edges
+    ALaneRect wave;  // the waveform's box inside the edges
     int64_t waveFrom = 0;  // sample of the wave box's first column
 };
 
@@ -67,14 +67,14 @@ bool LayOutRegion(const AStripScale& strip, int32_t laneTop, int32_t laneBottom,
 // The marker row's In-Out band and the two flags.
 struct AInOutMarks {
     bool band = false;
-    ARect bandRect;  // inverted with the band brush
+    ALaneRect bandRect;  // inverted with the band brush
     bool inShown = false;
     int32_t inColumn = 0;
     bool outShown = false;
     int32_t outColumn = 0;
 };
 AInOutMarks LayOutInOut(const AStripScale& strip, int32_t width, uint32_t inPoint, uint32_t outPoint,
-                        const ARect& markerRow);
+                        const ALaneRect& markerRow);
 
 // A memory mark in the strip.
 struct AMemoryMark {

@@ -59,12 +59,12 @@ ASelectionResult ResolveSelection(const ALaneRows& rows, int32_t anchorY, int64_
     return result;
 }
 
-ABand SelectionBand(int32_t ax, int32_t ay, int32_t bx, int32_t by, int32_t lanesLeft, int32_t displayRight)
+ASelectionBand SelectionBand(int32_t ax, int32_t ay, int32_t bx, int32_t by, int32_t lanesLeft, int32_t displayRight)
 {
-    ABand band;
+    ASelectionBand band;
     const int32_t left = std::min(ax, bx);
     const int32_t right = std::max(ax, bx);
-    band.rect = ARect{std::max(left, lanesLeft), std::min(ay, by), std::min(right, displayRight - 1), std::max(ay, by)};
+    band.rect = ALaneRect{std::max(left, lanesLeft), std::min(ay, by), std::min(right, displayRight - 1), std::max(ay, by)};
     band.leftEdge = left >= lanesLeft && left <= displayRight - 1;
     band.rightEdge = right >= lanesLeft && right <= displayRight - 1;
     return band;

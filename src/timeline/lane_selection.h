@@ -43,9 +43,9 @@ ASelectionResult ResolveSelection(const ALaneRows& rows, int32_t anchorY, int64_
 
 // The rubber band between two points, its sides clamped to the lanes
 // [lanesLeft, displayRight - 1]: which of its lines are drawn.
-struct ABand {
-    ARect rect;
+struct ASelectionBand {
+    ALaneRect rect;
     bool leftEdge = false;
     bool rightEdge = false;
 };
-ABand SelectionBand(int32_t ax, int32_t ay, int32_t bx, int32_t by, int32_t lanesLeft, int32_t displayRight);
+ASelectionBand SelectionBand(int32_t ax, int32_t ay, int32_t bx, int32_t by, int32_t lanesLeft, int32_t displayRight);

@@ -1,10 +1,9 @@
 #include "redraw_scheduler.h"
 
-#include "timeline_control.h"
-
 #include "engine.h"
 #include "meter_bridge.h"
 #include "status_panel.h"
+#include "timeline_control.h"
 #include "window_messages.h"
 
 ARedrawScheduler::ARedrawScheduler(AEngine& engine, HWND mainWindow, const ARedrawTargets& targets)

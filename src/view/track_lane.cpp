@@ -12,7 +12,7 @@ constexpr uint32_t kColumnsPerRead = 3072;
 
 COLORREF Colour(uint32_t bgr) { return static_cast<COLORREF>(bgr); }
 
-void Fill(HDC dc, const ARect& r, uint32_t colour)
+void Fill(HDC dc, const ALaneRect& r, uint32_t colour)
 {
     if (r.Empty())
         return;

@@ -345,7 +345,7 @@ void ATrackListDraw::DrawMarks(HDC dc, const AStrip& strip)
 {
     ARecorderState& state = engine_.State();
     const AStripScale scale{strip.from, strip.to, strip.x, picture_.pixelsPerSample};
-    const ARect row{markerRow_.left, markerRow_.top, markerRow_.right, markerRow_.bottom};
+    const ALaneRect row{markerRow_.left, markerRow_.top, markerRow_.right, markerRow_.bottom};
     const AInOutMarks marks = LayOutInOut(scale, strip.width, state.InPoint(), state.OutPoint(), row);
     if (marks.band) {
         ASelectedObject brush(dc, bandBrush_.Get());
@@ -526,8 +526,8 @@ void ATrackListDraw::DrawOverlays(HDC dc, int64_t delta)
         anchor_.x -= static_cast<LONG>(delta);
         if (overlayShown_ && delta != 0)
             CopyFromPicture(dc, previousBand_.left, previousBand_.top, previousBand_.right + 1, previousBand_.bottom + 1);
-        const ABand band = SelectionBand(anchor_.x, anchor_.y, current_.x, current_.y, LanesLeft(), display_.right);
-        const ARect& r = band.rect;
+        const ASelectionBand band = SelectionBand(anchor_.x, anchor_.y, current_.x, current_.y, LanesLeft(), display_.right);
+        const ALaneRect& r = band.rect;
         MoveToEx(dc, r.left, r.top, nullptr);
         LineTo(dc, r.right, r.top);
         MoveToEx(dc, r.left, r.bottom - 1, nullptr);

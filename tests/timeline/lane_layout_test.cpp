@@ -19,17 +19,17 @@ TEST(LaneLayout, RegionBoxesShowOnlyTheEdgesInsideTheStrip)
     ARegionBox box;
     // Starts before the strip, ends inside it: no left edge, a right edge.
     ASSERT_TRUE(LayOutRegion(strip, 24, 48, 5000, 20000, 0, {}, box));
-    EXPECT_EQ(box.block, (ARect{50, 25, 50 + 150, 47}));
+    EXPECT_EQ(box.block, (ALaneRect{50, 25, 50 + 150, 47}));
     EXPECT_FALSE(box.leftEdge);
     EXPECT_TRUE(box.rightEdge);
     EXPECT_EQ(box.fill, 0xD26E3Cu);
-    EXPECT_EQ(box.wave, (ARect{50, 26, 199, 46}));
+    EXPECT_EQ(box.wave, (ALaneRect{50, 26, 199, 46}));
     EXPECT_EQ(box.waveFrom, 10000);
     // Inside: both edges; the wave box one pixel in from each.
     ASSERT_TRUE(LayOutRegion(strip, 24, 48, 20000, 1000, 2, {}, box));
     EXPECT_TRUE(box.leftEdge && box.rightEdge);
-    EXPECT_EQ(box.block, (ARect{150, 25, 160, 47}));
-    EXPECT_EQ(box.wave, (ARect{151, 26, 159, 46}));
+    EXPECT_EQ(box.block, (ALaneRect{150, 25, 160, 47}));
+    EXPECT_EQ(box.wave, (ALaneRect{151, 26, 159, 46}));
     EXPECT_EQ(box.fill, 0xC0C0C0u);
     // Empty and outside regions have no box.
     EXPECT_FALSE(LayOutRegion(strip, 24, 48, 20000, 0, 0, {}, box));
@@ -48,7 +48,7 @@ TEST(LaneLayout, ShadesAndTheInOutPartOfASelectedTrack)
     const AStripScale strip = Strip();
     ARegionBox box;
     ASSERT_TRUE(LayOutRegion(strip, 0, 24, 10000, 50000, 0, ALaneMarks{20000, 30000, true, true}, box));
-    EXPECT_EQ(box.selected, (ARect{150, 1, 251, 23}));
+    EXPECT_EQ(box.selected, (ALaneRect{150, 1, 251, 23}));
     EXPECT_EQ(box.selectedFill, kInOutGreen);
     ASSERT_TRUE(LayOutRegion(strip, 0, 24, 10000, 50000, 0, ALaneMarks{20000, 30000, true, false}, box));
     EXPECT_EQ(box.selectedFill, kInOutPale);
@@ -62,10 +62,10 @@ TEST(LaneLayout, ShadesAndTheInOutPartOfASelectedTrack)
 TEST(LaneLayout, InOutBandOnlyWhenInIsBeforeOutButFlagsWhereverTheyLie)
 {
     const AStripScale strip{10000, 110000, 0, 1.0 / 100};
-    const ARect row{0, 300, 3072, 320};
+    const ALaneRect row{0, 300, 3072, 320};
     AInOutMarks marks = LayOutInOut(strip, 1000, 20000, 30000, row);
     EXPECT_TRUE(marks.band);
-    EXPECT_EQ(marks.bandRect, (ARect{100, 301, 200, 319}));
+    EXPECT_EQ(marks.bandRect, (ALaneRect{100, 301, 200, 319}));
     EXPECT_TRUE(marks.inShown && marks.outShown);
     EXPECT_EQ(marks.inColumn, 100);
     EXPECT_EQ(marks.outColumn, 200);
@@ -184,8 +184,8 @@ TEST(LaneSelection, ClicksOnEmptySpaceAndBelowTheLastLane)
 
 TEST(LaneSelection, TheBandIsClampedToTheLanesAndDrawsOnlyTheEdgesInside)
 {
-    ABand band = SelectionBand(500, 40, 100, 10, 120, 900);
-    EXPECT_EQ(band.rect, (ARect{120, 10, 500, 40}));
+    ASelectionBand band = SelectionBand(500, 40, 100, 10, 120, 900);
+    EXPECT_EQ(band.rect, (ALaneRect{120, 10, 500, 40}));
     EXPECT_FALSE(band.leftEdge);
     EXPECT_TRUE(band.rightEdge);
     band = SelectionBand(200, 10, 950, 40, 0, 900);

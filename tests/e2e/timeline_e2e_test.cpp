@@ -21,6 +21,7 @@ constexpr DWORD kWindowTimeoutMs = 20000;
 constexpr DWORD kExitTimeoutMs = 20000;
 constexpr DWORD kPictureTimeoutMs = 20000;
 constexpr int kSamplesPerPixel = 256;  // the default zoom
+constexpr DWORD kSamplesPerPixelZoom = 2;
 
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs)
 {
@@ -59,6 +60,11 @@ struct ATimelineRun {
 
     void Start()
     {
+        // The default zoom and no name column, whatever an earlier run left.
+        for (const char* name : {"Zoom", "TrackNames"}) {
+            const DWORD value = name[0] == 'Z' ? kSamplesPerPixelZoom : 0;
+            RegSetKeyValueA(HKEY_CURRENT_USER, "Software\\Brel\\Tovex Quill24", name, REG_DWORD, &value, sizeof value);
+        }
         std::string error;
         ASSERT_TRUE(sim.Start(error)) << error;
         ASSERT_TRUE(program.Start(sim.Path(), error)) << error;
@@ -77,7 +83,10 @@ struct ATimelineRun {
     // play position is at the middle of the lanes.
     int Column(uint32_t sample) const
     {
-        return laneRect.left + (laneRect.right - laneRect.left) / 2 + static_cast<int>(sample / kSamplesPerPixel);
+        // The lanes' picture is 3072 columns with the play position at its
+        // middle, shown from (3072 - width) / 2 on.
+        const int width = laneRect.right - laneRect.left;
+        return laneRect.left + 1536 - (3072 - width) / 2 + static_cast<int>(sample / kSamplesPerPixel);
     }
     int LaneTop(int track) const { return laneRect.top + track * pitch; }
     void Click(int x, int y, WPARAM keys)
@@ -216,4 +225,36 @@ TEST_F(Timeline, TheLinkFailingWhileAMenuIsOpenEndsWithMinus2)
     int code = 0;
     ASSERT_TRUE(run.program.WaitForExit(kExitTimeoutMs, code));
     EXPECT_EQ(code, -2);
+}
+
+TEST_F(Timeline, ACtrlDragMovesAMemoryOnTheRecorderAndAPlainPressDoesNot)
+{
+    // Memory 00 "Intro" at 2 s stands 375 pixels right of the play line.
+    const int y = run.LaneTop(0) + 24 * run.pitch + 4;
+    const int from = run.Column(48000 * 2);
+    const int to = from + 50;
+    ASSERT_EQ(run.sim.Control("log clear"), "ok");
+    const auto press = [&](WPARAM keys) {
+        POINT a{from, y};
+        POINT b{to, y};
+        ScreenToClient(run.lanes, &a);
+        ScreenToClient(run.lanes, &b);
+        PostMessageA(run.lanes, WM_LBUTTONDOWN, MK_LBUTTON | keys, MAKELPARAM(a.x, a.y));
+        PostMessageA(run.lanes, WM_MOUSEMOVE, MK_LBUTTON | keys, MAKELPARAM(b.x, b.y));
+        PostMessageA(run.lanes, WM_LBUTTONUP, keys, MAKELPARAM(b.x, b.y));
+    };
+    press(0);
+    // The window has handled the three messages once it answers this.
+    SendMessageA(run.window, WM_NULL, 0, 0);
+    EXPECT_EQ(run.sim.Control("log").find("SetLocatePoint"), std::string::npos) << "moved without Ctrl";
+    press(MK_CONTROL);
+    std::string log;
+    EXPECT_TRUE(WaitUntil([&] {
+        log = run.sim.Control("log");
+        return log.find("SetLocatePoint id=256") != std::string::npos;
+    }, 5000)) << log;
+    const size_t at = log.find("position=", log.find("SetLocatePoint id=256"));
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(std::stoul(log.substr(at + 9)), 48000u * 2 + 50 * kSamplesPerPixel) << log;
+    EXPECT_EQ(log.find("SetLocatePoint", log.find("SetLocatePoint") + 1), std::string::npos) << "stored twice";
 }

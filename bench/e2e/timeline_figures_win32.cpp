@@ -91,13 +91,13 @@ bool PlayAt(int zoom, int seconds, bool measureZoom)
         PostMessageA(ruler, WM_RBUTTONDOWN, 0, MAKELPARAM(10, 10));  // back to the zoom asked for
         Sleep(500);
     }
-    sim.Control("transport P");
+    sim.Control("transport play");
     std::printf("measuring zoom %d playing for %d s\n", zoom, seconds);
     std::fflush(stdout);
     Sleep(static_cast<DWORD>(seconds) * 1000);
     std::printf("measured\n");
     std::fflush(stdout);
-    sim.Control("transport X");
+    sim.Control("transport stop");
     PostMessageA(window, WM_CLOSE, 0, 0);
     HWND box = program.WaitForWindow("#32770", "Tovex", 10000);
     if (box != nullptr)

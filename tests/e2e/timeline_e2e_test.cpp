@@ -258,3 +258,30 @@ TEST_F(Timeline, ACtrlDragMovesAMemoryOnTheRecorderAndAPlainPressDoesNot)
     EXPECT_EQ(std::stoul(log.substr(at + 9)), 48000u * 2 + 50 * kSamplesPerPixel) << log;
     EXPECT_EQ(log.find("SetLocatePoint", log.find("SetLocatePoint") + 1), std::string::npos) << "stored twice";
 }
+
+TEST_F(Timeline, TheLanesFollowThePlayPositionAndStopWhereTheRecorderStopped)
+{
+    ASSERT_FALSE(regions.empty());
+    const sim::ARegionData& r = regions.back();
+    ASSERT_EQ(run.sim.Control("transport play"), "ok");
+    // Playing: the region's left edge leaves its place at position 0.
+    const int top = run.LaneTop(r.track) + 1;
+    EXPECT_TRUE(WaitUntil([&] { return ScreenPixel(run.Column(r.start) + 1, top) != RGB(0, 0, 0); }, 5000));
+    ASSERT_EQ(run.sim.Control("transport stop"), "ok");
+    const std::string state = run.sim.Control("transport");
+    const size_t at = state.find("position=");
+    ASSERT_NE(at, std::string::npos) << state;
+    const uint32_t stopped = static_cast<uint32_t>(std::stoul(state.substr(at + 9)));
+    ASSERT_GT(stopped, 0u);
+    ASSERT_LT(stopped, r.start);
+    // Stopped: the edge stands where the stop position puts it.
+    const int edge = run.Column(r.start - stopped);
+    EXPECT_TRUE(WaitUntil([&] {
+        const int offsets[3] = {0, -1, 1};
+        for (int d : offsets)
+            if (ScreenPixel(edge + d, run.LaneTop(r.track) + run.pitch / 2) == RGB(0, 0, 0) &&
+                ScreenPixel(edge + d + 3, top) == RGB(0, 0, 0))
+                return true;
+        return false;
+    }, 5000)) << "stopped at " << stopped << ", edge expected at x " << edge;
+}

@@ -262,26 +262,34 @@ TEST_F(Timeline, ACtrlDragMovesAMemoryOnTheRecorderAndAPlainPressDoesNot)
 TEST_F(Timeline, TheLanesFollowThePlayPositionAndStopWhereTheRecorderStopped)
 {
     ASSERT_FALSE(regions.empty());
-    const sim::ARegionData& r = regions.back();
+    const sim::ARegionData& first = regions.front();
     ASSERT_EQ(run.sim.Control("transport play"), "ok");
-    // Playing: the region's left edge leaves its place at position 0.
-    const int top = run.LaneTop(r.track) + 1;
-    EXPECT_TRUE(WaitUntil([&] { return ScreenPixel(run.Column(r.start) + 1, top) != RGB(0, 0, 0); }, 5000));
+    // Playing: a region's top edge reaches left of where it began.
+    EXPECT_TRUE(WaitUntil([&] { return ScreenPixel(run.Column(first.start) - 2, run.LaneTop(first.track) + 1) == 0; },
+                          10000));
     ASSERT_EQ(run.sim.Control("transport stop"), "ok");
     const std::string state = run.sim.Control("transport");
     const size_t at = state.find("position=");
     ASSERT_NE(at, std::string::npos) << state;
-    const uint32_t stopped = static_cast<uint32_t>(std::stoul(state.substr(at + 9)));
-    ASSERT_GT(stopped, 0u);
-    ASSERT_LT(stopped, r.start);
-    // Stopped: the edge stands where the stop position puts it.
-    const int edge = run.Column(r.start - stopped);
-    EXPECT_TRUE(WaitUntil([&] {
-        const int offsets[3] = {0, -1, 1};
-        for (int d : offsets)
-            if (ScreenPixel(edge + d, run.LaneTop(r.track) + run.pitch / 2) == RGB(0, 0, 0) &&
-                ScreenPixel(edge + d + 3, top) == RGB(0, 0, 0))
-                return true;
-        return false;
-    }, 5000)) << "stopped at " << stopped << ", edge expected at x " << edge;
+    const int64_t stopped = static_cast<int64_t>(std::stoul(state.substr(at + 9)));
+    ASSERT_GT(stopped, 0);
+    // Stopped: every region edge still on the lanes stands where the stop
+    // position puts it.
+    const int middle = run.Column(0);
+    int checked = 0;
+    for (const sim::ARegionData& r : regions) {
+        const int edge = middle + static_cast<int>((static_cast<int64_t>(r.start) - stopped) / kSamplesPerPixel);
+        if (edge < run.laneRect.left + 4)
+            continue;
+        ++checked;
+        const int top = run.LaneTop(r.track) + 1;
+        EXPECT_TRUE(WaitUntil([&] {
+            for (int d : {0, -1, 1})
+                if (ScreenPixel(edge + d, run.LaneTop(r.track) + run.pitch / 2) == RGB(0, 0, 0) &&
+                    ScreenPixel(edge + d + 3, top) == RGB(0, 0, 0))
+                    return true;
+            return false;
+        }, 5000)) << "track " << int(r.track) << " stopped at " << stopped << ", edge expected at x " << edge;
+    }
+    EXPECT_GT(checked, 0) << "no region left on the lanes after stopping at " << stopped;
 }

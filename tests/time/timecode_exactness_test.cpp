@@ -4,9 +4,9 @@
 // label goes back to the position it came from, and a label typed as shown
 // lands on the first sample that shows it.
 
-#include "time/frame_rates.h"
-#include "time/time_position.h"
-#include "time/time_text.h"
+#include "frame_rates.h"
+#include "time_position.h"
+#include "time_text.h"
 
 #include "time/exact_timecode_model.h"
 #include "time/time_settings_fake.h"

@@ -152,7 +152,7 @@ public:
         for (uint64_t k = wrapFrames - 3; k < wrapFrames; ++k)
             frames.push_back(k);
         for (uint64_t k : frames) {
-            if (k < wrapFrames)
+            if (k < wrapFrames && failures_ < 10)
                 CheckFrame(k, true);
         }
 

@@ -9,6 +9,8 @@
 // the hundredth that owns it, and its remainder is how far it lies past that
 // hundredth's first sample.
 
+#include "time/timecode_label.h"
+
 #include <cstdint>
 
 namespace exact_model {
@@ -56,12 +58,7 @@ inline constexpr FrameRate kCodes[10] = {
     {24, 1, 24, false, 82944, 1},
 };
 
-struct Label {
-    uint32_t hours, minutes, seconds, frames;
-    int32_t subframes, remainder;
-    bool negative;
-    friend bool operator==(const Label&, const Label&) = default;
-};
+using Label = TimecodeLabel;
 
 class AModel {
 public:

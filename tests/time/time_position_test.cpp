@@ -7,6 +7,7 @@
 #include "time_text.h"
 
 #include "time/time_settings_fake.h"
+#include "time/timecode_label.h"
 
 #include <gtest/gtest.h>
 
@@ -18,44 +19,7 @@
 
 namespace {
 
-struct Label {
-    uint32_t hours, minutes, seconds, frames;
-    int32_t subframes, remainder;
-    bool negative;
-};
-
-bool operator==(const Label& a, const Label& b)
-{
-    return a.hours == b.hours && a.minutes == b.minutes && a.seconds == b.seconds && a.frames == b.frames &&
-           a.subframes == b.subframes && a.remainder == b.remainder && a.negative == b.negative;
-}
-
-std::ostream& operator<<(std::ostream& os, const Label& l)
-{
-    return os << (l.negative ? "-" : "") << l.hours << ":" << l.minutes << ":" << l.seconds << ":" << l.frames << "."
-              << l.subframes << " +" << l.remainder;
-}
-
-Label LabelOf(ATimePosition& p)
-{
-    return Label{p.Hours(), p.Minutes(), p.Seconds(), p.Frames(), p.Subframes(), p.TimecodeRemainder(),
-                 p.TimecodeNegative()};
-}
-
-// A fresh value holding only the given timecode fields.
-ATimePosition FromLabel(const Label& l)
-{
-    ATimePosition p;
-    p.SetKind(TimeKind::Timecode);
-    p.WriteHours(l.hours);
-    p.WriteMinutes(l.minutes);
-    p.WriteSeconds(l.seconds);
-    p.WriteFrames(l.frames);
-    p.WriteSubframes(l.subframes);
-    p.WriteTimecodeRemainder(l.remainder);
-    p.WriteTimecodeNegative(l.negative);
-    return p;
-}
+using Label = TimecodeLabel;
 
 class TimecodeFixture : public ::testing::Test {
 protected:

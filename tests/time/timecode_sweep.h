@@ -10,41 +10,15 @@
 #include "time_text.h"
 
 #include "time/exact_timecode_model.h"
+#include "time/timecode_label.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace exact_model {
-
-inline std::ostream& operator<<(std::ostream& os, const Label& l)
-{
-    return os << (l.negative ? "-" : "") << l.hours << ":" << l.minutes << ":" << l.seconds << ":" << l.frames << "."
-              << l.subframes << " +" << l.remainder;
-}
-
-inline Label LabelOf(ATimePosition& p)
-{
-    return Label{p.Hours(), p.Minutes(), p.Seconds(), p.Frames(), p.Subframes(), p.TimecodeRemainder(),
-                 p.TimecodeNegative()};
-}
-
-inline int64_t SamplesOfLabel(const Label& l)
-{
-    ATimePosition p;
-    p.SetKind(TimeKind::Timecode);
-    p.WriteHours(l.hours);
-    p.WriteMinutes(l.minutes);
-    p.WriteSeconds(l.seconds);
-    p.WriteFrames(l.frames);
-    p.WriteSubframes(l.subframes);
-    p.WriteTimecodeRemainder(l.remainder);
-    p.WriteTimecodeNegative(l.negative);
-    return p.SampleCount();
-}
 
 inline int64_t TypedSamples(const std::string& text)
 {
@@ -79,7 +53,7 @@ public:
             Fail() << samples << " (wrap " << wrap << ") shows " << label << ", exactly " << expected;
             return expected;
         }
-        const int64_t back = SamplesOfLabel(label);
+        const int64_t back = FromLabel(label).SampleCount();
         if (back != model_.SamplesOf(label)) {
             Fail() << "the label of " << samples << ", " << label << ", goes back to " << back << ", not "
                    << model_.SamplesOf(label);

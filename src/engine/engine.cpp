@@ -24,7 +24,18 @@ constexpr uint32_t kLocateFunction = 18;
 }  // namespace
 
 AEngine::AEngine(ADeviceLink& link, uint32_t subscriberCount, AHostRootStore& roots)
-    : link_(link), changes_(lock_, this, subscriberCount), state_(changes_, tracks_), hostDrives_(link_, roots)
+    : AEngine(link, subscriberCount, &roots)
+{
+}
+
+// The engine's own store is a member constructed before the host drives, so
+// it may be handed to them here (not in a delegating constructor's
+// arguments, where no member exists yet).
+AEngine::AEngine(ADeviceLink& link, uint32_t subscriberCount) : AEngine(link, subscriberCount, nullptr) {}
+
+AEngine::AEngine(ADeviceLink& link, uint32_t subscriberCount, AHostRootStore* roots)
+    : link_(link), changes_(lock_, this, subscriberCount), state_(changes_, tracks_),
+      hostDrives_(link_, roots != nullptr ? *roots : ownRoots_)
 {
     // The overview fetch pauses while host requests are served.
     hostDrives_.SetBusyHooks([](void* engine) { static_cast<AEngine*>(engine)->EnterBusy(); }, this,
@@ -33,8 +44,6 @@ AEngine::AEngine(ADeviceLink& link, uint32_t subscriberCount, AHostRootStore& ro
     updateEvent_.Create(false, false);
     hostRequestEvent_.Create(false, false);
 }
-
-AEngine::AEngine(ADeviceLink& link, uint32_t subscriberCount) : AEngine(link, subscriberCount, ownRoots_) {}
 
 AEngine::~AEngine()
 {

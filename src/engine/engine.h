@@ -135,6 +135,9 @@ protected:
     uint32_t RunUpdateCycle(AUpdateCycleState& cycle);
 
 private:
+    // roots null: the engine's own in-memory store.
+    AEngine(ADeviceLink& link, uint32_t subscriberCount, AHostRootStore* roots);
+
     // The overview fetch of a cycle; returns whether blocks were asked for
     // (the next wait is then 40 ms).
     bool FetchOverviews(uint32_t cycleFlags);

@@ -187,7 +187,8 @@ TEST(FullScreen, OpensOnTheDemoProjectKeepsOneInstanceAndExitsOnYes)
     Sleep(2500);  // the start-up box closes itself after 2 s
     EXPECT_EQ(run.program.FindTopWindow("#32770", nullptr), run.window) << "start-up box still open";
     // The painted parts: the project box grey, the button column and the
-    // strip light grey, the In time green on black, the clock plain black.
+    // strip light grey, the In time green on black, the clock black between
+    // its digits.
     {
         const AWindowDC screenDC(nullptr);
         const HDC screen = screenDC.Get();

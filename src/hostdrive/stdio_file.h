@@ -1,6 +1,6 @@
 #pragma once
 // An open host file over the C runtime's buffered file calls, shared by
-// both backends; only the 64-bit seek and tell differ per platform.
+// both backends; only the 64-bit seek, tell and length differ per platform.
 
 #include "file_system.h"
 

@@ -1,5 +1,7 @@
 #include "host_drives.h"
 
+#include "debug_print.h"
+
 #include <cctype>
 #include <cstring>
 #include <new>
@@ -192,6 +194,20 @@ void AHostDrives::CancelRequests()
         CompleteRequest(request.requestId, 0xFFFFFFFFu, kHostCancelled, false, next, &link_);
         QueueRequest(next);
     }
+}
+
+void AHostDrives::EndSession()
+{
+    const size_t files = files_.size();
+    const size_t searches = searches_.size();
+    for (auto& [handle, file] : files_)
+        if (!file->Close())
+            DebugPrint("Host drive file %u lost data when it was closed\n", static_cast<unsigned>(handle));
+    files_.clear();
+    searches_.clear();
+    if (files != 0 || searches != 0)
+        DebugPrint("Host drives: closed %u files and %u searches the recorder left open\n",
+                   static_cast<unsigned>(files), static_cast<unsigned>(searches));
 }
 
 bool AHostDrives::Prepare(AServed& s, bool& transferFailed)

@@ -98,6 +98,9 @@ public:
     bool ServeRequests() override;
     // Completes every queued request as cancelled (continue false).
     void CancelRequests() override;
+    // Closes every file and search the recorder left open (a file is flushed
+    // as it closes; one that cannot be is named in the debug trace).
+    void EndSession() override;
 
     // Called at the start and at the end of every serving pass.
     void SetBusyHooks(ABusyHook start, void* startValue, ABusyHook end, void* endValue);

@@ -32,6 +32,9 @@ private:
     void DispatchChangeBits();
     void ConfirmExit();
     void ReportConnectionFailure();
+    // The recorder reported lost is back: the failure box closes, or a
+    // report still waiting is dropped, and the session goes on.
+    void WithdrawConnectionFailure();
     void ShowWindowMenu(POINT screen);
     void Minimise();
     void RestoreToOrigin();
@@ -67,6 +70,9 @@ private:
     // either one destroys this controller.
     bool boxOpen_ = false;
     bool failurePending_ = false;
+    // The failure box is up, and the recorder came back while it was.
+    bool failureShown_ = false;
+    bool restored_ = false;
 };
 
 class AMainWindowFactory : public AControllerFactory {

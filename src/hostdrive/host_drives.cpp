@@ -165,7 +165,10 @@ bool AHostDrives::ServeRequests()
     CallHook(true);
     bool allMoved = true;
     AServed served;
-    while (TakeRequest(served.request)) {
+    for (;;) {
+        ALockGuard serving(serving_);
+        if (!TakeRequest(served.request))
+            break;
         served.value = 0;
         served.status = kHostOk;
         bool transferFailed = false;
@@ -188,6 +191,7 @@ bool AHostDrives::ServeRequests()
 
 void AHostDrives::CancelRequests()
 {
+    ALockGuard serving(serving_);
     AHostRequest request;
     for (uint32_t n = 0; n < kMaxCancelChain && TakeRequest(request); ++n) {
         AHostRequest next;

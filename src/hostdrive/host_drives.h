@@ -162,6 +162,11 @@ private:
 
     ADeviceLink& link_;
     AHostRootStore& store_;
+    // Held while one request is served, from taking it to completing it,
+    // and by the shutdown's cancelling: a cancel waits for the request in
+    // hand, so the recorder sees its requests completed in the order it
+    // handed them. Taken before lock_ and before the link's lock.
+    ALock serving_;
     ALock lock_;
     std::string roots_[kHostDriveCount];
     std::deque<AHostRequest> queue_;

@@ -2,6 +2,7 @@
 // available yet, refused and short overview answers, the answer delay, and
 // a fresh report of everything.
 
+#include "control_words.h"
 #include "sim_control.h"
 #include "transport.h"
 
@@ -61,6 +62,18 @@ std::string ProjectControl(ARecorder& recorder, const std::vector<std::string>& 
         });
         return "ok";
     }
+    if (what == "disk" && w.size() == 4) {
+        uint64_t size = 0, free = 0;
+        std::string error;
+        if (!Number(w, 2, UINT64_MAX, "size", size, error) || !Number(w, 3, UINT64_MAX, "free", free, error))
+            return error;
+        recorder.Change([&](AState& s) {
+            s.project.diskSize = size;
+            s.project.freeSpace = free;
+            s.updateFlags |= kFlagDiskSpace;
+        });
+        return "ok";
+    }
     if (what == "framerate" && w.size() == 3 && Decimal(w[2], 9, n) && n >= 1) {
         recorder.Change([&](AState& s) {
             s.project.frameRateCode = uint8_t(n);
@@ -73,7 +86,7 @@ std::string ProjectControl(ARecorder& recorder, const std::vector<std::string>& 
         return "ok";
     }
     return "error project takes names on|off, refuse N, short N [POINTS 0..256], delay MS, name TEXT, framerate "
-           "1..9 or announce";
+           "1..9, disk SIZE FREE or announce";
 }
 
 } // namespace sim

@@ -37,6 +37,7 @@
 //   project name TEXT             the project is renamed (words joined by
 //                                 single spaces, at most 64 characters)
 //   project framerate N           the project's frame-rate code (1..9)
+//   project disk SIZE FREE        the disk's size and free space in bytes
 //   host ...                      host-drive scripts (host_control.h)
 //   quit                          ok bye, and the simulator ends
 //   transport, busy, refuse, pollresult, meters, duration: the recorder's

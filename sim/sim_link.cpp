@@ -77,7 +77,7 @@ bool ASimLink::Read(uint8_t* buffer, uint32_t length, uint32_t timeoutMs, uint32
     received = 0;
     if (!open_ || broken_)
         return false;
-    const uint64_t wait = length / 10 + uint64_t(timeoutMs);
+    const uint64_t wait = ReadWaitLimit(length / 10 + timeoutMs);
     if (readOffset_ == pending_.size() || delayMs_ > wait) {
         CloseDevice();
         return false;

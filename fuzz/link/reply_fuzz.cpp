@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -24,9 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     link.AddModeFlags(3);
     if (link.Open()) {
+        // Filled with a byte that is no terminator first: the text must come
+        // back terminated within its field whatever the reply held, and a
+        // byte the call leaves alone then reads the same in every run.
         char text[kRecorderVersionSize + 1];
+        std::memset(text, 'x', sizeof text);
         GetRecorderVersion(text, &link);
-        if (text[kRecorderVersionSize] != '\0')
+        if (std::memchr(text, '\0', sizeof text) == nullptr)
             std::abort();
         GetStatus(&link);
         link.ClearModeFlags(1);

@@ -47,6 +47,10 @@ int AApplicationAssembly::Run(bool compact, AFontInstaller& font, void (*publish
 
 void AApplicationAssembly::Teardown()
 {
+    // A watch reconnecting behind a failure box, or a reply overdue, must
+    // not hold the end of the run.
+    if (engine_ != nullptr)
+        engine_->BeginShutdown();
     view_.reset();
     if (engine_ != nullptr) {
         engine_->Stop();

@@ -20,11 +20,25 @@ constexpr uint32_t kUnusedFunction = 24;
 constexpr uint32_t kUndoFunction = 14;
 constexpr uint32_t kRedoFunction = 15;
 constexpr uint32_t kLocateFunction = 18;
+// What a restart reads again: everything the update flags can name.
+constexpr uint32_t kFullRefresh =
+    kUpdateProject | kUpdateTrackState | kUpdateTempoMap | kUpdateRegions | kUpdateTrackNames;
 
 }  // namespace
 
 AEngine::AEngine(ADeviceLink& link, uint32_t subscriberCount, AHostRootStore& roots)
-    : link_(link), changes_(lock_, this, subscriberCount), state_(changes_, tracks_), hostDrives_(link_, roots)
+    : AEngine(link, subscriberCount, &roots)
+{
+}
+
+// The engine's own store is a member constructed before the host drives, so
+// it may be handed to them here (not in a delegating constructor's
+// arguments, where no member exists yet).
+AEngine::AEngine(ADeviceLink& link, uint32_t subscriberCount) : AEngine(link, subscriberCount, nullptr) {}
+
+AEngine::AEngine(ADeviceLink& link, uint32_t subscriberCount, AHostRootStore* roots)
+    : link_(link), changes_(lock_, this, subscriberCount), state_(changes_, tracks_),
+      hostDrives_(link_, roots != nullptr ? *roots : ownRoots_)
 {
     // The overview fetch pauses while host requests are served.
     hostDrives_.SetBusyHooks([](void* engine) { static_cast<AEngine*>(engine)->EnterBusy(); }, this,
@@ -33,8 +47,6 @@ AEngine::AEngine(ADeviceLink& link, uint32_t subscriberCount, AHostRootStore& ro
     updateEvent_.Create(false, false);
     hostRequestEvent_.Create(false, false);
 }
-
-AEngine::AEngine(ADeviceLink& link, uint32_t subscriberCount) : AEngine(link, subscriberCount, ownRoots_) {}
 
 AEngine::~AEngine()
 {
@@ -74,10 +86,43 @@ void AEngine::Stop()
     stateThread_.Stop(true);
     systemUpdate_.Stop(true);
     slaveCmd_.Stop(true);
+    // The threads answered what was queued with failures; the recorder's
+    // handles mean nothing on a later connection.
+    if (!stateThread_.IsRunning() && !slaveCmd_.IsRunning())
+        if (AHostRequestService* service = HostService())
+            service->EndSession();
     tracks_.RemoveAllRegions();
     // A request still outstanding now is answered on no later connection.
     ResetWaveRequests();
     link_.Close();
+}
+
+bool AEngine::Restart()
+{
+    if (shuttingDown_.load())
+        return false;
+    Stop();
+    if (!Start()) {
+        // Threads that did start would poll a link nobody watches.
+        Stop();
+        return false;
+    }
+    // A recorder that did not notice the loss announces nothing new.
+    ALockGuard guard(lock_);
+    pendingUpdates_ |= kFullRefresh;
+    updateEvent_.Set();
+    return true;
+}
+
+void AEngine::BeginShutdown()
+{
+    shuttingDown_.store(true);
+    link_.ShortenWaits();
+}
+
+AHostRequestService* AEngine::HostService()
+{
+    return LockedCopy(lock_, hostService_);
 }
 
 bool AEngine::IsConnected()
@@ -197,11 +242,7 @@ bool AEngine::PollStatus(uint32_t& updateFlags)
     if (PollState(record, &link_) != 0)
         return false;
 
-    AHostRequestService* service;
-    {
-        ALockGuard guard(lock_);
-        service = hostService_;
-    }
+    AHostRequestService* service = HostService();
     if (service != nullptr && service->QueueRequest(record.hostRequest))
         hostRequestEvent_.Set();
 
@@ -298,12 +339,7 @@ int AEngine::StateThreadMain(AThread& thread, void* argument)
         if (engine->PollStatus(flags) && (flags & kUpdateMeters) != 0 && engine->meterPollEnabled_.load() != 0)
             engine->PollMeters();
     }
-    AHostRequestService* service;
-    {
-        ALockGuard guard(engine->lock_);
-        service = engine->hostService_;
-    }
-    if (service != nullptr)
+    if (AHostRequestService* service = engine->HostService())
         service->CancelRequests();
     engine->Unsubscribe();
     return 0;
@@ -335,15 +371,11 @@ int AEngine::SlaveCmdMain(AThread& thread, void* argument)
     AHandle handles[2] = {thread.StopEvent(), engine->hostRequestEvent_.Handle()};
     AWaitList list(handles, 2);
     SetPriorityLevel(0);
-    auto service = [engine] {
-        ALockGuard guard(engine->lock_);
-        return engine->hostService_;
-    };
     while (list.Wait(kInfinite) != 0) {
-        if (AHostRequestService* s = service())
+        if (AHostRequestService* s = engine->HostService())
             s->ServeRequests();
     }
-    if (AHostRequestService* s = service())
+    if (AHostRequestService* s = engine->HostService())
         s->CancelRequests();
     engine->Unsubscribe();
     return 0;

@@ -55,8 +55,20 @@ public:
     // reads the recorder's version text. False when the link does not open
     // or a thread cannot start (also when the threads already run).
     virtual bool Start();
-    // Stops the threads, then closes the link.
+    // Stops the threads, closes what the recorder left open on the host
+    // drives, then closes the link.
     virtual void Stop();
+    // After the link was lost: stops, then starts again over the same link
+    // and re-reads the whole project (settings, disk space, track masks,
+    // tempo map, regions, locate points, names; the overviews follow the
+    // regions). False, with the engine stopped, when the link does not open
+    // or the program is ending.
+    bool Restart();
+    // The program is ending: an exchange waiting for an overdue reply gives
+    // up within a short time, and the engine does not start again. Safe from
+    // any thread.
+    void BeginShutdown();
+    bool ShuttingDown() const { return shuttingDown_.load(); }
     virtual bool IsConnected();
     virtual uint32_t SetLinkModeFlags(uint32_t flags);
     virtual uint32_t AddLinkModeFlags(uint32_t bits);
@@ -135,6 +147,9 @@ protected:
     uint32_t RunUpdateCycle(AUpdateCycleState& cycle);
 
 private:
+    // roots null: the engine's own in-memory store.
+    AEngine(ADeviceLink& link, uint32_t subscriberCount, AHostRootStore* roots);
+
     // The overview fetch of a cycle; returns whether blocks were asked for
     // (the next wait is then 40 ms).
     bool FetchOverviews(uint32_t cycleFlags);
@@ -142,6 +157,8 @@ private:
     // caches when fetching was switched off, and removing the regions when
     // the recorder's project went away.
     void FinishUpdateCycle(AUpdateCycleState& cycle);
+
+    AHostRequestService* HostService();
 
     static int StateThreadMain(AThread& thread, void* engine);
     static int SystemUpdateMain(AThread& thread, void* engine);
@@ -166,5 +183,6 @@ private:
     std::atomic<int32_t> busyCount_{0};
     std::atomic<int32_t> waveformFetchEnabled_{0};
     std::atomic<int32_t> meterPollEnabled_{0};
+    std::atomic<bool> shuttingDown_{false};
     AMeterBanks meters_;
 };

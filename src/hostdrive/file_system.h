@@ -22,12 +22,15 @@ enum class AOpenMode {
 class AHostFile {
 public:
     virtual ~AHostFile() = default;
+    // Nothing (0) from a file opened only for writing.
     virtual uint32_t Read(uint8_t* data, uint32_t count) = 0;
     // Writes and pushes the bytes to the system, so that a failure shows in
-    // the count now and not only when the file is closed.
+    // the count now and not only when the file is closed. Nothing (0, and
+    // flushed) to a file opened only for reading.
     virtual uint32_t Write(const uint8_t* data, uint32_t count, bool& flushed) = 0;
     // origin 0 start, 1 current position, 2 end. True with the new
-    // position, or false with the platform's non-zero error result.
+    // position, or false with the platform's non-zero error result; a
+    // target before the start is refused with -1 and moves nothing.
     virtual bool Seek(int32_t offset, uint32_t origin, uint64_t& position, uint32_t& error) = 0;
     // False when buffered data could not be written out.
     virtual bool Close() = 0;

@@ -87,6 +87,12 @@ int64_t TellStdio(FILE* file)
     return int64_t(ftello(file));
 }
 
+int64_t LengthStdio(FILE* file)
+{
+    struct stat st;
+    return fstat(fileno(file), &st) == 0 ? int64_t(st.st_size) : -1;
+}
+
 std::unique_ptr<AHostFile> OpenHostFile(const std::string& path, AOpenMode mode)
 {
     FILE* file = std::fopen(path.c_str(), StdioMode(mode));
@@ -98,7 +104,7 @@ std::unique_ptr<AHostFile> OpenHostFile(const std::string& path, AOpenMode mode)
         std::fclose(file);
         return nullptr;
     }
-    return std::make_unique<AStdioFile>(file);
+    return std::make_unique<AStdioFile>(file, mode);
 }
 
 std::unique_ptr<AHostSearch> StartHostSearch(const std::string& pattern, AFoundEntry& first)

@@ -7,6 +7,7 @@
 #include "stdio_file.h"
 #include "win32_owners.h"
 
+#include <io.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -66,12 +67,17 @@ int64_t TellStdio(FILE* file)
     return _ftelli64(file);
 }
 
+int64_t LengthStdio(FILE* file)
+{
+    return _filelengthi64(_fileno(file));
+}
+
 std::unique_ptr<AHostFile> OpenHostFile(const std::string& path, AOpenMode mode)
 {
     FILE* file = std::fopen(path.c_str(), StdioMode(mode));
     if (!file)
         return nullptr;
-    return std::make_unique<AStdioFile>(file);
+    return std::make_unique<AStdioFile>(file, mode);
 }
 
 std::unique_ptr<AHostSearch> StartHostSearch(const std::string& pattern, AFoundEntry& first)

@@ -1,5 +1,7 @@
 #include "host_drives.h"
 
+#include "debug_print.h"
+
 #include <cctype>
 #include <cstring>
 #include <new>
@@ -163,7 +165,10 @@ bool AHostDrives::ServeRequests()
     CallHook(true);
     bool allMoved = true;
     AServed served;
-    while (TakeRequest(served.request)) {
+    for (;;) {
+        ALockGuard serving(serving_);
+        if (!TakeRequest(served.request))
+            break;
         served.value = 0;
         served.status = kHostOk;
         bool transferFailed = false;
@@ -186,12 +191,27 @@ bool AHostDrives::ServeRequests()
 
 void AHostDrives::CancelRequests()
 {
+    ALockGuard serving(serving_);
     AHostRequest request;
     for (uint32_t n = 0; n < kMaxCancelChain && TakeRequest(request); ++n) {
         AHostRequest next;
         CompleteRequest(request.requestId, 0xFFFFFFFFu, kHostCancelled, false, next, &link_);
         QueueRequest(next);
     }
+}
+
+void AHostDrives::EndSession()
+{
+    const size_t files = files_.size();
+    const size_t searches = searches_.size();
+    for (auto& [handle, file] : files_)
+        if (!file->Close())
+            DebugPrint("Host drive file %u lost data when it was closed\n", static_cast<unsigned>(handle));
+    files_.clear();
+    searches_.clear();
+    if (files != 0 || searches != 0)
+        DebugPrint("Host drives: closed %u files and %u searches the recorder left open\n",
+                   static_cast<unsigned>(files), static_cast<unsigned>(searches));
 }
 
 bool AHostDrives::Prepare(AServed& s, bool& transferFailed)

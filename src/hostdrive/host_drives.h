@@ -98,6 +98,9 @@ public:
     bool ServeRequests() override;
     // Completes every queued request as cancelled (continue false).
     void CancelRequests() override;
+    // Closes every file and search the recorder left open (a file is flushed
+    // as it closes; one that cannot be is named in the debug trace).
+    void EndSession() override;
 
     // Called at the start and at the end of every serving pass.
     void SetBusyHooks(ABusyHook start, void* startValue, ABusyHook end, void* endValue);
@@ -159,6 +162,11 @@ private:
 
     ADeviceLink& link_;
     AHostRootStore& store_;
+    // Held while one request is served, from taking it to completing it,
+    // and by the shutdown's cancelling: a cancel waits for the request in
+    // hand, so the recorder sees its requests completed in the order it
+    // handed them. Taken before lock_ and before the link's lock.
+    ALock serving_;
     ALock lock_;
     std::string roots_[kHostDriveCount];
     std::deque<AHostRequest> queue_;

@@ -51,8 +51,12 @@ bool IsDeviceName(const std::string& segment)
     for (const char* name : kNames)
         if (base == name)
             return true;
-    return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) && base[3] >= '1' &&
-           base[3] <= '9';
+    if (base.size() != 4 || (base.compare(0, 3, "COM") != 0 && base.compare(0, 3, "LPT") != 0))
+        return false;
+    // The system numbers ports 0 to 9 and also takes the code page's
+    // superscript one, two and three for their digits.
+    const unsigned char digit = static_cast<unsigned char>(base[3]);
+    return (digit >= '0' && digit <= '9') || digit == 0xB9 || digit == 0xB2 || digit == 0xB3;
 }
 
 bool NormaliseRest(const std::string& rest, std::string& normalised)

@@ -29,6 +29,8 @@ std::string JoinRoot(const std::string& root, const std::string& rest);
 // refused on every platform, so both builds answer a path alike.
 bool NormaliseRest(const std::string& rest, std::string& normalised);
 
-// True for CON, PRN, AUX, NUL, COM1-9, LPT1-9, CONIN$ and CONOUT$, also
-// with an extension or trailing blanks or dots, in any case.
+// True for CON, PRN, AUX, NUL, COM0-9, LPT0-9, COM and LPT followed by a
+// superscript one, two or three (0xB9, 0xB2, 0xB3 in the ANSI code page),
+// CONIN$ and CONOUT$, also with an extension or trailing blanks or dots, in
+// any case.
 bool IsDeviceName(const std::string& segment);

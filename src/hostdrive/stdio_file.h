@@ -1,6 +1,6 @@
 #pragma once
 // An open host file over the C runtime's buffered file calls, shared by
-// both backends; only the 64-bit seek and tell differ per platform.
+// both backends; only the 64-bit seek, tell and length differ per platform.
 
 #include "file_system.h"
 
@@ -9,7 +9,7 @@
 
 class AStdioFile : public AHostFile {
 public:
-    explicit AStdioFile(FILE* file) : file_(file) {}
+    AStdioFile(FILE* file, AOpenMode mode);
     ~AStdioFile() override { Close(); }
 
     uint32_t Read(uint8_t* data, uint32_t count) override;
@@ -23,12 +23,16 @@ private:
     void Turn(ADirection next);
 
     FILE* file_;
+    bool readable_;
+    bool writable_;
     ADirection last_ = kNone;
 };
 
 // fopen's mode text for an open mode (always binary).
 const char* StdioMode(AOpenMode mode);
 
-// The platform's 64-bit forms of fseek and ftell.
+// The platform's 64-bit forms of fseek and ftell, and the file's length
+// as the system holds it (-1 when it cannot be had).
 int SeekStdio(FILE* file, int64_t offset, int whence);
 int64_t TellStdio(FILE* file);
+int64_t LengthStdio(FILE* file);

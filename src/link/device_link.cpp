@@ -166,6 +166,12 @@ uint8_t ADeviceLink::ProtocolRevision()
     return LockedCopy(lock_, protocolRevision_);
 }
 
+void ADeviceLink::ShortenWaits()
+{
+    waitsShortened_.store(true);
+    WakeReader();
+}
+
 AByteCounts ADeviceLink::TakeByteCounts()
 {
     return {bytesSent_.exchange(0), bytesReceived_.exchange(0)};

@@ -20,6 +20,9 @@ constexpr uint32_t kFirstReadTimeoutMs = 60000;
 constexpr uint32_t kWriteAttempts = 10;
 constexpr uint32_t kDrainCeiling = 0x100000;
 
+// The longest a read waits once the waits are shortened (ShortenWaits).
+constexpr uint32_t kShortWaitMs = 500;
+
 // The recorder's own time-out, set on every connect.
 constexpr uint32_t kConnectTimeoutMs = 60000;
 
@@ -68,16 +71,32 @@ public:
     // Returns the bytes counted since the last call and starts again at 0.
     AByteCounts TakeByteCounts();
 
+    // The program is ending: from now on no read waits longer than
+    // kShortWaitMs, and a read waiting now gives up within that time, so an
+    // overdue reply cannot hold the exit. Safe from any thread, without the
+    // lock (a waiting read holds it).
+    void ShortenWaits();
+    bool WaitsShortened() const { return waitsShortened_.load(); }
+
 protected:
     // Transports take it around their own device operations, which may
     // also be called outside an exchange.
     ALock& Lock() { return lock_; }
+    // How long a read asked to wait waitMs may wait.
+    uint32_t ReadWaitLimit(uint32_t waitMs) const
+    {
+        return WaitsShortened() && waitMs > kShortWaitMs ? kShortWaitMs : waitMs;
+    }
+    // A transport whose reads wait wakes the waiting one here (called
+    // without the lock, from any thread).
+    virtual void WakeReader() {}
 
 private:
     // Sends the mode flags and keeps the status word the recorder answers.
     void AnnounceModeFlags();
 
     ALock lock_;
+    std::atomic<bool> waitsShortened_{false};
     uint32_t modeFlags_ = 0;
     uint32_t status_ = 0;
     std::atomic<uint32_t> bytesSent_{0};

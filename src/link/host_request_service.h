@@ -15,4 +15,8 @@ public:
     virtual bool ServeRequests() = 0;
     // Answers every queued request with a failure.
     virtual void CancelRequests() = 0;
+    // The connection the requests came over is gone: the files and searches
+    // the recorder opened are closed, since it will never name them again.
+    // Called while no request is being served.
+    virtual void EndSession() = 0;
 };

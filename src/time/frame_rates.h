@@ -1,22 +1,20 @@
 #pragma once
 // The sample-rate and frame-rate tables and what is derived from them: the
-// samples in one frame (32.32 fixed point), the samples in one wrap period of
-// the timecode, and the digit weights of the timecode labels. Every table is
-// computed at compile time from exact rationals.
+// samples in one frame, the samples in one wrap period of the timecode, and
+// the digit weights of the timecode labels. Every table is computed at compile
+// time from exact rationals, and the samples in a frame stay exact: a frame or
+// a hundredth of a frame begins at a fraction of a sample at most rates, and
+// any rounding of that length would put some boundary a sample off.
 
-#include "fixed_point.h"
+#include "exact_arithmetic.h"
 
 #include <array>
 #include <cstdint>
+#include <numeric>
 
 // SampleRateIndex: 0 to 10 name a rate, 11 is "unknown".
 inline constexpr uint8_t kSampleRateCount = 11;
 inline constexpr uint8_t kUnknownSampleRateIndex = 11;
-
-struct Rational {
-    uint64_t numerator;
-    uint64_t denominator;
-};
 
 // The rate that identifies each index, and the exact rate the arithmetic uses
 // (pull-down and pull-up rates are the base rate times 1000/1001 and 1001/1000).
@@ -79,17 +77,18 @@ constexpr uint64_t RoundedQuotient(TimeUint128 numerator, TimeUint128 denominato
     return static_cast<uint64_t>((numerator + denominator / 2) / denominator);
 }
 
-// Exact rate / exact frames per second, rounded to the nearest 1/2^32.
-constexpr std::array<std::array<Fixed32x32, kSampleRateCount>, kExactFrameRateCount> MakeSamplesPerFrame()
+// Exact rate / exact frames per second, in lowest terms.
+constexpr std::array<std::array<Rational, kSampleRateCount>, kExactFrameRateCount> MakeSamplesPerFrame()
 {
-    std::array<std::array<Fixed32x32, kSampleRateCount>, kExactFrameRateCount> table{};
+    std::array<std::array<Rational, kSampleRateCount>, kExactFrameRateCount> table{};
     for (int f = 0; f < kExactFrameRateCount; ++f) {
         for (int r = 0; r < kSampleRateCount; ++r) {
             const Rational rate = kExactSampleRates[r];
             const Rational fps = kExactFramesPerSecond[f];
-            const TimeUint128 numerator = (static_cast<TimeUint128>(rate.numerator) * fps.denominator) << 32;
-            const TimeUint128 denominator = static_cast<TimeUint128>(rate.denominator) * fps.numerator;
-            table[f][r] = Fixed32x32::FromRaw(RoundedQuotient(numerator, denominator));
+            const uint64_t numerator = rate.numerator * fps.denominator;
+            const uint64_t denominator = rate.denominator * fps.numerator;
+            const uint64_t common = std::gcd(numerator, denominator);
+            table[f][r] = Rational{numerator / common, denominator / common};
         }
     }
     return table;
@@ -114,15 +113,73 @@ constexpr std::array<std::array<uint32_t, kSampleRateCount>, kFrameRateCount> Ma
 
 }  // namespace frame_rate_tables
 
-// samplesPerFrame[exact frame rate][SampleRateIndex]: 55 entries.
+// samplesPerFrame[exact frame rate][SampleRateIndex]: 55 exact fractions.
 inline constexpr auto kSamplesPerFrame = frame_rate_tables::MakeSamplesPerFrame();
 // wrapLength[FrameRateCode - 1][SampleRateIndex].
 inline constexpr auto kWrapLengths = frame_rate_tables::MakeWrapLengths();
 
+namespace frame_rate_tables {
+
+// What the 64-bit arithmetic below relies on, for every entry: a sample count
+// below 2^32 times 100 times the denominator stays below 2^64, and a hundredth
+// of a frame spans at least one sample, so every hundredth has a first sample.
+constexpr bool EveryEntryFits()
+{
+    for (const auto& row : kSamplesPerFrame) {
+        for (const Rational& spf : row) {
+            if (spf.denominator == 0 || 100 * spf.denominator > ~0ull / 0xFFFFFFFFull)
+                return false;
+            if (spf.numerator < 100 * spf.denominator || spf.numerator >= (1ull << 32))
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(EveryEntryFits());
+
+}  // namespace frame_rate_tables
+
+// Where a sample lies in the frames: the hundredth of a frame it is in
+// (hundredths / 100 is the frame, hundredths % 100 the subframe), and how many
+// samples it lies past the first sample of that hundredth.
+struct HundredthOfSample {
+    uint32_t hundredths;
+    uint32_t samplesPast;
+};
+
+// Exact for every 32-bit count: sample m lies in hundredth h when
+// h <= m * 100 / samplesPerFrame < h + 1, so h is one 64-bit quotient. The
+// first sample of h is the first at or after its exact start h * spf / 100,
+// which lies (m * 100 * den - h * num) / (100 * den) samples before m; that
+// quotient's whole part is how far m lies past the first sample.
+constexpr HundredthOfSample HundredthAt(uint32_t m, Rational samplesPerFrame)
+{
+    const uint64_t perHundredth = 100 * samplesPerFrame.denominator;
+    const uint64_t scaled = m * perHundredth;
+    const uint64_t hundredths = scaled / samplesPerFrame.numerator;
+    const uint64_t past = scaled % samplesPerFrame.numerator;
+    return HundredthOfSample{static_cast<uint32_t>(hundredths), static_cast<uint32_t>(past / perHundredth)};
+}
+
+// The first sample at or after the exact start of hundredth h: the inverse of
+// HundredthAt, so HundredthAt of the result is h again. For h below 2^56 (the
+// most that timecode fields of 32 bits each add up to) the result is below
+// 2^63.
+constexpr uint64_t FirstSampleOfHundredth(uint64_t hundredths, Rational samplesPerFrame)
+{
+    const TimeUint128 scaled = static_cast<TimeUint128>(hundredths) * samplesPerFrame.numerator;
+    const uint64_t perHundredth = 100 * samplesPerFrame.denominator;
+    if ((scaled >> 64) == 0) {
+        const uint64_t narrow = static_cast<uint64_t>(scaled);
+        return narrow / perHundredth + (narrow % perHundredth != 0 ? 1 : 0);
+    }
+    return DivideRounded(scaled, perHundredth, RoundingMode::Up);
+}
+
 // Everything a timecode conversion needs for one frame-rate code at one
 // sample rate.
 struct TimecodeRules {
-    Fixed32x32 samplesPerFrame;
+    Rational samplesPerFrame;
     uint32_t wrapLength;
     RadixSet radices;
 };

@@ -25,7 +25,7 @@
 //   values.
 // The map itself is never rewritten apart from searchHint.
 
-#include "fixed_point.h"
+#include "exact_arithmetic.h"
 
 #include <cstdint>
 #include <type_traits>

@@ -174,7 +174,9 @@ void ATimePosition::Convert(TimeKind kind)
     }
 }
 
-// Samples to timecode; every step rounds down.
+// Samples to timecode: the hundredth of a frame the sample lies in, from the
+// exact samples per frame, so the first sample of every frame and every
+// hundredth shows that frame and hundredth.
 void ATimePosition::SamplesToTimecode()
 {
     TimecodeRules rules;
@@ -191,23 +193,18 @@ void ATimePosition::SamplesToTimecode()
     else
         m = static_cast<uint32_t>(magnitude < 0xFFFFFFFFu ? magnitude : 0xFFFFFFFFu);
 
-    const Fixed32x32 frames = FramesOf(m, rules.samplesPerFrame);
-    const uint32_t hundredths = ToWhole(Times100(frames), RoundingMode::Down);
-    // The hundredth boundary never lies after m, so the remainder is at least 0
-    // and below a hundredth of a frame plus one sample.
-    const Fixed32x32 boundary = Multiply(FromHundredths(hundredths), rules.samplesPerFrame);
-    SplitLabel(rules.radices, frames.whole, fields_);
-    fields_[kSubframes] = hundredths % 100;
-    fields_[kTimecodeRemainder] = m - boundary.whole;
+    const HundredthOfSample at = HundredthAt(m, rules.samplesPerFrame);
+    SplitLabel(rules.radices, at.hundredths / 100, fields_);
+    fields_[kSubframes] = at.hundredths % 100;
+    fields_[kTimecodeRemainder] = at.samplesPast;
     fields_[kTimecodeNegative] = samples_ < 0 && m != 0;
 }
 
-// Timecode to samples. A value with no remainder (a typed time) takes the
-// sample nearest its hundredth boundary. A remainder counts from the sample
-// that samples-to-timecode rounded that boundary down to, so a value carrying
-// one goes back to exactly the count it was made from. (Without a remainder
-// that conversion only comes from a boundary on a whole sample, where both
-// roundings agree.)
+// Timecode to samples: the first sample at or after the exact start of the
+// label's hundredth, plus the remainder. A label made from a sample count
+// carries how far past that first sample the count lay, so it goes back to
+// exactly that count; a typed label has no remainder and lands on the first
+// sample that shows it.
 void ATimePosition::TimecodeToSamples()
 {
     TimecodeRules rules;
@@ -216,13 +213,15 @@ void ATimePosition::TimecodeToSamples()
         samples_ = 0;
         return;
     }
-    const uint64_t frames = LabelFrames(rules.radices, fields_);
-    const Fixed32x32 position =
-        Fixed32x32::FromRaw((frames << 32) + FromHundredths(fields_[kSubframes]).Raw());
+    // Below 2^49 frames even for fields of 2^32 - 1, so the hundredths stay
+    // below 2^56. Written subframes below frame 0 stop there, as normalising
+    // does.
+    const int64_t hundredths = static_cast<int64_t>(LabelFrames(rules.radices, fields_)) * 100 +
+                               static_cast<int32_t>(fields_[kSubframes]);
+    const uint64_t first =
+        FirstSampleOfHundredth(hundredths > 0 ? static_cast<uint64_t>(hundredths) : 0, rules.samplesPerFrame);
     const int32_t remainder = static_cast<int32_t>(fields_[kTimecodeRemainder]);
-    const uint32_t boundary = ToWhole(Multiply(position, rules.samplesPerFrame),
-                                      remainder != 0 ? RoundingMode::Down : RoundingMode::Nearest);
-    samples_ = WithSign(static_cast<int64_t>(boundary) + remainder, fields_[kTimecodeNegative] != 0);
+    samples_ = WithSign(static_cast<int64_t>(first) + remainder, fields_[kTimecodeNegative] != 0);
 }
 
 // Samples to bar.beat.clock. Before the first beat, or with an empty map, the
@@ -238,8 +237,10 @@ void ATimePosition::SamplesToBars()
         fields_[kBar] = where.bar;
         fields_[kBeat] = where.beat;
         fields_[kClock] = where.clock;
+        // Measured from the first sample of the clock, the one its label
+        // goes back to.
         const uint32_t start =
-            tempo.map.SamplesAt(tempo.map.ClocksOf(where.bar, where.beat, where.clock), RoundingMode::Down);
+            tempo.map.SamplesAt(tempo.map.ClocksOf(where.bar, where.beat, where.clock), RoundingMode::Up);
         fields_[kBarsRemainder] = static_cast<uint32_t>(ClampToInt32(static_cast<int64_t>(m) - start));
         fields_[kBarsNegative] = samples_ < 0;
         valid_ = Bit(TimeKind::Samples) | Bit(TimeKind::Bars);
@@ -251,15 +252,14 @@ void ATimePosition::SamplesToBars()
     }
 }
 
-// Bar.beat.clock to samples, rounding like timecode does: nearest without a
-// remainder, from the rounded-down clock start with one.
+// Bar.beat.clock to samples as timecode does: the first sample at or after the
+// exact start of the clock, plus the remainder.
 void ATimePosition::BarsToSamples()
 {
     LockedTempoMap tempo;
     const int32_t remainder = static_cast<int32_t>(fields_[kBarsRemainder]);
     const uint32_t clocks = tempo.map.ClocksOf(Narrow16(fields_[kBar]), Narrow8(fields_[kBeat]), Narrow8(fields_[kClock]));
-    const uint32_t start =
-        tempo.map.SamplesAt(clocks, remainder != 0 ? RoundingMode::Down : RoundingMode::Nearest);
+    const uint32_t start = tempo.map.SamplesAt(clocks, RoundingMode::Up);
     samples_ = WithSign(static_cast<int64_t>(start) + remainder, fields_[kBarsNegative] != 0);
     valid_ |= Bit(TimeKind::Samples);
 }

@@ -69,13 +69,14 @@ public:
     uint32_t Frames() { return Read(TimeKind::Timecode, kFrames); }
     // Hundredths of a frame.
     int32_t Subframes() { return static_cast<int32_t>(Read(TimeKind::Timecode, kSubframes)); }
-    // Samples past the last hundredth boundary.
+    // Samples past the first sample of the hundredth (the first at or after
+    // its exact start): the part a label without it does not go back to.
     int32_t TimecodeRemainder() { return static_cast<int32_t>(Read(TimeKind::Timecode, kTimecodeRemainder)); }
     bool TimecodeNegative() { return Read(TimeKind::Timecode, kTimecodeNegative) != 0; }
     uint32_t Bar() { return Read(TimeKind::Bars, kBar); }
     uint32_t Beat() { return Read(TimeKind::Bars, kBeat); }
     uint32_t Clock() { return Read(TimeKind::Bars, kClock); }
-    // Samples past the start of the clock.
+    // Samples past the first sample of the clock.
     int32_t BarsRemainder() { return static_cast<int32_t>(Read(TimeKind::Bars, kBarsRemainder)); }
     bool BarsNegative() { return Read(TimeKind::Bars, kBarsNegative) != 0; }
 

@@ -1,6 +1,6 @@
 #include "time_text.h"
 
-#include "fixed_point.h"
+#include "exact_arithmetic.h"
 #include "time_settings.h"
 
 

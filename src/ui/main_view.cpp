@@ -69,7 +69,7 @@ int RoomEnd(HWND window, HWND control)
 
 }  // namespace
 
-AMainView::AMainView(AEngine& engine) : engine_(engine), panel_(engine.State())
+AMainView::AMainView(AEngine& engine) : engine_(engine), watch_(engine), panel_(engine.State(), &watch_)
 {
     static constexpr int kLedIds[3][2] = {{IDB_LED_YELLOW_OFF, IDB_LED_YELLOW_ON},
                                           {IDB_LED_GREEN_OFF, IDB_LED_GREEN_ON},
@@ -121,7 +121,7 @@ void AMainView::StartRedrawScheduler(HWND window)
 {
     if (scheduler_ != nullptr)
         return;
-    scheduler_ = std::make_unique<ARedrawScheduler>(engine_, window, ARedrawTargets{&meters_, &panel_, timeline_.get()});
+    scheduler_ = std::make_unique<ARedrawScheduler>(engine_, window, ARedrawTargets{&meters_, &panel_, &watch_, timeline_.get()});
     scheduler_->Start();
 }
 

@@ -6,6 +6,7 @@
 // window: the assembly deletes it after the message loop.
 
 #include "meter_bridge.h"
+#include "connection_watch.h"
 #include "redraw_scheduler.h"
 #include "status_panel.h"
 #include "timeline_control.h"
@@ -78,6 +79,8 @@ private:
 
     AEngine& engine_;
     HWND mainWindow_ = nullptr;
+    // "EngineData" runs it; the panel shows what it knows.
+    AConnectionWatch watch_;
     // Before the scheduler, which draws them from its threads.
     AStatusPanel panel_;
     AMeterBridge meters_;

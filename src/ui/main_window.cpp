@@ -245,6 +245,8 @@ void AMainWindow::ConfirmExit()
             ReportConnectionFailure();
         return;
     }
+    // Nothing the recorder does (or fails to do) may hold the way out.
+    view_.Engine().BeginShutdown();
     view_.DeleteRedrawScheduler();
     if (!IsModal())
         PostQuitMessage(0);
@@ -259,12 +261,54 @@ void AMainWindow::ReportConnectionFailure()
     }
     failurePending_ = false;
     boxOpen_ = true;
+    failureShown_ = true;
+    restored_ = false;
     char text[256];
     std::snprintf(text, sizeof text, kConnectionFailedFormat, kVersionText);
     MessageBoxA(Window(), text, "Error", MB_OK | MB_ICONERROR);
     boxOpen_ = false;
+    failureShown_ = false;
+    if (restored_)
+        return;  // the recorder came back while the box was up
     PostQuitMessage(kExitScreenOrRecorder);
     DestroyWindow(Window());  // this controller is gone after it
+}
+
+namespace {
+
+struct AOwnedBox {
+    HWND owner;
+    const char* title;
+    HWND found;
+};
+
+BOOL CALLBACK MatchOwnedBox(HWND window, LPARAM context)
+{
+    auto* box = reinterpret_cast<AOwnedBox*>(context);
+    char name[16] = {};
+    char title[16] = {};
+    GetClassNameA(window, name, sizeof name);
+    GetWindowTextA(window, title, sizeof title);
+    if (lstrcmpA(name, "#32770") != 0 || lstrcmpA(title, box->title) != 0 || GetWindow(window, GW_OWNER) != box->owner)
+        return TRUE;
+    box->found = window;
+    return FALSE;
+}
+
+}  // namespace
+
+void AMainWindow::WithdrawConnectionFailure()
+{
+    // A report still waiting behind the exit question is dropped.
+    failurePending_ = false;
+    if (!failureShown_)
+        return;
+    AOwnedBox box{Window(), "Error", nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), &MatchOwnedBox, reinterpret_cast<LPARAM>(&box));
+    if (box.found != nullptr) {
+        restored_ = true;
+        EndDialog(box.found, IDOK);
+    }
 }
 
 bool AMainWindow::ShowWindowMenu(POINT screen)
@@ -333,6 +377,13 @@ void AMainWindow::OnPrivateMessage(UINT message, WPARAM wParam)
         break;
     case MsgConnectionFailed:
         ReportConnectionFailure();
+        break;
+    case MsgConnectionRestored:
+        WithdrawConnectionFailure();
+        break;
+    case MsgConnectionChanged:
+        view_.Panel().DrawTransportName();
+        view_.Panel().DrawClock();
         break;
     case MsgRefreshDialogs:
         if (view_.openTimecodeDialog != nullptr)
@@ -600,7 +651,7 @@ INT_PTR AMainWindow::Answer(LRESULT result)
 
 INT_PTR AMainWindow::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message >= MsgRefreshStatus && message <= MsgAutoRecordBlink) {
+    if (message >= MsgRefreshStatus && message <= MsgConnectionChanged) {
         OnPrivateMessage(message, wParam);
         return TRUE;
     }

@@ -33,6 +33,9 @@ private:
     void DispatchChangeBits();
     void ConfirmExit();
     void ReportConnectionFailure();
+    // The recorder reported lost is back: the failure box closes, or a
+    // report still waiting is dropped, and the session goes on.
+    void WithdrawConnectionFailure();
     // False when the window went while the menu was up.
     bool ShowWindowMenu(POINT screen);
     bool RunMenu(HMENU menu, UINT flags, POINT screen);
@@ -73,6 +76,9 @@ private:
     // either one destroys this controller.
     bool boxOpen_ = false;
     bool failurePending_ = false;
+    // The failure box is up, and the recorder came back while it was.
+    bool failureShown_ = false;
+    bool restored_ = false;
     // The lane selection (Select or a marker drag) holds the mouse.
     bool selecting_ = false;
     bool pendingClick_ = false;

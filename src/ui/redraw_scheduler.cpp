@@ -1,5 +1,6 @@
 #include "redraw_scheduler.h"
 
+#include "connection_watch.h"
 #include "engine.h"
 #include "meter_bridge.h"
 #include "status_panel.h"
@@ -58,12 +59,23 @@ void ARedrawScheduler::ReadMeters()
         meterEvent_.Set();
 }
 
-bool ARedrawScheduler::RunRound(bool& reportedAutoRecord)
+void ARedrawScheduler::WatchConnection()
 {
-    if (!engine_.IsConnected() && !engine_.Start()) {
+    if (targets_.watch == nullptr)
+        return;
+    const AConnection before = targets_.watch->State();
+    const AWatchReport report = targets_.watch->Check(GetTickCount64());
+    if (targets_.watch->State() != before)
+        PostMessageA(mainWindow_, MsgConnectionChanged, 0, 0);
+    if (report == AWatchReport::Lost)
         PostMessageA(mainWindow_, MsgConnectionFailed, 0, 0);
-        return false;
-    }
+    else if (report == AWatchReport::Restored)
+        PostMessageA(mainWindow_, MsgConnectionRestored, 0, 0);
+}
+
+void ARedrawScheduler::RunRound(bool& reportedAutoRecord)
+{
+    WatchConnection();
     const bool autoRecord = engine_.State().TransportState() == 'r';
     if (autoRecord != reportedAutoRecord) {
         reportedAutoRecord = autoRecord;
@@ -72,7 +84,6 @@ bool ARedrawScheduler::RunRound(bool& reportedAutoRecord)
     ReadMeters();
     if (targets_.panel != nullptr)
         targets_.panel->DrawClock();
-    return true;
 }
 
 int ARedrawScheduler::EngineDataMain(AThread& thread, void* argument)
@@ -82,10 +93,8 @@ int ARedrawScheduler::EngineDataMain(AThread& thread, void* argument)
     AHandle stop = thread.StopEvent();
     const AWaitList wait(&stop, 1);
     bool reportedAutoRecord = false;
-    while (wait.Wait(kEngineDataPeriodMs) != 0) {
-        if (!self->RunRound(reportedAutoRecord))
-            break;
-    }
+    while (wait.Wait(kEngineDataPeriodMs) != 0)
+        self->RunRound(reportedAutoRecord);
     self->StopWorkers();
     self->engine_.Unsubscribe();
     return 0;

@@ -1,8 +1,8 @@
 #pragma once
 // The worker threads that keep the moving parts of the main window current
 // without blocking the window's own thread:
-//   "EngineData"  every 40 ms: watches the connection (one restart
-//                 attempt, then MsgConnectionFailed), tells the window when
+//   "EngineData"  every 40 ms: runs the connection watch (the window hears
+//                 of a lost recorder and of its return), tells the window when
 //                 the transport enters or leaves Play-AutoRec, hands the
 //                 meters their values and draws the clock;
 //   "MeterRedraw" draws the meters that changed, straight onto the bridge.
@@ -18,6 +18,7 @@
 #include <atomic>
 #include <cstdint>
 
+class AConnectionWatch;
 class AEngine;
 class AMeterBridge;
 class AStatusPanel;
@@ -27,6 +28,8 @@ class ATimelineViews;
 struct ARedrawTargets {
     AMeterBridge* meters = nullptr;
     AStatusPanel* panel = nullptr;
+    // Keeps the session going when the link is lost (nullptr: nobody does).
+    AConnectionWatch* watch = nullptr;
     ATimelineViews* timeline = nullptr;  // its "TimeScroll" and "TimeDraw"
 };
 
@@ -47,8 +50,9 @@ private:
     // The threads "EngineData" starts and stops.
     bool StartWorkers();
     void StopWorkers();
-    // One 40 ms round; false when the connection is lost for good.
-    bool RunRound(bool& reportedAutoRecord);
+    // One 40 ms round.
+    void RunRound(bool& reportedAutoRecord);
+    void WatchConnection();
     void ReadMeters();
 
     AEngine& engine_;

@@ -1,5 +1,6 @@
 #include "status_panel.h"
 
+#include "connection_watch.h"
 #include "offscreen.h"
 #include "program.h"
 #include "recorder_state.h"
@@ -66,7 +67,8 @@ void AStatusPanel::DrawClock()
     SIZE measured = {};
     GetTextExtentPoint32A(p, text.c_str(), static_cast<int>(text.size()), &measured);
     RECT box = ToRect(ClockTextBox(measured.cx, measured.cy, width, height));
-    SetTextColor(p, ColourRef(ClockColour(recording)));
+    const bool away = watch_ != nullptr && watch_->State() == AConnection::Offline;
+    SetTextColor(p, ColourRef(away ? DimmedClockColour(recording) : ClockColour(recording)));
     SetBkColor(p, ColourRef(kBlack));
     SetBkMode(p, OPAQUE);
     // Clipped to the box: the font's empty lowest rows are cut off.
@@ -80,7 +82,11 @@ void AStatusPanel::DrawTransportName()
         return;
     HDC p = picture.Dc();
     FillSolid(p, {0, 0, picture.Width(), picture.Height()}, kBlack);
-    const ATransportName name = TransportName(static_cast<char>(state_.TransportState()), state_.Recording());
+    const AConnection connection = watch_ != nullptr ? watch_->State() : AConnection::Online;
+    const ATransportName name = connection == AConnection::Reconnecting ? ReconnectingName()
+                                : connection == AConnection::Offline    ? OfflineName()
+                                                                        : TransportName(static_cast<char>(state_.TransportState()),
+                                                                                        state_.Recording());
     ASelectedObject font(p, nameFont_.Get());
     SetTextColor(p, ColourRef(name.colour));
     SetBkColor(p, ColourRef(kBlack));

@@ -15,11 +15,14 @@
 
 #include <cstdint>
 
+class AConnectionWatch;
 class ARecorderState;
 
 class AStatusPanel {
 public:
-    explicit AStatusPanel(ARecorderState& state) : state_(state) {}
+    // The watch tells whether the recorder is there at all (nullptr: it
+    // always is).
+    explicit AStatusPanel(ARecorderState& state, const AConnectionWatch* watch = nullptr) : state_(state), watch_(watch) {}
     AStatusPanel(const AStatusPanel&) = delete;
     AStatusPanel& operator=(const AStatusPanel&) = delete;
 
@@ -46,6 +49,7 @@ private:
     void DrawSmallBar(HWND control, ASmallBar bar, const AFraction& fraction);
 
     ARecorderState& state_;
+    const AConnectionWatch* watch_;
     HWND window_ = nullptr;
     HWND clock_ = nullptr;
     HWND diskBar_ = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 // The main window's private messages and timers. Worker threads talk to the
-// window only by posting MsgConnectionFailed and MsgAutoRecordBlink.
+// window only by posting MsgConnectionFailed, MsgConnectionRestored,
+// MsgConnectionChanged and MsgAutoRecordBlink.
 
 #include <windows.h>
 
@@ -13,6 +14,10 @@ inline constexpr UINT MsgRefreshDialogs = 0x41A;
 inline constexpr UINT MsgRefreshLocator = 0x41B;
 inline constexpr UINT MsgRedrawTrackNames = 0x41C;
 inline constexpr UINT MsgAutoRecordBlink = 0x41D;
+// The recorder reported lost is back: the failure report is withdrawn.
+inline constexpr UINT MsgConnectionRestored = 0x41E;
+// The link was lost, is being mended or is back: the transport's name says.
+inline constexpr UINT MsgConnectionChanged = 0x41F;
 
 inline constexpr UINT_PTR TimerRecordBlink = 11;
 inline constexpr UINT_PTR TimerUndoPoll = 13;

@@ -187,7 +187,8 @@ TEST(FullScreen, OpensOnTheDemoProjectKeepsOneInstanceAndExitsOnYes)
     Sleep(2500);  // the start-up box closes itself after 2 s
     EXPECT_EQ(run.program.FindTopWindow("#32770", nullptr), run.window) << "start-up box still open";
     // The painted parts: the project box grey, the button column and the
-    // strip light grey, the In time green on black, the clock plain black.
+    // strip light grey, the In time green on black, the clock black between
+    // its digits.
     {
         const AWindowDC screenDC(nullptr);
         const HDC screen = screenDC.Get();
@@ -236,20 +237,69 @@ TEST(FullScreen, OpensOnTheDemoProjectKeepsOneInstanceAndExitsOnYes)
     ExpectClosingAfterLastPoll(run.sim);
 }
 
-TEST(FullScreen, SimulatorClosingItsPipesEndsWithTheConnectionFailure)
+// The simulator closes its pipes at the next reply, as the driver of a
+// recorder whose cable was knocked would, and takes the program again: the
+// session goes on without a word.
+TEST(FullScreen, ALinkThatDropsAndComesBackIsMendedWithoutABox)
 {
     ARun run;
     run.Start();
     if (HasFatalFailure())
         return;
     run.ExpectDemoProject();
-    // The simulator closes its pipes at the next reply, as the driver of an
-    // unplugged recorder would; it keeps running, and the one restart the
-    // window tries cannot bring the engine back.
+    run.sim.Control("log clear");
     ASSERT_EQ(run.sim.Control("fault close"), "ok");
+    // The program connects again and polls.
+    const DWORD start = GetTickCount();
+    std::string log;
+    while (GetTickCount() - start < kWindowTimeoutMs) {
+        log = run.sim.Control("log 100");
+        if (log.find("RemoteReady") != std::string::npos && log.find("PollState", log.find("RemoteReady")) != std::string::npos)
+            break;
+        Sleep(50);
+    }
+    ASSERT_NE(log.find("RemoteReady"), std::string::npos) << log;
+    EXPECT_EQ(run.program.FindTopWindow("#32770", "Error"), nullptr) << "a failure box for a mended loss";
+    EXPECT_EQ(WaitForText(run.window, IDC_PROJECT_NAME, "Demo Session", 10000), "Demo Session");
+    run.AnswerExit(WM_CLOSE, 0, IDYES);
+    int code = 1;
+    ASSERT_TRUE(run.program.WaitForExit(kExitTimeoutMs, code));
+    EXPECT_EQ(code, 0);
+}
+
+// The recorder goes and stays away (its simulator ends): the failure box,
+// and the program keeps trying behind it. When the recorder returns on the
+// same path the box closes and the session goes on; when it goes again and
+// the box is answered, the program ends with -2.
+TEST(FullScreen, ARecorderThatStaysAwayIsReportedAndTakenBackWhenItReturns)
+{
+    ARun run;
+    run.Start();
+    if (HasFatalFailure())
+        return;
+    run.ExpectDemoProject();
+    const std::string path = run.sim.Path();
+    ASSERT_EQ(run.sim.Control("fault close"), "ok");
+    ASSERT_TRUE(run.sim.Quit());
     HWND box = WaitForBox(run.program, "Error");
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(MessageBoxText(box), kConnectionFailedText);
+    EXPECT_TRUE(IsWindowVisible(run.window)) << "the window stays";
+
+    ASimProcess back;
+    std::string error;
+    ASSERT_TRUE(back.Start(path, error)) << error;
+    const DWORD start = GetTickCount();
+    while (IsWindow(box) && GetTickCount() - start < kWindowTimeoutMs)
+        Sleep(50);
+    EXPECT_FALSE(IsWindow(box)) << "the box stayed after the recorder came back";
+    EXPECT_TRUE(run.program.Running());
+    EXPECT_EQ(WaitForText(run.window, IDC_PROJECT_NAME, "Demo Session", 10000), "Demo Session");
+
+    ASSERT_EQ(back.Control("fault close"), "ok");
+    ASSERT_TRUE(back.Quit());
+    box = WaitForBox(run.program, "Error");
+    ASSERT_NE(box, nullptr);
     PressButton(box, IDOK);
     int code = 0;
     ASSERT_TRUE(run.program.WaitForExit(kExitTimeoutMs, code));
@@ -258,8 +308,31 @@ TEST(FullScreen, SimulatorClosingItsPipesEndsWithTheConnectionFailure)
     EXPECT_FALSE(ReadInstanceValue(stored));
 }
 
-// The connection failing while the exit question is up waits for the
-// answer: No, then the failure box, then -2.
+// Yes to the exit question ends the program within a few seconds even while
+// the recorder holds a reply back far longer than the link would wait.
+TEST(FullScreen, ExitIsNotHeldByAnOverdueReply)
+{
+    ARun run;
+    run.Start();
+    if (HasFatalFailure())
+        return;
+    run.ExpectDemoProject();
+    ASSERT_EQ(run.sim.Control("fault delay 1 120000"), "ok");
+    Sleep(300);  // a poll is waiting for the held reply by now
+    PostMessageA(run.window, WM_CLOSE, 0, 0);
+    HWND question = WaitForBox(run.program, "Tovex");
+    ASSERT_NE(question, nullptr) << "the window did not answer";
+    const DWORD yes = GetTickCount();
+    PressButton(question, IDYES);
+    int code = 1;
+    ASSERT_TRUE(run.program.WaitForExit(kExitTimeoutMs, code)) << "the exit waited for the reply";
+    const DWORD took = GetTickCount() - yes;
+    std::printf("from Yes to the end of the process: %lu ms\n", static_cast<unsigned long>(took));
+    EXPECT_EQ(code, 0);
+}
+
+// The recorder going away while the exit question is up is reported after
+// the answer: No, then the failure box, then -2.
 TEST(FullScreen, AFailureDuringTheExitQuestionIsReportedAfterIt)
 {
     ARun run;
@@ -271,7 +344,8 @@ TEST(FullScreen, AFailureDuringTheExitQuestionIsReportedAfterIt)
     HWND question = WaitForBox(run.program, "Tovex");
     ASSERT_NE(question, nullptr);
     ASSERT_EQ(run.sim.Control("fault close"), "ok");
-    Sleep(500);  // the watch has seen the link close by now
+    ASSERT_TRUE(run.sim.Quit());
+    Sleep(1500);  // the watch has given the recorder up by now
     EXPECT_EQ(run.program.FindTopWindow("#32770", "Error"), nullptr) << "a second box over the question";
     PressButton(question, IDNO);
     HWND box = WaitForBox(run.program, "Error");

@@ -218,7 +218,9 @@ TEST_F(Timeline, TheLinkFailingWhileAMenuIsOpenEndsWithMinus2)
     // Alt's menu: the window menu at client point (5,5), in its modal loop.
     PostMessageA(run.window, WM_SYSCOMMAND, SC_KEYMENU, 0);
     ASSERT_NE(run.program.WaitForWindow("#32768", nullptr, kWindowTimeoutMs), nullptr) << "no menu";
+    // The recorder goes away for good: its pipes close and it ends.
     ASSERT_EQ(run.sim.Control("fault close"), "ok");
+    ASSERT_TRUE(run.sim.Quit());
     HWND box = run.program.WaitForWindow("#32770", "Error", kWindowTimeoutMs);
     ASSERT_NE(box, nullptr);
     PressButton(box, IDOK);

@@ -2,6 +2,7 @@
 #include "engine/engine_fixtures.h"
 
 #include "link/sim_fixture.h"
+#include "support/wait_until.h"
 #include "transport.h"
 
 #include <gtest/gtest.h>
@@ -13,19 +14,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-
-template <typename Condition>
-bool WaitUntil(Condition condition, std::chrono::milliseconds limit = 30s)
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
 
 struct EngineTest : SimLinkTest {
     void SetUp() override

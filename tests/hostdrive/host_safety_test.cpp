@@ -67,7 +67,13 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"uncSlashes", "//server/share/x"}, HostileCase{"control", "A\x01" "B"},
                       HostileCase{"delete", "A\x7F"}, HostileCase{"con", "CON"}, HostileCase{"nulExtension", "nul.txt"},
                       HostileCase{"comSpace", "A/COM1 "}, HostileCase{"lptLower", "lpt9.log"},
-                      HostileCase{"conout", "CONOUT$"}, HostileCase{"auxDots", "aux.."}),
+                      HostileCase{"conout", "CONOUT$"}, HostileCase{"auxDots", "aux.."},
+                      // The digit 0 and the code page's superscript one, two
+                      // and three name ports too.
+                      HostileCase{"comZero", "COM0"}, HostileCase{"lptZeroExtension", "lpt0.txt"},
+                      HostileCase{"comSuperscriptOne", "COM\xB9"}, HostileCase{"lptSuperscriptTwo", "LPT\xB2.wav"},
+                      HostileCase{"comSuperscriptThreeInAFolder", "A/com\xB3"},
+                      HostileCase{"lptSuperscriptOneBlanks", "A/LPT\xB9  .log"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(HostDrivesTest, InnerParentsThatStayInsideAreServed)
@@ -79,6 +85,7 @@ TEST_F(HostDrivesTest, InnerParentsThatStayInsideAreServed)
     // Names that only look like device names are files.
     EXPECT_NE(Open("0:/CONSOLE.TXT", 1), 0u);
     EXPECT_NE(Open("0:/COM10", 1), 0u);
+    EXPECT_NE(Open("0:/LPT\xB4", 1), 0u) << "an accent is no digit";
 }
 
 TEST_F(HostDrivesTest, CountsAboveTheCeilingFailWithoutAllocatingOrMoving)

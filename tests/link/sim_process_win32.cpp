@@ -30,7 +30,12 @@ ASimProcess::~ASimProcess()
 
 bool ASimProcess::Start(std::string& error)
 {
-    path_ = UniquePath();
+    return Start(UniquePath(), error);
+}
+
+bool ASimProcess::Start(const std::string& path, std::string& error)
+{
+    path_ = path;
     std::string command = "\"";
     command += SimulatorExecutable();
     command += "\" --quiet ";

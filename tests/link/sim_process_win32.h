@@ -20,6 +20,8 @@ public:
     // Starts the simulator and waits (bounded) until its control pipe
     // answers. False with the reason on failure.
     bool Start(std::string& error);
+    // The same on a path given (a recorder that comes back where it was).
+    bool Start(const std::string& path, std::string& error);
     // One control line and its answer ("" when the control pipe failed).
     std::string Control(const std::string& line);
     // The device path to give the program (QUILL24_DEVICE).

@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -190,6 +191,43 @@ TEST_F(UsbLinkTest, ADelayedReplyIsWaitedFor)
     EXPECT_EQ(GetStatus(&link), 3u);
     EXPECT_GE(GetTickCount() - start, 290u);
     EXPECT_TRUE(link.IsOpen());
+}
+
+// The end of the run does not wait out a reply the recorder holds back: the
+// read gives up soon after the waits are shortened, its cancellation
+// finishes, and the pipes close.
+TEST_F(UsbLinkTest, ShortenedWaitsCutAnOverdueReplyShort)
+{
+    ASSERT_EQ(simulator.Control("status 3"), "ok");
+    OpenAndForget();
+    ASSERT_EQ(simulator.Control("fault delay 1 30000"), "ok");
+    uint32_t status = 1;
+    DWORD took = 0;
+    std::thread exchange([&] {
+        const DWORD start = GetTickCount();
+        status = GetStatus(&link);
+        took = GetTickCount() - start;
+    });
+    Sleep(300);
+    link.ShortenWaits();
+    exchange.join();
+    EXPECT_EQ(status, 0u);
+    EXPECT_LT(took, 5000u) << "the read waited for its own time-out";
+    EXPECT_FALSE(link.IsOpen());
+    EXPECT_EQ(link.AbandonedReads(), 0u) << "the pipe's read finished when it was cancelled";
+}
+
+// A read with nothing to come times out after its own short wait and closes
+// the device; the cancelled read is over before Read returns.
+TEST_F(UsbLinkTest, AReadWithNothingToComeTimesOutAndCloses)
+{
+    OpenAndForget();
+    uint8_t block[2048];
+    uint32_t got = 7;
+    EXPECT_FALSE(link.Read(block, sizeof block, 0, got));
+    EXPECT_EQ(got, 0u);
+    EXPECT_FALSE(link.IsOpen());
+    EXPECT_EQ(link.AbandonedReads(), 0u);
 }
 
 TEST(UsbLinkWithoutDevice, OpenFailsAndEveryCommandReadsZeros)

@@ -204,6 +204,11 @@ TEST(SimControl, StripLinesChangeTheRecorderAndFlagIt)
     EXPECT_NE(recorder.State().updateFlags & sim::kFlagSettings, 0u);
     EXPECT_EQ(Line(recorder, "project framerate 5"), "ok");
     EXPECT_EQ(recorder.State().project.frameRateCode, 5);
+    recorder.Change([](sim::AState& s) { s.updateFlags = 0; });
+    EXPECT_EQ(Line(recorder, "project disk 100000000 60000000"), "ok");
+    EXPECT_EQ(recorder.State().project.diskSize, 100000000u);
+    EXPECT_EQ(recorder.State().project.freeSpace, 60000000u);
+    EXPECT_NE(recorder.State().updateFlags & sim::kFlagDiskSpace, 0u);
 }
 
 } // namespace

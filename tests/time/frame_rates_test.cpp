@@ -1,6 +1,6 @@
-// 32.32 fixed point and the frame-rate and sample-rate tables.
+// The exact frame arithmetic and the frame-rate and sample-rate tables.
 
-#include "fixed_point.h"
+#include "exact_arithmetic.h"
 #include "frame_rates.h"
 
 #include "time/time_settings_fake.h"
@@ -11,94 +11,60 @@
 
 namespace {
 
-constexpr uint64_t kHalf = 0x80000000u;
-
-Fixed32x32 Fx(uint32_t whole, uint32_t fraction) { return Fixed32x32{whole, fraction}; }
-
-TEST(FixedPoint, FramesOfIsTheTruncatedExactQuotient)
+TEST(ExactArithmetic, IntegerDivisionRoundsAsTheModeSays)
 {
-    struct Case {
-        uint32_t samples;
-        Fixed32x32 perFrame;
-        Fixed32x32 expected;
-    };
-    const Case cases[] = {
-        {1000000, Fx(1920, 0), Fx(520, 3579139413u)},        // 520.8333.. : 0.8333.. * 2^32 = 3579139413.33
-        {3840, Fx(1920, 0), Fx(2, 0)},                       // whole frames come out exact
-        {1837, Fx(1837, kHalf), Fx(0, 4293798597u)},         // 1837 / 1837.5 = 0.999727891..
-        {0xFFFFFFFFu, Fx(1065, 0), Fx(4032833, 604924971u)},  // the largest count
-        {5, Fx(0, 0), Fx(0, 0)},                             // no frame length gives 0
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(FramesOf(c.samples, c.perFrame), c.expected) << c.samples;
-        // The definition itself: the largest q with q * perFrame <= samples * 2^32.
-        if (c.perFrame.Raw() != 0) {
-            const TimeUint128 q = FramesOf(c.samples, c.perFrame).Raw();
-            const TimeUint128 n = static_cast<TimeUint128>(c.samples) << 64;
-            EXPECT_TRUE(q * c.perFrame.Raw() <= n && (q + 1) * c.perFrame.Raw() > n) << c.samples;
-        }
-    }
-}
-
-TEST(FixedPoint, ToWholeRoundsAsTheModeSays)
-{
-    struct Case {
-        Fixed32x32 x;
-        uint32_t up, down, nearest;
-    };
-    const Case cases[] = {
-        {Fx(7, 0), 7, 7, 7},
-        {Fx(7, 1), 8, 7, 7},
-        {Fx(7, kHalf - 1), 8, 7, 7},
-        {Fx(7, kHalf), 8, 7, 8},
-        {Fx(7, 0xFFFFFFFFu), 8, 7, 8},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(ToWhole(c.x, RoundingMode::Up), c.up);
-        EXPECT_EQ(ToWhole(c.x, RoundingMode::Down), c.down);
-        EXPECT_EQ(ToWhole(c.x, RoundingMode::Nearest), c.nearest);
-    }
-}
-
-TEST(FixedPoint, HundredthsProductsAndIntegerDivision)
-{
-    EXPECT_EQ(FromHundredths(52083), Fx(520, 3564822855u));  // 0.83 * 2^32 = 3564822855.68, cut
-    EXPECT_EQ(FromHundredths(100), Fx(1, 0));
-    EXPECT_EQ(Times100(Fx(520, 3579139413u)), Fx(52083, 1431655732u));  // 52083.333..
-    EXPECT_EQ(Multiply(Fx(1601, 2576980378u), Fx(2, kHalf)), Fx(4004, 1));  // 1601.6 (rounded up) * 2.5
-    EXPECT_EQ(Multiply(Fx(0x80000000u, 0), Fx(4, 0)), Fx(0, 0));           // the whole part wraps at 2^32
     EXPECT_EQ(DivideRounded(7, 2, RoundingMode::Up), 4u);
     EXPECT_EQ(DivideRounded(7, 2, RoundingMode::Down), 3u);
     EXPECT_EQ(DivideRounded(7, 2, RoundingMode::Nearest), 4u);
     EXPECT_EQ(DivideRounded(5, 4, RoundingMode::Nearest), 1u);
+    EXPECT_EQ(DivideRounded(6, 4, RoundingMode::Nearest), 2u);
+    EXPECT_EQ(DivideRounded(8, 4, RoundingMode::Up), 2u);
     EXPECT_EQ(DivideRounded(9, 0, RoundingMode::Up), 0u);
+    EXPECT_EQ(DivideRounded(static_cast<TimeUint128>(1) << 70, 1u << 8, RoundingMode::Down), 1ull << 62);
 }
 
-TEST(FrameRateTables, SamplesPerFrameExamplesAndRounding)
+// The hundredth a sample lies in, the samples it lies past that hundredth's
+// first sample, and back.
+TEST(ExactArithmetic, HundredthsOfSamplesAndTheirFirstSamples)
+{
+    const Rational spf2997 = {8008, 5};  // 1601.6 samples a frame
+    struct Case {
+        uint32_t m;
+        Rational spf;
+        uint32_t hundredths, past;
+    };
+    const Case cases[] = {
+        {8008, spf2997, 500, 0},            // frame 5 starts on a whole sample
+        {8007, spf2997, 499, 15},           // the last sample of frame 4
+        {3204, spf2997, 200, 0},            // frame 2 starts at 3203.2
+        {3203, spf2997, 199, 15},
+        {1000000, {1920, 1}, 52083, 6},     // the hundredth starts at 999993.6
+        {0xFFFFFFFFu, {1065, 1}, 403283314, 0},  // the largest count
+    };
+    for (const Case& c : cases) {
+        const HundredthOfSample at = HundredthAt(c.m, c.spf);
+        EXPECT_EQ(at.hundredths, c.hundredths) << c.m;
+        EXPECT_EQ(at.samplesPast, c.past) << c.m;
+        EXPECT_EQ(FirstSampleOfHundredth(at.hundredths, c.spf) + at.samplesPast, c.m) << c.m;
+    }
+    EXPECT_EQ(FirstSampleOfHundredth(180000, spf2997), 2882880u);  // frame 1800
+    EXPECT_EQ(FirstSampleOfHundredth(1, spf2997), 17u);            // 16.016
+    // Beyond 64 bits of product: 2^56 hundredths of 1601.6 samples.
+    EXPECT_EQ(FirstSampleOfHundredth(1ull << 56, spf2997), 1154074426111453823ull);
+}
+
+TEST(FrameRateTables, SamplesPerFrameAreExactFractionsInLowestTerms)
 {
     using E = ExactFrameRate;
     auto spf = [](E f, int index) { return kSamplesPerFrame[static_cast<int>(f)][index]; };
-    EXPECT_EQ(spf(E::Fps25, 0), Fx(1920, 0));
-    EXPECT_EQ(spf(E::Fps24, 1), Fx(1837, kHalf));
-    EXPECT_EQ(spf(E::Fps29_97, 0), Fx(1601, 2576980378u));
-    EXPECT_EQ(spf(E::Fps23_976, 0), Fx(2002, 0));
-    EXPECT_EQ(spf(E::Fps30, 10), Fx(3200, 0));
-
-    // Every one of the 55 entries is the exact ratio rounded to the nearest
-    // 1/2^32: |raw * den - num * 2^32| <= den / 2.
-    static_assert(sizeof(kSamplesPerFrame) / sizeof(Fixed32x32) == 55);
-    for (int f = 0; f < kExactFrameRateCount; ++f) {
-        for (int r = 0; r < kSampleRateCount; ++r) {
-            const TimeUint128 num = (static_cast<TimeUint128>(kExactSampleRates[r].numerator) *
-                                     kExactFramesPerSecond[f].denominator)
-                                    << 32;
-            const TimeUint128 den =
-                static_cast<TimeUint128>(kExactSampleRates[r].denominator) * kExactFramesPerSecond[f].numerator;
-            const TimeUint128 scaled = static_cast<TimeUint128>(kSamplesPerFrame[f][r].Raw()) * den;
-            const TimeUint128 error = scaled > num ? scaled - num : num - scaled;
-            EXPECT_LE(error * 2, den) << f << " " << r;
-        }
-    }
+    EXPECT_EQ(spf(E::Fps25, 0), (Rational{1920, 1}));
+    EXPECT_EQ(spf(E::Fps24, 1), (Rational{3675, 2}));      // 1837.5
+    EXPECT_EQ(spf(E::Fps29_97, 0), (Rational{8008, 5}));   // 1601.6
+    EXPECT_EQ(spf(E::Fps23_976, 0), (Rational{2002, 1}));
+    EXPECT_EQ(spf(E::Fps30, 10), (Rational{3200, 1}));
+    EXPECT_EQ(spf(E::Fps29_97, 4), (Rational{147294147, 100000}));  // 44144.1 Hz at 29.97
+    EXPECT_EQ(spf(E::Fps29_97, 5), (Rational{1600, 1}));   // both pulled down: whole again
+    static_assert(sizeof(kSamplesPerFrame) / sizeof(Rational) == 55);
 }
 
 TEST(FrameRateTables, WrapLengths)

@@ -293,6 +293,41 @@ TEST_F(BarsView, RoundTripThroughTheFields)
     }
 }
 
+// A clock starts at a fraction of a sample at most tempos; its first sample is
+// the first at or after that start. That sample shows the clock with no
+// remainder, the one before shows the clock before, and the label typed as
+// shown lands on it.
+TEST_F(BarsView, TypedBarsLandOnTheFirstSampleOfTheirClock)
+{
+    ATempoMap map = TwoSegmentTempoMap();
+    map.sampleRate = 44100;
+    map.segments[0].tempo = 1234;                                 // 893.44 samples a clock
+    map.segments[1] = TempoSegment{193, 171540, 3, 977, 7, 3, {0, 0}};  // 1128.45 from bar 3
+    settings.tempoMap = map;
+    // The exact start of clock k, as a numerator over 24 * tempo.
+    const auto firstSampleOf = [](uint64_t k) -> int64_t {
+        const uint64_t clocks = k < 193 ? k - 1 : k - 193;
+        const uint64_t tempo = k < 193 ? 1234 : 977;
+        const uint64_t start = (k < 193 ? 48000 : 48000 + 171540) * 24 * tempo + clocks * 44100 * 600;
+        return static_cast<int64_t>((start + 24 * tempo - 1) / (24 * tempo));
+    };
+    for (uint64_t k = 1; k < 2000; k += 7) {
+        const int64_t first = firstSampleOf(k);
+        ATimePosition p;
+        p.SetSamples(first);
+        const std::string shown = FormatForDisplay(p, false);
+        EXPECT_EQ(p.BarsRemainder(), 0) << shown;
+        ATimePosition before;
+        before.SetSamples(first - 1);
+        if (k > 1) {  // before the first beat every position shows 1.1.1
+            EXPECT_NE(FormatForDisplay(before, false), shown) << first;
+        }
+        ATimePosition typed;
+        ParseForDisplay(typed, shown);
+        EXPECT_EQ(typed.SampleCount(), first) << shown << " is clock " << k;
+    }
+}
+
 TEST_F(BarsView, SignsAndPackedDecimal)
 {
     ATimePosition p;

@@ -7,6 +7,7 @@
 #include "time_text.h"
 
 #include "time/time_settings_fake.h"
+#include "time/timecode_label.h"
 
 #include <gtest/gtest.h>
 
@@ -18,44 +19,7 @@
 
 namespace {
 
-struct Label {
-    uint32_t hours, minutes, seconds, frames;
-    int32_t subframes, remainder;
-    bool negative;
-};
-
-bool operator==(const Label& a, const Label& b)
-{
-    return a.hours == b.hours && a.minutes == b.minutes && a.seconds == b.seconds && a.frames == b.frames &&
-           a.subframes == b.subframes && a.remainder == b.remainder && a.negative == b.negative;
-}
-
-std::ostream& operator<<(std::ostream& os, const Label& l)
-{
-    return os << (l.negative ? "-" : "") << l.hours << ":" << l.minutes << ":" << l.seconds << ":" << l.frames << "."
-              << l.subframes << " +" << l.remainder;
-}
-
-Label LabelOf(ATimePosition& p)
-{
-    return Label{p.Hours(), p.Minutes(), p.Seconds(), p.Frames(), p.Subframes(), p.TimecodeRemainder(),
-                 p.TimecodeNegative()};
-}
-
-// A fresh value holding only the given timecode fields.
-ATimePosition FromLabel(const Label& l)
-{
-    ATimePosition p;
-    p.SetKind(TimeKind::Timecode);
-    p.WriteHours(l.hours);
-    p.WriteMinutes(l.minutes);
-    p.WriteSeconds(l.seconds);
-    p.WriteFrames(l.frames);
-    p.WriteSubframes(l.subframes);
-    p.WriteTimecodeRemainder(l.remainder);
-    p.WriteTimecodeNegative(l.negative);
-    return p;
-}
+using Label = TimecodeLabel;
 
 class TimecodeFixture : public ::testing::Test {
 protected:
@@ -80,21 +44,21 @@ using SamplesToTimecode = TimecodeFixture;
 TEST_F(SamplesToTimecode, Examples)
 {
     const SamplesCase cases[] = {
-        {2, 48000, 1000000, true, {0, 0, 20, 20, 83, 7, false}},
-        {4, 48000, 172800000, true, {1, 0, 0, 0, 10, 13, false}},
+        {2, 48000, 1000000, true, {0, 0, 20, 20, 83, 6, false}},
+        {4, 48000, 172800000, true, {1, 0, 0, 0, 10, 12, false}},
         {2, 48000, -5, true, {0, 0, 0, 0, 0, 5, true}},
         {2, 48000, 0, true, {0, 0, 0, 0, 0, 0, false}},
         // A wrap length's worth shows 00:00:00:00, one sample less the last label.
         {2, 44100, 3810240000, true, {0, 0, 0, 0, 0, 0, false}},
-        {2, 44100, 3810239999, true, {23, 59, 59, 24, 99, 17, false}},
+        {2, 44100, 3810239999, true, {23, 59, 59, 24, 99, 16, false}},
         {2, 44100, -3810240000, true, {0, 0, 0, 0, 0, 0, false}},  // 0 after wrapping is never negative
         // Without wrapping every magnitude from 2^32 - 1 on shows 2^32 - 1.
-        {2, 44100, 4294967295, false, {27, 3, 11, 13, 71, 11, false}},
-        {2, 44100, 5000000000, false, {27, 3, 11, 13, 71, 11, false}},
-        {2, 44100, std::numeric_limits<int64_t>::min(), false, {27, 3, 11, 13, 71, 11, true}},
+        {2, 44100, 4294967295, false, {27, 3, 11, 13, 71, 10, false}},
+        {2, 44100, 5000000000, false, {27, 3, 11, 13, 71, 10, false}},
+        {2, 44100, std::numeric_limits<int64_t>::min(), false, {27, 3, 11, 13, 71, 10, true}},
         // At 96 kHz the wrap length is capped at 2^32 - 1.
-        {4, 96000, 4294967294, true, {12, 25, 39, 8, 44, 10, false}},
-        {4, 48000, 4294967295, true, {0, 51, 18, 16, 88, 11, false}},
+        {4, 96000, 4294967294, true, {12, 25, 39, 8, 44, 9, false}},
+        {4, 48000, 4294967295, true, {0, 51, 18, 16, 88, 10, false}},
     };
     for (const SamplesCase& c : cases) {
         Use(c.code, c.rate);
@@ -125,9 +89,9 @@ TEST_F(SamplesToTimecode, DropFrameLabels)
     for (uint8_t code : {4, 6}) {
         Use(code, 48000);
         for (const Case& c : cases) {
-            // 30D has 1600 samples a frame; 29.97D 1601.6, so take the first
-            // sample after the frame's start.
-            const int64_t samples = code == 6 ? int64_t(c.frame) * 1600 : int64_t(c.frame) * 16016 / 10 + 1;
+            // The frame's first sample: 30D has 1600 samples a frame, 29.97D
+            // 1601.6.
+            const int64_t samples = code == 6 ? int64_t(c.frame) * 1600 : (int64_t(c.frame) * 8008 + 4) / 5;
             ATimePosition p;
             p.SetSamples(samples);
             EXPECT_EQ(p.Hours(), c.h) << c.frame << " code " << int(code);
@@ -178,9 +142,9 @@ TEST_F(SamplesToTimecode, RoundTripAtEveryFrameRateAndSampleRate)
     }
 }
 
-// Without a remainder (a typed time) the label goes to the sample nearest its
-// hundredth boundary.
-TEST_F(SamplesToTimecode, TypedLabelsTakeTheNearestSample)
+// Without a remainder (a typed time) the label goes to the first sample at or
+// after the exact start of its hundredth: the first sample that shows it.
+TEST_F(SamplesToTimecode, TypedLabelsLandOnTheFirstSampleThatShowsThem)
 {
     struct Case {
         uint8_t code;
@@ -190,11 +154,17 @@ TEST_F(SamplesToTimecode, TypedLabelsTakeTheNearestSample)
     };
     const Case cases[] = {
         {3, 48000, {0, 0, 0, 1, 0, 0, false}, 1602},         // 1601.6
-        {3, 48000, {0, 0, 0, 2, 0, 0, false}, 3203},         // 3203.2
-        {1, 44100, {0, 0, 0, 1, 0, 0, false}, 1838},         // 1837.5 rounds up
+        {3, 48000, {0, 0, 0, 2, 0, 0, false}, 3204},         // 3203.2
+        {4, 48000, {0, 0, 0, 5, 0, 0, false}, 8008},         // exactly 8008
+        {4, 48000, {0, 1, 0, 2, 0, 0, false}, 2882880},      // frame 1800, exactly
+        {4, 48000, {1, 0, 0, 0, 0, 0, false}, 172799828},    // frame 107892 at 172799827.2
+        {4, 48000, {0, 10, 0, 0, 0, 0, false}, 28799972},    // frame 17982 at 28799971.2
+        {1, 32000, {0, 0, 0, 1, 0, 0, false}, 1334},         // 1333.33
+        {1, 44100, {0, 0, 0, 1, 0, 0, false}, 1838},         // 1837.5
         {2, 48000, {0, 0, 20, 20, 83, 0, false}, 999994},    // 999993.6
-        {2, 48000, {0, 0, 20, 20, 83, 7, false}, 1000000},   // with the remainder: exact
+        {2, 48000, {0, 0, 20, 20, 83, 6, false}, 1000000},   // with the remainder: exact
         {2, 48000, {1, 0, 0, 0, 0, 0, true}, -172800000},
+        {3, 48000, {0, 0, 0, 1, 0, 0, true}, -1602},         // the magnitude lands likewise
         {6, 48000, {0, 1, 0, 2, 0, 0, false}, 1800 * 1600},  // the first label of minute 1
     };
     for (const Case& c : cases) {

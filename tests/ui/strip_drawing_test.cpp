@@ -1,12 +1,12 @@
 // The status panel and the meter bridge painting what their plans say, read
-// back pixel by pixel from the screen: a test window holds controls with
-// the main window's ids and sizes that show the bridge picture whole.
+// back pixel by pixel from the screen.
 
 #include "meter_bridge.h"
 #include "recorder_state.h"
 #include "resource_ids.h"
 #include "status_panel.h"
 #include "status_texts.h"
+#include "strip_test_window.h"
 #include "time_settings.h"
 
 #include <gtest/gtest.h>
@@ -21,67 +21,18 @@ constexpr COLORREF kSalmon = RGB(240, 145, 145);
 constexpr COLORREF kRed = RGB(255, 20, 20);
 constexpr COLORREF kBlackPixel = RGB(0, 0, 0);
 
-// A window class that paints nothing: what the test reads is what the
-// drawers put there.
-LRESULT CALLBACK Silent(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_PAINT) {
-        PAINTSTRUCT paint;
-        BeginPaint(window, &paint);
-        EndPaint(window, &paint);
-        return 0;
-    }
-    if (message == WM_ERASEBKGND)
-        return 1;
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
 class StripDrawing : public ::testing::Test {
 protected:
     void SetUp() override
     {
         tracks.Create(ATrackTable::kTrackCount);
         SetTimeSettings(&state);
-        WNDCLASSA cls = {};
-        cls.lpfnWndProc = Silent;
-        cls.hInstance = GetModuleHandleA(nullptr);
-        cls.lpszClassName = "Q24StripTest";
-        RegisterClassA(&cls);
-        window = CreateWindowExA(WS_EX_TOPMOST, "Q24StripTest", "strip", WS_POPUP | WS_VISIBLE, 0, 0, 1040, 260,
-                                 nullptr, nullptr, cls.hInstance, nullptr);
-        ASSERT_NE(window, nullptr);
-        Child(IDC_METER_BRIDGE, 0, 0, 1027, 146);
-        Child(IDC_CLOCK, 300, 150, 247, 42);
-        Child(IDC_TRANSPORT_NAME, 0, 150, 108, 28);
-        Child(IDC_DISK_BAR, 600, 150, 63, 13);
-        Child(IDC_CACHE_BAR, 600, 170, 63, 13);
-        Child(IDC_TX_BAR, 700, 150, 37, 13);
-        Child(IDC_RX_BAR, 700, 170, 37, 13);
-        Child(IDC_COLUMN_ICONS, 800, 150, 42, 23);
-        ShowWindow(window, SW_SHOW);
-        UpdateWindow(window);
-        bridge.Attach(GetDlgItem(window, IDC_METER_BRIDGE), nullptr);
-        panel.AttachPanel(window);
+        ASSERT_NE(strip.Window(), nullptr);
+        bridge.Attach(strip.Control(IDC_METER_BRIDGE), nullptr);
+        panel.AttachPanel(strip.Window());
     }
-    void TearDown() override
-    {
-        if (window != nullptr)
-            DestroyWindow(window);
-        SetTimeSettings(nullptr);
-    }
-    void Child(int id, int x, int y, int w, int h)
-    {
-        CreateWindowExA(0, "Q24StripTest", "", WS_CHILD | WS_VISIBLE, x, y, w, h, window,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
-    }
-    COLORREF Pixel(int id, int x, int y)
-    {
-        HWND control = GetDlgItem(window, id);
-        HDC dc = GetDC(control);
-        const COLORREF c = GetPixel(dc, x, y);
-        ReleaseDC(control, dc);
-        return c;
-    }
+    void TearDown() override { SetTimeSettings(nullptr); }
+    COLORREF Pixel(int id, int x, int y) { return strip.Pixel(id, x, y); }
     // The colour of column 0 of meter `index` at meter row `row`.
     COLORREF MeterPixel(int index, int row, int scroll = 0)
     {
@@ -99,7 +50,7 @@ protected:
     bool Shows(int id, COLORREF colour)
     {
         RECT r;
-        GetClientRect(GetDlgItem(window, id), &r);
+        GetClientRect(strip.Control(id), &r);
         for (int y = 0; y < r.bottom; ++y)
             for (int x = 0; x < r.right; ++x)
                 if (Pixel(id, x, y) == colour)
@@ -111,7 +62,7 @@ protected:
     AChangeTable changes{engineLock, nullptr, 4};
     ATrackTable tracks;
     ARecorderState state{changes, tracks};
-    HWND window = nullptr;
+    AStripTestWindow strip;
     AMeterBridge bridge;
     AStatusPanel panel{state};
 };

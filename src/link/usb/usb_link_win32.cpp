@@ -1,18 +1,19 @@
 #include "usb_link.h"
 
+#include "debug_print.h"
 #include "usb_discovery.h"
 
 #include <windows.h>
 
 #include <cstring>
-#include <new>
 
-static_assert(sizeof(OVERLAPPED) <= 32 && alignof(OVERLAPPED) <= 8);
+struct AUsbLink::AReadSlot {
+    OVERLAPPED overlapped{};
+    AKernelHandle event;
+    uint8_t data[kReceiveBlockSize];
 
-static OVERLAPPED* Overlapped(unsigned char* storage)
-{
-    return std::launder(reinterpret_cast<OVERLAPPED*>(storage));
-}
+    bool Pending() const { return !HasOverlappedIoCompleted(&overlapped); }
+};
 
 // The device path from QUILL24_DEVICE; false when it is not set.
 static bool DeviceFromEnvironment(std::string& path)
@@ -31,9 +32,11 @@ static bool DeviceFromEnvironment(std::string& path)
     return !path.empty();
 }
 
-AUsbLink::AUsbLink()
+AUsbLink::AUsbLink() : wake_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
+
+AUsbLink::AUsbLink(std::string devicePath)
+    : devicePath_(std::move(devicePath)), fixedPath_(true), wake_(CreateEventA(nullptr, TRUE, FALSE, nullptr))
 {
-    new (overlapped_) OVERLAPPED{};
 }
 
 AUsbLink::~AUsbLink()
@@ -42,6 +45,30 @@ AUsbLink::~AUsbLink()
     // time the base destructor runs.
     Close();
     CloseDevice();
+    ReapAbandoned();
+    // A driver that has not finished a cancelled read by now may still
+    // write into its block: that memory stays with it.
+    if (!abandoned_.empty())
+        DebugPrint("USB link: %u cancelled reads never finished\n", static_cast<unsigned>(abandoned_.size()));
+    for (auto& slot : abandoned_)
+        static_cast<void>(slot.release());
+}
+
+void AUsbLink::WakeReader()
+{
+    SetEvent(wake_.Get());
+}
+
+size_t AUsbLink::AbandonedReads()
+{
+    ALockGuard guard(Lock());
+    ReapAbandoned();
+    return abandoned_.size();
+}
+
+void AUsbLink::ReapAbandoned()
+{
+    std::erase_if(abandoned_, [](const std::unique_ptr<AReadSlot>& slot) { return !slot->Pending(); });
 }
 
 bool AUsbLink::IsOpen()
@@ -53,7 +80,7 @@ bool AUsbLink::IsOpen()
 void AUsbLink::OpenPipe(AKernelHandle& pipe, const char* name, bool overlapped)
 {
     pipe.Reset();
-    if (!DeviceFromEnvironment(devicePath_)) {
+    if (!fixedPath_ && !DeviceFromEnvironment(devicePath_)) {
         AKernelHandle probe;
         if (!FindRecorderInterface(devicePath_, probe))
             return;
@@ -66,15 +93,14 @@ void AUsbLink::OpenPipe(AKernelHandle& pipe, const char* name, bool overlapped)
 bool AUsbLink::OpenDevice()
 {
     ALockGuard guard(Lock());
+    ReapAbandoned();
     OpenPipe(readPipe_, "PIPE00", true);
     OpenPipe(writePipe_, "PIPE01", false);
     if (readPipe_.Holds() && writePipe_.Holds()) {
-        std::memset(overlapped_, 0, sizeof overlapped_);
-        readEvent_.Reset(CreateEventA(nullptr, FALSE, FALSE, nullptr));
-        if (readEvent_.Holds()) {
-            Overlapped(overlapped_)->hEvent = readEvent_.Get();
+        slot_ = std::make_unique<AReadSlot>();
+        slot_->event.Reset(CreateEventA(nullptr, FALSE, FALSE, nullptr));
+        if (slot_->event)
             return true;
-        }
     }
     CloseDevice();
     return false;
@@ -85,7 +111,7 @@ void AUsbLink::CloseDevice()
     ALockGuard guard(Lock());
     readPipe_.Reset();
     writePipe_.Reset();
-    readEvent_.Reset();
+    slot_.reset();
 }
 
 bool AUsbLink::Write(const uint8_t* bytes, uint32_t length)
@@ -103,27 +129,62 @@ bool AUsbLink::Read(uint8_t* buffer, uint32_t length, uint32_t timeoutMs, uint32
 {
     ALockGuard guard(Lock());
     received = 0;
-    if (!readPipe_.Holds())
+    if (!readPipe_ || !slot_)
         return false;
-    OVERLAPPED* ov = Overlapped(overlapped_);
-    HANDLE event = ov->hEvent;
-    *ov = OVERLAPPED{};
-    ov->hEvent = event;
+    // Every read of the exchange asks for one block at most.
+    if (length > kReceiveBlockSize)
+        length = kReceiveBlockSize;
+    AReadSlot& slot = *slot_;
+    slot.overlapped = OVERLAPPED{};
+    slot.overlapped.hEvent = slot.event.Get();
     DWORD count = 0;
-    if (!ReadFile(readPipe_.Get(), buffer, length, &count, ov)) {
+    if (!ReadFile(readPipe_.Get(), slot.data, length, &count, &slot.overlapped)) {
         if (GetLastError() != ERROR_IO_PENDING)
             return false;
-        if (WaitForSingleObject(event, length / 10 + timeoutMs) != WAIT_OBJECT_0) {
-            // The read must be over before its buffer and record go back to
-            // the caller: cancel it and wait for the cancellation.
-            CancelIoEx(readPipe_.Get(), ov);
-            GetOverlappedResult(readPipe_.Get(), ov, &count, TRUE);
+        if (!WaitForRead(length / 10 + timeoutMs)) {
+            AbandonRead();
             CloseDevice();
             return false;
         }
-        if (!GetOverlappedResult(readPipe_.Get(), ov, &count, FALSE))
+        if (!GetOverlappedResult(readPipe_.Get(), &slot.overlapped, &count, FALSE))
             return false;
     }
+    std::memcpy(buffer, slot.data, count);
     received = count;
     return true;
+}
+
+bool AUsbLink::WaitForRead(uint32_t waitMs)
+{
+    const ULONGLONG start = GetTickCount64();
+    ULONGLONG deadline = start + ReadWaitLimit(waitMs);
+    bool shortened = WaitsShortened();
+    for (;;) {
+        const ULONGLONG now = GetTickCount64();
+        const DWORD left = now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
+        // The wake event stays set once the waits are shortened: after that
+        // only the read is waited for.
+        const HANDLE waits[2] = {slot_->event.Get(), wake_.Get()};
+        const DWORD woken = WaitForMultipleObjects(shortened || !wake_ ? 1 : 2, waits, FALSE, left);
+        if (woken == WAIT_OBJECT_0)
+            return true;
+        if (woken != WAIT_OBJECT_0 + 1)
+            return false;
+        shortened = true;
+        const ULONGLONG cut = GetTickCount64() + kShortWaitMs;
+        if (cut < deadline)
+            deadline = cut;
+    }
+}
+
+void AUsbLink::AbandonRead()
+{
+    AReadSlot& slot = *slot_;
+    CancelIoEx(readPipe_.Get(), &slot.overlapped);
+    if (WaitForSingleObject(slot.event.Get(), kCancelWaitMs) == WAIT_OBJECT_0 || !slot.Pending())
+        return;
+    // Closing the pipe asks the driver once more to let go of the read; its
+    // block stays ours until it does.
+    DebugPrint("USB link: a cancelled read did not finish within %u ms\n", static_cast<unsigned>(kCancelWaitMs));
+    abandoned_.push_back(std::move(slot_));
 }

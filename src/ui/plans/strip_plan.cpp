@@ -79,6 +79,22 @@ ATransportName TransportName(char state, bool recording)
     }
 }
 
+ATransportName ReconnectingName()
+{
+    return {"Reconnecting", kIdleGrey};
+}
+
+ATransportName OfflineName()
+{
+    return {"Offline", kAlarmRed};
+}
+
+ARgb DimmedClockColour(bool recording)
+{
+    const ARgb full = ClockColour(recording);
+    return {static_cast<uint8_t>(full.r / 3), static_cast<uint8_t>(full.g / 3), static_cast<uint8_t>(full.b / 3)};
+}
+
 ABarLook SmallBarLook(ASmallBar bar)
 {
     switch (bar) {

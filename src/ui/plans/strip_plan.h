@@ -25,6 +25,12 @@ struct ATransportName {
     ARgb colour;
 };
 ATransportName TransportName(char transportState, bool recording);
+// In place of the transport's name while the link is mended, and once the
+// recorder counts as gone.
+ATransportName ReconnectingName();
+ATransportName OfflineName();
+// The clock of a recorder that is gone: its last time, dimmed.
+ARgb DimmedClockColour(bool recording);
 // Where the name starts in its box.
 inline constexpr int kTransportNameLeft = 10;
 

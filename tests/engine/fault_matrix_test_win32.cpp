@@ -1,0 +1,346 @@
+// Every fault the simulator can put into its replies, once and five times in
+// a row, at connect, while idle, while playing, during a host-drive script,
+// during an edit and during an overview fetch: the engine with its
+// connection watch over the USB transport, against quill24-sim.exe over its
+// pipes, under Wine. Each cell has a simulator on a pipe of its own, and the
+// cells of a phase run at the same time.
+//
+// A cell's outcome is one of
+//   carries on  the link is never lost (the reply is used or read as zeros);
+//   recovers    the link is lost and the watch brings the session back;
+//   reported    the recorder stays away (its simulator ends): the watch
+//               reports it, as the window's failure box and -2 would, and
+//               goes on trying behind the report.
+// No cell may hang: every wait is bounded, and the engine's end is too.
+
+#include "connection_watch.h"
+#include "engine.h"
+#include "function_commands.h"
+#include "host_root_store.h"
+#include "link/sim_process_win32.h"
+#include "usb_link.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdio>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+enum class APhase { Connect, Idle, Playing, HostScript, Edit, Overview };
+enum class AOutcome { CarriesOn, Recovers, Reported };
+
+const char* PhaseName(APhase phase)
+{
+    switch (phase) {
+    case APhase::Connect: return "connect";
+    case APhase::Idle: return "idle";
+    case APhase::Playing: return "playing";
+    case APhase::HostScript: return "host";
+    case APhase::Edit: return "edit";
+    case APhase::Overview: return "overview";
+    }
+    return "?";
+}
+
+const char* OutcomeName(AOutcome outcome)
+{
+    switch (outcome) {
+    case AOutcome::CarriesOn: return "carries on";
+    case AOutcome::Recovers: return "recovers";
+    case AOutcome::Reported: return "reported";
+    }
+    return "?";
+}
+
+// What each fault does to the link, in a running session and at connect,
+// where the first spoiled reply is the handshake's. "away" is a closed pipe
+// after which the simulator ends.
+struct AFaultRow {
+    const char* fault;
+    AOutcome running;
+    AOutcome atConnect;
+};
+
+constexpr AFaultRow kRows[] = {
+    // A wrong magic reads as a header of length 0: the exchange fails.
+    {"magic", AOutcome::Recovers, AOutcome::Recovers},
+    // A reply to another request is read as zeros; at connect that is a
+    // refused handshake.
+    {"opcode", AOutcome::CarriesOn, AOutcome::Recovers},
+    {"nobit", AOutcome::CarriesOn, AOutcome::Recovers},
+    {"short", AOutcome::Recovers, AOutcome::Recovers},
+    // Bytes beyond what is expected are read and let go.
+    {"long", AOutcome::CarriesOn, AOutcome::CarriesOn},
+    // A whole block is drained until the read times out, which closes.
+    {"exact2048", AOutcome::Recovers, AOutcome::Recovers},
+    // The rest of a reply beyond its first block is read to its end.
+    {"oversize", AOutcome::CarriesOn, AOutcome::CarriesOn},
+    {"close", AOutcome::Recovers, AOutcome::Recovers},
+    // 100 ms is well within the read's wait.
+    {"delay", AOutcome::CarriesOn, AOutcome::CarriesOn},
+    {"away", AOutcome::Reported, AOutcome::Reported},
+};
+
+constexpr DWORD kSettleMs = 20000;
+constexpr uint64_t kWatchPeriodMs = 40;
+
+template <typename Condition>
+bool WaitUntil(Condition condition, DWORD limitMs = kSettleMs)
+{
+    const DWORD start = GetTickCount();
+    while (!condition()) {
+        if (GetTickCount() - start > limitMs)
+            return false;
+        Sleep(10);
+    }
+    return true;
+}
+
+// The window's "EngineData" as far as the connection goes: the watch every
+// 40 ms, with what it reported and whether the session ever left Online.
+class AWatchThread {
+public:
+    explicit AWatchThread(AEngine& engine) : watch_(engine)
+    {
+        thread_ = std::thread([this] {
+            while (!stop_.load()) {
+                const AWatchReport report = watch_.Check(GetTickCount64());
+                if (report == AWatchReport::Lost)
+                    ++lost_;
+                if (report == AWatchReport::Restored)
+                    ++restored_;
+                Sleep(static_cast<DWORD>(kWatchPeriodMs));
+            }
+        });
+    }
+    ~AWatchThread() { Stop(); }
+    void Stop()
+    {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+    }
+    AConnection State() const { return watch_.State(); }
+    int Lost() const { return lost_.load(); }
+    int Restored() const { return restored_.load(); }
+    bool LeftOnline() const { return watch_.Losses() != 0; }
+
+private:
+    AConnectionWatch watch_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> lost_{0};
+    std::atomic<int> restored_{0};
+    std::thread thread_;
+};
+
+struct ACell {
+    APhase phase;
+    AFaultRow row;
+    uint32_t times;
+
+    AOutcome Expected() const { return phase == APhase::Connect ? row.atConnect : row.running; }
+    std::string Name() const
+    {
+        return std::string(PhaseName(phase)) + " " + row.fault + " x" + std::to_string(times);
+    }
+};
+
+// A folder of its own under the temporary folder for the host-drive script.
+std::string ScratchFolder(const std::string& cell)
+{
+    char base[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, base);
+    std::string folder = std::string(base) + "q24-matrix-" + std::to_string(GetCurrentProcessId()) + "-";
+    for (char c : cell)
+        folder += (c == ' ') ? '-' : c;
+    CreateDirectoryA(folder.c_str(), nullptr);
+    return folder;
+}
+
+void RemoveFolder(const std::string& folder)
+{
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string name = found.cFileName;
+            if (name == "." || name == "..")
+                continue;
+            const std::string path = folder + "\\" + name;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveFolder(path);
+            else
+                DeleteFileA(path.c_str());
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryA(folder.c_str());
+}
+
+bool LogHas(ASimProcess& sim, const char* what)
+{
+    return sim.Control("log 200").find(what) != std::string::npos;
+}
+
+// Runs one cell; "" when it went as the table says, else what went wrong.
+std::string RunCell(const ACell& cell)
+{
+    const std::string name = cell.Name();
+    ASimProcess sim;
+    std::string error;
+    if (!sim.Start(error))
+        return name + ": " + error;
+    const std::string scratch = ScratchFolder(name);
+    AMemoryRootStore roots;
+    std::string root = scratch;
+    for (char& c : root)
+        if (c == '\\')
+            c = '/';
+    roots.stored[0] = root + "/";
+
+    std::string result;
+    {
+        AUsbLink link(sim.Path());
+        AEngine engine(link, 16, roots);
+        engine.AddLinkModeFlags(3);
+        engine.SetWaveformFetchEnabled(true);
+        engine.SetMeterPollEnabled(true);
+
+        const bool away = std::string(cell.row.fault) == "away";
+        const std::string arm = std::string("fault ") + (away ? "close" : cell.row.fault) + " " +
+                                std::to_string(cell.times);
+        auto fail = [&](const std::string& why) {
+            if (result.empty())
+                result = name + ": " + why;
+        };
+        if (cell.phase == APhase::Connect) {
+            if (sim.Control(arm) != "ok")
+                fail("cannot arm " + arm);
+            engine.Start();  // as the program starts it: the result is the watch's to act on
+        } else if (!engine.Start()) {
+            fail("no session to spoil");
+        }
+        AWatchThread watch(engine);
+
+        if (result.empty() && cell.phase != APhase::Connect) {
+            if (!WaitUntil([&] { return engine.State().ProjectName() == "Demo Session"; }))
+                fail("the project was never read");
+            switch (cell.phase) {
+            case APhase::Playing:
+                engine.SendControl(1, 0);
+                if (!WaitUntil([&] { return engine.State().Speed() != 0; }))
+                    fail("the transport does not play");
+                break;
+            case APhase::HostScript:
+                if (sim.Control("host run write 0:/ 400000 20000") != "ok")
+                    fail("the host script does not start");
+                if (!WaitUntil([&] { return LogHas(sim, "FetchData"); }))
+                    fail("no host transfer began");
+                break;
+            case APhase::Edit: {
+                sim.Control("duration edit 3000");
+                AEditRecord record;
+                record.inPoint = 48000;
+                record.outPoint = 96000;
+                record.position = 480000;
+                record.trackMask = 1;
+                if (engine.StartEdit(kEditCopy, record, false) != kLongOperationRunning)
+                    fail("the edit does not run");
+                break;
+            }
+            case APhase::Overview:
+                // What the timeline would ask for: blocks of 256 samples a
+                // point around the play position.
+                engine.State().SetWaveResolution(256);
+                engine.State().SetWaveHalfSpan(400 * 256);
+                sim.Control("project delay 300");
+                if (!WaitUntil([&] { return LogHas(sim, "RequestWaveform"); }))
+                    fail("no overview was asked for");
+                break;
+            default:
+                break;
+            }
+            if (result.empty() && sim.Control(arm) != "ok")
+                fail("cannot arm " + arm);
+        }
+        if (away && result.empty())
+            sim.Quit();
+
+        if (result.empty()) {
+            switch (cell.Expected()) {
+            case AOutcome::CarriesOn:
+            case AOutcome::Recovers:
+                // Every armed fault was spent and the session polls again.
+                if (!WaitUntil([&] { return sim.Control("state").find("faults=0") != std::string::npos; }))
+                    fail("the faults were never spent");
+                sim.Control("log clear");
+                if (!WaitUntil([&] { return engine.IsConnected() && LogHas(sim, "PollState"); }))
+                    fail("the session did not go on");
+                if (!WaitUntil([&] { return watch.State() == AConnection::Online; }))
+                    fail("the watch did not come back online");
+                if (cell.Expected() == AOutcome::CarriesOn && watch.LeftOnline())
+                    fail("the link was lost");
+                if (cell.Expected() == AOutcome::Recovers && !watch.LeftOnline())
+                    fail("the link was never lost");
+                if (watch.Lost() != watch.Restored())
+                    fail("a report of the loss was never withdrawn");
+                break;
+            case AOutcome::Reported:
+                if (!WaitUntil([&] { return watch.Lost() == 1; }))
+                    fail("the loss was never reported");
+                // Behind the report the watch keeps trying, and stays away.
+                Sleep(2 * kOfflineRetryMs);
+                if (watch.State() != AConnection::Offline || watch.Restored() != 0 || watch.Lost() != 1)
+                    fail("the report did not stand");
+                break;
+            }
+        }
+        // The end of the run is not held by whatever the recorder does.
+        const DWORD endStart = GetTickCount();
+        engine.BeginShutdown();
+        watch.Stop();
+        engine.Stop();
+        if (GetTickCount() - endStart > 5000)
+            fail("the end took " + std::to_string(GetTickCount() - endStart) + " ms");
+    }
+    RemoveFolder(scratch);
+    return result;
+}
+
+// The cells of one phase at the same time.
+void RunPhase(APhase phase)
+{
+    std::vector<ACell> cells;
+    for (const AFaultRow& row : kRows)
+        for (uint32_t times : {1u, 5u})
+            if (std::string(row.fault) != "away" || times == 1)
+                cells.push_back({phase, row, times});
+    std::vector<std::string> results(cells.size());
+    std::vector<std::thread> runs;
+    for (size_t i = 0; i < cells.size(); ++i)
+        runs.emplace_back([&, i] { results[i] = RunCell(cells[i]); });
+    for (std::thread& t : runs)
+        t.join();
+    for (size_t i = 0; i < cells.size(); ++i) {
+        EXPECT_EQ(results[i], "") << "expected: " << OutcomeName(cells[i].Expected());
+        std::printf("%-24s %s\n", cells[i].Name().c_str(), results[i].empty() ? OutcomeName(cells[i].Expected())
+                                                                                 : "FAILED");
+    }
+}
+
+}  // namespace
+
+TEST(FaultMatrix, AtConnect) { RunPhase(APhase::Connect); }
+TEST(FaultMatrix, WhileIdle) { RunPhase(APhase::Idle); }
+TEST(FaultMatrix, WhilePlaying) { RunPhase(APhase::Playing); }
+TEST(FaultMatrix, DuringAHostDriveScript) { RunPhase(APhase::HostScript); }
+TEST(FaultMatrix, DuringAnEdit) { RunPhase(APhase::Edit); }
+TEST(FaultMatrix, DuringAnOverviewFetch) { RunPhase(APhase::Overview); }

@@ -142,7 +142,13 @@ void ATimeLine::SetScrollLevel(int32_t level)
     scrollLevel_ = std::max(level, 1);
 }
 
-void ATimeLine::DrawRuler()
+ATimeLine::AScale ATimeLine::Scale()
+{
+    ALockGuard guard(scaleLock_);
+    return AScale{pixelsPerSample_, visibleSeconds_};
+}
+
+void ATimeLine::DrawRuler(const AScale& scale)
 {
     if (!pictureDC_ || !picture_)
         return;
@@ -150,13 +156,8 @@ void ATimeLine::DrawRuler()
     RECT all{0, 0, pictureWidth_, kRulerHeight};
     FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 
-    double pps;
-    double seconds;
-    {
-        ALockGuard guard(scaleLock_);
-        pps = pixelsPerSample_;
-        seconds = visibleSeconds_;
-    }
+    const double pps = scale.pixelsPerSample;
+    const double seconds = scale.visibleSeconds;
     const uint32_t rate = state_.SampleRate();
     span_ = SpanAround(centre_.load(), rate, seconds);
     ARulerFrame frame;
@@ -187,10 +188,13 @@ void ATimeLine::DrawRuler()
 
 void ATimeLine::Blit()
 {
+    // The scale is read before the picture lock: the two are never held
+    // together.
+    const double pps = Scale().pixelsPerSample;
     ALockGuard guard(pictureLock_);
     if (window_ != nullptr && pictureDC_) {
         const int64_t centre = centre_.load();
-        const int32_t offset = SliceOffset(centre, span_, PixelsPerSample(), width_);
+        const int32_t offset = SliceOffset(centre, span_, pps, width_);
         AWindowDC dc(window_);
         if (dc)
             BitBlt(dc.Get(), 0, 0, width_, height_, pictureDC_.Get(), offset, 0, SRCCOPY);
@@ -200,16 +204,20 @@ void ATimeLine::Blit()
 
 void ATimeLine::BuildBitmaps()
 {
+    const AScale scale = Scale();
     ALockGuard guard(pictureLock_);
-    DrawRuler();
+    DrawRuler(scale);
     lanes_.RequestBuild();
 }
 
 void ATimeLine::FullRebuildAndRedraw(bool copy)
 {
-    ALockGuard guard(pictureLock_);
-    DrawRuler();
-    lanes_.ForceRebuild();
+    {
+        const AScale scale = Scale();
+        ALockGuard guard(pictureLock_);
+        DrawRuler(scale);
+        lanes_.ForceRebuild();
+    }
     if (copy)
         Blit();
 }
@@ -225,11 +233,7 @@ void ATimeLine::ScrollTo(int64_t position)
     if (position == centre_.load())
         return;
     centre_.store(position);
-    double seconds;
-    {
-        ALockGuard guard(scaleLock_);
-        seconds = visibleSeconds_;
-    }
+    const double seconds = Scale().visibleSeconds;
     ASpan span;
     {
         ALockGuard guard(pictureLock_);

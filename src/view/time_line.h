@@ -60,7 +60,12 @@ private:
     static int BuildMain(AThread& thread, void* timeline);
     int Width(std::string_view text) override;
     void Zoom(int32_t direction);
-    void DrawRuler();
+    struct AScale {
+        double pixelsPerSample;
+        double visibleSeconds;
+    };
+    AScale Scale();
+    void DrawRuler(const AScale& scale);
     void Blit();
 
     ATrackListDraw& lanes_;

@@ -10,6 +10,7 @@
 #include "time_settings.h"
 #include "main_view.h"
 #include "main_window.h"
+#include "tc_edit.h"
 
 AApplicationAssembly::AApplicationAssembly() = default;
 
@@ -33,6 +34,8 @@ int AApplicationAssembly::Run(bool compact, AFontInstaller& font, void (*publish
     font.InstallFont();
     HACCEL accelerators = LoadAcceleratorsA(ModuleInstance(), MAKEINTRESOURCEA(IDR_ACCELERATORS));
 
+    // Before any dialog that holds the control can open.
+    RegisterTimecodeEdit(ModuleInstance());
     AMainWindowFactory factory(*view_);
     HWND window = OpenModelessDialog(ModuleInstance(), compact ? IDD_MAIN_COMPACT : IDD_MAIN_FULL, nullptr, factory,
                                      accelerators);

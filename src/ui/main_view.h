@@ -5,10 +5,14 @@
 // strip's texts and LEDs from the engine's state model. It outlives the
 // window: the assembly deletes it after the message loop.
 
+#include "dialog_launcher.h"
+#include "edit_operations.h"
+#include "in_out_history.h"
 #include "meter_bridge.h"
 #include "connection_watch.h"
 #include "redraw_scheduler.h"
 #include "status_panel.h"
+#include "timeline_commands.h"
 #include "view.h"
 #include "win32_owners.h"
 
@@ -36,6 +40,18 @@ public:
 
     // Function n with its argument; the recorder's result byte.
     uint8_t SendFunction(uint32_t function, uint32_t argument);
+
+    // The recorder's edits, undo and redo, and the user's earlier
+    // selections, for the window's commands and the edit dialogs.
+    AEditOperations& EditOperations() { return editOperations_; }
+    AInOutHistory& InOutHistory() { return inOutHistory_; }
+
+    // Set by the assembly; null until then (the commands that need them do
+    // nothing).
+    void SetTimeline(ATimelineCommands* timeline) { timeline_ = timeline; }
+    ATimelineCommands* Timeline() const { return timeline_; }
+    void SetDialogLauncher(ADialogLauncher* launcher) { dialogs_ = launcher; }
+    ADialogLauncher* DialogLauncher() const { return dialogs_; }
 
     void SetMainWindow(HWND window) { mainWindow_ = window; }
     HWND MainWindow() const { return mainWindow_; }
@@ -68,6 +84,10 @@ private:
     void FitDiskTime(HWND window);
 
     AEngine& engine_;
+    AEditOperations editOperations_{engine_};
+    AInOutHistory inOutHistory_{engine_};
+    ATimelineCommands* timeline_ = nullptr;
+    ADialogLauncher* dialogs_ = nullptr;
     HWND mainWindow_ = nullptr;
     // "EngineData" runs it; the panel shows what it knows.
     AConnectionWatch watch_;

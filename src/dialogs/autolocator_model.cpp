@@ -1,6 +1,6 @@
-#include "dialogs/autolocator_model.h"
+#include "autolocator_model.h"
 
-#include "dialogs/shown_time.h"
+#include "shown_time.h"
 
 #include <cstdio>
 

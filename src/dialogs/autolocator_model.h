@@ -4,8 +4,8 @@
 // were changed. Nothing reaches the recorder before Store; Cancel simply
 // drops the model.
 
-#include "dialogs/locator_lines.h"
-#include "engine/locate_point.h"
+#include "locator_lines.h"
+#include "locate_point.h"
 
 #include <cstdint>
 #include <string>

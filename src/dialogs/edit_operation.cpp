@@ -1,9 +1,9 @@
-#include "dialogs/edit_operation.h"
+#include "edit_operation.h"
 
-#include "dialogs/shown_time.h"
-#include "link/function_commands.h"
+#include "shown_time.h"
+#include "function_commands.h"
 #include "resource_ids.h"
-#include "time/time_settings.h"
+#include "time_settings.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,6 +1,6 @@
-#include "dialogs/goto_model.h"
+#include "goto_model.h"
 
-#include "dialogs/shown_time.h"
+#include "shown_time.h"
 
 #include <algorithm>
 #include <atomic>

@@ -3,8 +3,8 @@
 // the locates its keys and buttons ask for. "Goto Timecode": the position
 // last typed, kept for the next opening.
 
-#include "dialogs/locator_lines.h"
-#include "engine/locate_point.h"
+#include "locator_lines.h"
+#include "locate_point.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
-#include "dialogs/locator_lines.h"
+#include "locator_lines.h"
 
-#include "dialogs/shown_time.h"
+#include "shown_time.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // The memory lists of "Goto" and "AutoLocator Memory": one line per
 // autolocator memory, "label<tab>name<tab>position", in memory order.
 
-#include "engine/locate_point.h"
+#include "locate_point.h"
 
 #include <string>
 #include <vector>

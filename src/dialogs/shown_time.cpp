@@ -1,8 +1,8 @@
-#include "dialogs/shown_time.h"
+#include "shown_time.h"
 
-#include "time/time_position.h"
-#include "time/time_settings.h"
-#include "time/time_text.h"
+#include "time_position.h"
+#include "time_settings.h"
+#include "time_text.h"
 
 #include <algorithm>
 

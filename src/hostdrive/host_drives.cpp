@@ -1,7 +1,7 @@
 #include "host_drives.h"
 
 #include "debug_print.h"
-#include "hostdrive/host_root_check.h"
+#include "host_root_check.h"
 
 #include <cctype>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "hostdrive/host_root_check.h"
+#include "host_root_check.h"
 
-#include "hostdrive/file_system.h"
-#include "hostdrive/host_drives.h"
-#include "hostdrive/host_path.h"
+#include "file_system.h"
+#include "host_drives.h"
+#include "host_path.h"
 
 #include <cctype>
 #include <cstdio>

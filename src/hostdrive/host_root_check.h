@@ -5,7 +5,7 @@
 // name, a control character, a ":" other than the drive letter's) may stand
 // in it.
 
-#include "hostdrive/host_path.h"
+#include "host_path.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 // "AutoLocator Memory"'s working copy: new, edited and deleted memories and
 // exactly what Store sends.
 
-#include "dialogs/autolocator_model.h"
+#include "autolocator_model.h"
 #include "dialogs/point_recorder.h"
 #include "time/time_settings_fake.h"
 

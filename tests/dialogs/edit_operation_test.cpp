@@ -1,7 +1,7 @@
 // The six operation models: which template, picture, title and code, what
 // they fill in, and what they start.
 
-#include "dialogs/edit_operation.h"
+#include "edit_operation.h"
 #include "time/time_settings_fake.h"
 
 #include <gtest/gtest.h>

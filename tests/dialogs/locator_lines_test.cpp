@@ -1,10 +1,10 @@
 // The memory lists' lines, the Goto locates and lastGotoPosition, in the
 // display forms the dialogs show.
 
-#include "dialogs/goto_model.h"
-#include "dialogs/locator_lines.h"
+#include "goto_model.h"
+#include "locator_lines.h"
 #include "dialogs/point_recorder.h"
-#include "dialogs/shown_time.h"
+#include "shown_time.h"
 #include "time/time_settings_fake.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 // A locate-point owner that keeps what it was asked to send.
 
-#include "engine/locate_point.h"
+#include "locate_point.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // refusal stores nothing at all.
 
 #include "hostdrive/host_fixture.h"
-#include "hostdrive/host_root_check.h"
+#include "host_root_check.h"
 
 namespace {
 

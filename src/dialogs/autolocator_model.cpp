@@ -2,7 +2,6 @@
 
 #include "shown_time.h"
 
-#include <cstdio>
 
 void AAutoLocatorModel::Load(std::vector<ALocatePoint> points)
 {
@@ -53,9 +52,8 @@ int AAutoLocatorModel::New(uint32_t position)
         ++number;
     if (number >= kMemoryCount)
         return -1;
-    char label[8], name[16];
-    std::snprintf(label, sizeof label, "%02d", number);
-    std::snprintf(name, sizeof name, "Memory %02d", number);
+    const std::string label = {char('0' + number / 10), char('0' + number % 10)};
+    const std::string name = "Memory " + label;
     const uint32_t id = kLocateMemoryBase + static_cast<uint32_t>(number);
     ALocatePoint point(id, position, name, &owner_);
     point.kind = kLocateMemory;

@@ -6,11 +6,8 @@
 #include "time_settings.h"
 
 #include <algorithm>
-#include <atomic>
 
 namespace {
-
-std::atomic<int> rememberedAutomation{0};
 
 // The field colours: green In and Out, grey length, amber Now.
 constexpr int kInOutScheme = 5;
@@ -55,11 +52,6 @@ public:
 
 }  // namespace
 
-int RememberedAutomation()
-{
-    return rememberedAutomation.load();
-}
-
 void AEditOperation::SetupFields(AEditFields& fields)
 {
     fields.SetTimeScheme(IDC_EDIT_IN, kInOutScheme);
@@ -77,7 +69,9 @@ void AEditOperation::Refresh(AEditFields& fields, const AEditState& state)
     fields.SetTime(IDC_EDIT_LENGTH, ShownTimeOfDisplay(out > in ? out - in : 0));
     lastNow_ = ToDisplayPosition(state.position);
     fields.SetTime(IDC_EDIT_NOW, ShownTimeOfDisplay(lastNow_));
-    fields.SetAutomation(rememberedAutomation.load());
+    if (state.automation >= 0 && state.automation < 3)
+        automation_ = static_cast<uint8_t>(state.automation);
+    fields.SetAutomation(automation_);
     fields.SetCount(count_);
 }
 
@@ -98,10 +92,11 @@ uint8_t AEditOperation::Perform(AEditFields& fields, AEditRunner& runner, int bu
         return kLongOperationDone;
     const int automation = fields.Automation();
     if (automation >= 0 && automation < 3)
-        rememberedAutomation.store(automation);
+        automation_ = static_cast<uint8_t>(automation);
+    runner.SetAutomationChoice(automation_);
     if (HasCount())
         count_ = std::clamp<uint32_t>(fields.Count(), 1, kEditCountLimit);
-    return runner.PerformEdit(static_cast<uint8_t>(code), count_, static_cast<uint8_t>(rememberedAutomation.load()));
+    return runner.PerformEdit(static_cast<uint8_t>(code), count_, automation_);
 }
 
 std::unique_ptr<AEditOperation> MakeEditOperation(int templateId)

@@ -30,6 +30,7 @@ struct AEditState {
     uint32_t inPoint = 0;
     uint32_t outPoint = 0;
     uint32_t position = 0;
+    int automation = 0;  // the choice remembered from the last edit dialog
 };
 
 // Starting and following an edit on the recorder.
@@ -42,15 +43,13 @@ public:
     virtual uint8_t PerformEdit(uint8_t code, uint32_t count, uint8_t automation) = 0;
     // 0..99 percent, 100 or more done, 254 done without progress, 255 failed.
     virtual uint8_t EditProgress() = 0;
+    // Remembers the automation choice for the next edit dialog, for the run.
+    virtual void SetAutomationChoice(uint8_t choice) = 0;
 };
 
 inline constexpr const char* kEditFailedText = "Edit operation failed";
 inline constexpr const char* kAutomationChoices[] = {"Off", "Selected", "All"};
 inline constexpr uint32_t kEditCountLimit = 99;
-
-// The automation choice, one for every edit dialog for the whole run
-// (0 "Off" at start).
-int RememberedAutomation();
 
 class AEditOperation {
 public:
@@ -70,9 +69,9 @@ public:
     // Fills In, Out, the length, Now, the automation list and the count.
     void Refresh(AEditFields& fields, const AEditState& state);
     bool Ready() { return true; }
-    // Takes the automation choice (and the count) from the dialog and starts
-    // the edit of the button; 0 without starting anything for a button
-    // that starts none.
+    // Takes the automation choice (remembered through the runner) and the
+    // count from the dialog and starts the edit of the button; 0 without
+    // starting anything for a button that starts none.
     uint8_t Perform(AEditFields& fields, AEditRunner& runner, int buttonId);
     // Now follows the transport: shows the position when it changed.
     bool FollowNow(AEditFields& fields, uint32_t position);
@@ -81,6 +80,7 @@ public:
 
 private:
     uint32_t count_ = 1;
+    uint8_t automation_ = 0;
     int64_t lastNow_ = -1;
 };
 

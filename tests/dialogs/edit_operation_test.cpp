@@ -40,6 +40,14 @@ public:
         return status;
     }
     uint8_t EditProgress() override { return 0; }
+    void SetAutomationChoice(uint8_t value) override { choice = value; }
+    AEditState State() const
+    {
+        AEditState state;
+        state.automation = choice;
+        return state;
+    }
+    uint8_t choice = 0;
     struct ACall {
         uint8_t code;
         uint32_t count;
@@ -121,7 +129,7 @@ TEST_F(EditOperation, NowFollowsOnlyWhenTheShownPositionChanges)
 TEST_F(EditOperation, PerformTakesCountAndAutomationAndRemembersTheChoice)
 {
     auto paste = MakeEditOperation(137);
-    paste->Refresh(fields, {});
+    paste->Refresh(fields, runner.State());
     fields.count = 7;
     fields.automation = 2;
     runner.status = 2;
@@ -130,10 +138,10 @@ TEST_F(EditOperation, PerformTakesCountAndAutomationAndRemembersTheChoice)
     EXPECT_EQ(runner.calls[0].code, 4);
     EXPECT_EQ(runner.calls[0].count, 7u);
     EXPECT_EQ(runner.calls[0].automation, 2);
-    EXPECT_EQ(RememberedAutomation(), 2);
+    EXPECT_EQ(runner.choice, 2);
 
     auto cut = MakeEditOperation(134);
-    cut->Refresh(fields, {});
+    cut->Refresh(fields, runner.State());
     EXPECT_EQ(fields.automation, 2) << "the next dialog starts with the remembered choice";
     EXPECT_EQ(fields.count, 1u);
     fields.count = 9;  // Cut has no count: the model's stays 1
@@ -143,13 +151,13 @@ TEST_F(EditOperation, PerformTakesCountAndAutomationAndRemembersTheChoice)
     EXPECT_EQ(runner.calls[1].automation, 1);
 
     auto insert = MakeEditOperation(136);
-    insert->Refresh(fields, {});
+    insert->Refresh(fields, runner.State());
     fields.count = 150;  // beyond the up-down's range
     insert->Perform(fields, runner, 1);
     EXPECT_EQ(runner.calls[2].count, 99u);
     fields.count = 42;
     fields.automation = 0;
-    insert->Refresh(fields, {});
+    insert->Refresh(fields, runner.State());
     EXPECT_EQ(fields.count, 99u) << "a refresh resets the count to the model's";
     EXPECT_EQ(fields.automation, 1) << "and the list to the remembered choice";
 }

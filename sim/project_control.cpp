@@ -9,6 +9,7 @@
 #include "project_data.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -93,8 +94,11 @@ std::string ProjectControl(ARecorder& recorder, const std::vector<std::string>& 
                 if (r.track == n - 1)
                     spans.emplace_back(r.start, r.length);
             std::sort(spans.begin(), spans.end());
-            for (const auto& [start, length] : spans)
-                answer += " " + std::to_string(start) + "+" + std::to_string(length);
+            for (const auto& [start, length] : spans) {
+                char span[32];
+                std::snprintf(span, sizeof span, " %u+%u", unsigned(start), unsigned(length));
+                answer += span;
+            }
         });
         return answer;
     }

@@ -18,7 +18,7 @@ struct AutoLocator : ::testing::Test {
     {
         std::vector<ALocatePoint> points;
         for (int n : numbers)
-            points.push_back(owner.Memory(n, uint32_t(n) * kSecond, "M" + std::to_string(n)));
+            points.push_back(owner.Memory(n, uint32_t(n) * kSecond, std::string("M").append(std::to_string(n))));
         model.Load(points);
     }
 };

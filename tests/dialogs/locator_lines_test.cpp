@@ -124,7 +124,9 @@ TEST_F(LocatorLines, ATimeTypedAsShownLocatesToThePositionThatShowedIt)
         bool bars;
         bool relative;
     };
-    const Form forms[] = {{2, false, false}, {2, false, true}, {1, false, false}, {5, false, false}, {2, true, false}};
+    // 25, 25 relative, 24, 30, bars, 29.97 drop-frame, 30 drop-frame relative.
+    const Form forms[] = {{2, false, false}, {2, false, true},  {1, false, false}, {5, false, false},
+                          {2, true, false},  {4, false, false}, {6, false, true}};
     for (const Form& form : forms) {
         settings.frameRateCode = form.frameRateCode;
         settings.barsDisplay = form.bars;

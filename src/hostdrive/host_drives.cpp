@@ -184,6 +184,7 @@ void AHostDrives::CancelRequests()
 
 void AHostDrives::EndSession()
 {
+    ALockGuard serving(serving_);
     const size_t files = files_.size();
     const size_t searches = searches_.size();
     for (auto& [handle, file] : files_)

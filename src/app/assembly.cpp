@@ -10,6 +10,7 @@
 #include "time_settings.h"
 #include "main_view.h"
 #include "main_window.h"
+#include "program_dialogs.h"
 #include "tc_edit.h"
 
 AApplicationAssembly::AApplicationAssembly() = default;
@@ -31,6 +32,8 @@ int AApplicationAssembly::Run(bool compact, AFontInstaller& font, void (*publish
     engine_->Start();
 
     view_ = std::make_unique<AMainView>(*engine_);
+    dialogs_ = std::make_unique<AProgramDialogs>(ModuleInstance(), *view_);
+    view_->SetDialogLauncher(dialogs_.get());
     font.InstallFont();
     HACCEL accelerators = LoadAcceleratorsA(ModuleInstance(), MAKEINTRESOURCEA(IDR_ACCELERATORS));
 
@@ -52,6 +55,7 @@ void AApplicationAssembly::Teardown()
     if (engine_ != nullptr)
         engine_->BeginShutdown();
     view_.reset();
+    dialogs_.reset();
     if (engine_ != nullptr) {
         engine_->Stop();
         // Nothing converts times once the engine's threads and the window

@@ -12,6 +12,7 @@
 class AUsbLink;
 class AEngine;
 class AMainView;
+class AProgramDialogs;
 
 // Room in the engine's change table for every reading thread.
 inline constexpr unsigned kChangeSubscribers = 16;
@@ -30,4 +31,6 @@ private:
     std::unique_ptr<AUsbLink> link_;
     std::unique_ptr<AEngine> engine_;
     std::unique_ptr<AMainView> view_;
+    // The dialogs the window's commands open; the view points at them.
+    std::unique_ptr<AProgramDialogs> dialogs_;
 };

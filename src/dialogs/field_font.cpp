@@ -1,5 +1,7 @@
 #include "field_font.h"
 
+#include "tc_edit.h"
+
 AFont MakeFieldFont(const char* face, int points, bool bold)
 {
     AWindowDC screen(nullptr);
@@ -33,10 +35,10 @@ void GiveTimeFieldFont(HWND control, AFont font)
 
 void SetTimeFieldScheme(HWND control, int scheme)
 {
-    SendMessageA(control, WM_COMMAND, MAKEWPARAM(0, scheme), 0);
+    SendMessageA(control, WM_COMMAND, MAKEWPARAM(kTimecodeEditScheme, scheme), 0);
 }
 
 void SetTimeFieldBars(HWND control, bool bars)
 {
-    SendMessageA(control, WM_COMMAND, MAKEWPARAM(1, bars ? 1 : 0), 0);
+    SendMessageA(control, WM_COMMAND, MAKEWPARAM(kTimecodeEditBars, bars ? 1 : 0), 0);
 }

@@ -8,6 +8,16 @@
 #define IDD_MAIN_FULL 102     // main window, screens 768 pixels high or more
 #define IDD_MAIN_COMPACT 103  // main window, smaller screens
 #define IDD_STARTUP 123       // start-up box
+#define IDD_EDIT_COPY 133
+#define IDD_EDIT_CUT 134
+#define IDD_EDIT_ERASE 135
+#define IDD_EDIT_INSERT 136
+#define IDD_EDIT_PASTE 137
+#define IDD_EDIT_MOVE 138
+#define IDD_GOTO_TIMECODE 144
+#define IDD_GOTO 145
+#define IDD_AUTOLOCATOR 146
+#define IDD_HOST_DRIVES 156
 
 // Accelerator table, icon, font
 #define IDR_ACCELERATORS 105
@@ -93,6 +103,35 @@
 #define IDC_TRAFFIC_LABEL 1181
 #define IDC_KEYBOARD 1183
 #define IDC_PREROLL_LED 7015
+
+// Controls of the dialogs. The dialogs' own buttons use IDOK (1) and
+// IDCANCEL (2) beside these.
+#define IDC_MOVE_OUT_TO_NOW 112
+#define IDC_MOVE_IN_TO_NOW 113
+#define IDC_EDIT_IN 1137
+#define IDC_EDIT_LENGTH 1138
+#define IDC_EDIT_OUT 1139
+#define IDC_EDIT_NOW 1140
+#define IDC_DIALOG_PROMPT 1142
+#define IDC_HEAD_MEMORY 1143
+#define IDC_HEAD_NAME 1144
+#define IDC_HEAD_POSITION 1145
+#define IDC_MEMORY_LIST 1147
+#define IDC_GOTO_HINT_IN_OUT 1148
+#define IDC_GOTO_HINT_HOME_END 1149
+#define IDC_GOTO_HINT_CUES 1150
+#define IDC_LOCATE_AND_PLAY 1151
+#define IDC_GOTO_TIME 1154
+#define IDC_MEMORY_NEW 1157
+#define IDC_MEMORY_TIME 1158
+#define IDC_MEMORY_NAME 1159
+#define IDC_MEMORY_EDIT 1160
+#define IDC_EDIT_PICTURE 1163
+#define IDC_EDIT_COUNT 1167
+#define IDC_EDIT_AUTOMATION 1173
+#define IDC_EDIT_COUNT_SPIN 1175
+#define IDC_EDIT_PROGRESS 1177
+#define IDC_HOST_ROOT_FIRST 1182  // host drive n: IDC_HOST_ROOT_FIRST + n
 
 // Commands of the main window's menus and keys. Keys that stand for a
 // clickable control send that control's id (F1..F12 and Shift+F1..F12 are

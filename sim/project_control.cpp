@@ -1,12 +1,17 @@
 // The control lines that change the project's answers: track names not
 // available yet, refused and short overview answers, the answer delay, and
-// a fresh report of everything.
+// the regions of a track, and a fresh report of everything.
 
 #include "control_words.h"
 #include "sim_control.h"
 #include "transport.h"
 
+#include "project_data.h"
+
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace sim {
 
@@ -81,12 +86,28 @@ std::string ProjectControl(ARecorder& recorder, const std::vector<std::string>& 
         });
         return "ok";
     }
+    if (what == "regions" && w.size() == 3 && Decimal(w[2], kTrackCount, n) && n >= 1) {
+        std::string answer = "ok";
+        recorder.Change([&](AState& s) {
+            std::vector<std::pair<uint32_t, uint32_t>> spans;
+            for (const ARegionData& r : s.data.regions)
+                if (r.track == n - 1)
+                    spans.emplace_back(r.start, r.length);
+            std::sort(spans.begin(), spans.end());
+            for (const auto& [start, length] : spans) {
+                char span[32];
+                std::snprintf(span, sizeof span, " %u+%u", unsigned(start), unsigned(length));
+                answer += span;
+            }
+        });
+        return answer;
+    }
     if (what == "announce" && w.size() == 2) {
         recorder.Change([](AState& s) { AnnounceProject(s); });
         return "ok";
     }
     return "error project takes names on|off, refuse N, short N [POINTS 0..256], delay MS, name TEXT, framerate "
-           "1..9, disk SIZE FREE or announce";
+           "1..9, disk SIZE FREE, regions TRACK or announce";
 }
 
 } // namespace sim

@@ -33,6 +33,8 @@
 //   project short N [POINTS]      the next N overview answers carry POINTS
 //                                 (default 200) points
 //   project delay MS              overview answers are ready MS later
+//   project regions TRACK         ok START+LENGTH ...: track 1..24's regions
+//                                 in time order
 //   project announce              report every region, point and name anew
 //   project name TEXT             the project is renamed (words joined by
 //                                 single spaces, at most 64 characters)

@@ -16,7 +16,15 @@ for _ in $(seq 1 600); do
     grep -q "measuring play" "$out" && break
     sleep 0.1
 done
-pid=$(pgrep -o -f '^[A-Z]:.*[\\/]quill24\.exe')
+# The program of this run: the one in this build's Wine prefix (other
+# builds on the machine may run theirs).
+pid=
+for p in $(pgrep -f '^[A-Z]:.*[\\/]quill24\.exe'); do
+    if tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$build/wineprefix"; then
+        pid=$p
+        break
+    fi
+done
 ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 rss() { awk '/^VmRSS/ {print $2}' "/proc/$pid/status"; }
 if [ -n "$pid" ]; then

@@ -11,6 +11,8 @@
 #include "main_view.h"
 #include "main_window.h"
 #include "timeline_views.h"
+#include "program_dialogs.h"
+#include "tc_edit.h"
 
 AApplicationAssembly::AApplicationAssembly() = default;
 
@@ -33,9 +35,13 @@ int AApplicationAssembly::Run(bool compact, AFontInstaller& font, void (*publish
     view_ = std::make_unique<AMainView>(*engine_);
     timelineFactory_ = std::make_unique<AMainTimelineFactory>(*engine_);
     view_->SetTimelineFactory(timelineFactory_.get());
+    dialogs_ = std::make_unique<AProgramDialogs>(ModuleInstance(), *view_);
+    view_->SetDialogLauncher(dialogs_.get());
     font.InstallFont();
     HACCEL accelerators = LoadAcceleratorsA(ModuleInstance(), MAKEINTRESOURCEA(IDR_ACCELERATORS));
 
+    // Before any dialog that holds the control can open.
+    RegisterTimecodeEdit(ModuleInstance());
     AMainWindowFactory factory(*view_);
     HWND window = OpenModelessDialog(ModuleInstance(), compact ? IDD_MAIN_COMPACT : IDD_MAIN_FULL, nullptr, factory,
                                      accelerators);
@@ -52,6 +58,7 @@ void AApplicationAssembly::Teardown()
     if (engine_ != nullptr)
         engine_->BeginShutdown();
     view_.reset();
+    dialogs_.reset();
     if (engine_ != nullptr) {
         engine_->Stop();
         // Nothing converts times once the engine's threads and the window

@@ -13,6 +13,7 @@ class AUsbLink;
 class AEngine;
 class AMainView;
 class ATimelineFactory;
+class AProgramDialogs;
 
 // Room in the engine's change table for every reading thread.
 inline constexpr unsigned kChangeSubscribers = 16;
@@ -32,4 +33,6 @@ private:
     std::unique_ptr<AEngine> engine_;
     std::unique_ptr<ATimelineFactory> timelineFactory_;  // outlives the view
     std::unique_ptr<AMainView> view_;
+    // The dialogs the window's commands open; the view points at them.
+    std::unique_ptr<AProgramDialogs> dialogs_;
 };

@@ -29,18 +29,27 @@ AFontInstaller::AFontInstaller(HINSTANCE module, int resourceId)
 {
 }
 
-bool AFontInstaller::WriteFontFile()
+const void* AFontInstaller::ResourceBytes(DWORD& size) const
 {
     HRSRC found = FindResourceA(module_, MAKEINTRESOURCEA(resourceId_), MAKEINTRESOURCEA(8) /* RT_FONT */);
     HGLOBAL loaded = found != nullptr ? LoadResource(module_, found) : nullptr;
-    const DWORD size = found != nullptr ? SizeofResource(module_, found) : 0;
+    size = found != nullptr ? SizeofResource(module_, found) : 0;
+    return loaded != nullptr ? LockResource(loaded) : nullptr;
+}
+
+bool AFontInstaller::WriteFontFile()
+{
+    DWORD size = 0;
+    const void* bytes = ResourceBytes(size);
 
     AKernelHandle file(CreateFileA(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                    FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file)
-        return GetLastError() == ERROR_FILE_EXISTS;  // a previous run left it
-
-    const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
+    if (!file) {
+        // A previous run or the installer left it (perhaps read-only, in a
+        // folder that cannot be written: the answer may then be a refusal).
+        const DWORD attributes = GetFileAttributesA(path_.c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    }
     if (bytes == nullptr || size == 0)
         return false;
     std::vector<char> buffer(static_cast<const char*>(bytes), static_cast<const char*>(bytes) + size);
@@ -56,10 +65,21 @@ bool AFontInstaller::WriteFontFile()
     return true;
 }
 
+bool AFontInstaller::AddFromMemory()
+{
+    DWORD size = 0;
+    const void* bytes = ResourceBytes(size);
+    if (bytes == nullptr || size == 0)
+        return false;
+    DWORD fonts = 0;
+    memoryFont_.Reset(AddFontMemResourceEx(const_cast<void*>(bytes), size, nullptr, &fonts));
+    return memoryFont_ && fonts > 0;
+}
+
 bool AFontInstaller::InstallFont()
 {
     if (!WriteFontFile())
-        return false;
+        return AddFromMemory();
     bool added = false;
     for (int attempt = 0; attempt < 6 && !added; ++attempt) {
         added = AddFontResourceA(path_.c_str()) > 0;
@@ -73,6 +93,7 @@ bool AFontInstaller::InstallFont()
 
 void AFontInstaller::RemoveFont()
 {
+    memoryFont_.Reset();
     if (!removeAtExit_)
         return;
     removeAtExit_ = false;

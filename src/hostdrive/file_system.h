@@ -65,6 +65,10 @@ bool CreateHostFolder(const std::string& path);
 // another reparse point: the service never follows one.
 bool IsHostLink(const std::string& path);
 
+// What is at a path, following links (a root the user names may be one).
+enum class AEntryKind { kMissing, kFolder, kOther };
+AEntryKind HostEntryKind(const std::string& path);
+
 enum class ADriveKind { kFixed, kRemovable, kRemote, kCdRom, kRamDisk, kUnknown };
 
 struct AVolumeFacts {

@@ -150,6 +150,14 @@ bool IsHostLink(const std::string& path)
     return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
+AEntryKind HostEntryKind(const std::string& path)
+{
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0)
+        return AEntryKind::kMissing;
+    return S_ISDIR(st.st_mode) ? AEntryKind::kFolder : AEntryKind::kOther;
+}
+
 AVolumeFacts DescribeHostVolume(const std::string& root)
 {
     AVolumeFacts facts;

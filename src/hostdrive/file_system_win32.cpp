@@ -111,6 +111,14 @@ bool IsHostLink(const std::string& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
+AEntryKind HostEntryKind(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return AEntryKind::kMissing;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? AEntryKind::kFolder : AEntryKind::kOther;
+}
+
 AVolumeFacts DescribeHostVolume(const std::string& root)
 {
     AVolumeFacts facts;

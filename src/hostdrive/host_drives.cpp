@@ -1,6 +1,7 @@
 #include "host_drives.h"
 
 #include "debug_print.h"
+#include "host_root_check.h"
 
 #include <cctype>
 #include <cstring>
@@ -8,20 +9,6 @@
 #include <vector>
 
 namespace {
-
-// Case is folded for ASCII letters only, so the trail byte of a multi-byte
-// character is never taken for a letter.
-bool SameIgnoringCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if (x != y && (x >= 0x80 || y >= 0x80 || std::tolower(x) != std::tolower(y)))
-            return false;
-    }
-    return true;
-}
 
 uint32_t RoundUpToBlock(uint32_t count)
 {
@@ -54,15 +41,10 @@ void AHostDrives::SetRoot(uint32_t drive, const std::string& text)
 {
     if (drive >= kHostDriveCount)
         return;
-    std::string root = text;
-    for (char& c : root)
-        if (c == '\\')
-            c = '/';
-    if (root.empty() || root.back() != '/')
-        root += '/';
+    const std::string root = NormaliseRoot(text);
     {
         ALockGuard guard(lock_);
-        if (SameIgnoringCase(root, roots_[drive]))
+        if (SameRoot(root, roots_[drive]))
             return;
         roots_[drive] = root;
     }
@@ -202,6 +184,7 @@ void AHostDrives::CancelRequests()
 
 void AHostDrives::EndSession()
 {
+    ALockGuard serving(serving_);
     const size_t files = files_.size();
     const size_t searches = searches_.size();
     for (auto& [handle, file] : files_)

@@ -88,15 +88,15 @@ AMainView::~AMainView()
     // The scheduler's threads post to the window and read the engine: they
     // stop before anything they use goes.
     scheduler_.reset();
-    timeline_.reset();
+    timelineViews_.reset();
 }
 
 void AMainView::CreateTimeline(HWND window, HWND ruler, HWND lanes, int laneHeight)
 {
-    if (timeline_ != nullptr || timelineFactory_ == nullptr || ruler == nullptr || lanes == nullptr)
+    if (timelineViews_ != nullptr || timelineFactory_ == nullptr || ruler == nullptr || lanes == nullptr)
         return;
     // Before the scheduler, which starts its scrolling threads.
-    timeline_ = timelineFactory_->Create(window, ruler, lanes, laneHeight);
+    timelineViews_ = timelineFactory_->Create(window, ruler, lanes, laneHeight);
 }
 
 void AMainView::DestroyTimeline()
@@ -104,7 +104,7 @@ void AMainView::DestroyTimeline()
     // The scheduler's threads draw on the timeline's windows: they stop
     // first.
     scheduler_.reset();
-    timeline_.reset();
+    timelineViews_.reset();
 }
 
 void AMainView::DeleteRedrawScheduler()
@@ -121,7 +121,7 @@ void AMainView::StartRedrawScheduler(HWND window)
 {
     if (scheduler_ != nullptr)
         return;
-    scheduler_ = std::make_unique<ARedrawScheduler>(engine_, window, ARedrawTargets{&meters_, &panel_, &watch_, timeline_.get()});
+    scheduler_ = std::make_unique<ARedrawScheduler>(engine_, window, ARedrawTargets{&meters_, &panel_, &watch_, timelineViews_.get()});
     scheduler_->Start();
 }
 

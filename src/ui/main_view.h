@@ -5,10 +5,14 @@
 // strip's texts and LEDs from the engine's state model. It outlives the
 // window: the assembly deletes it after the message loop.
 
+#include "dialog_launcher.h"
+#include "edit_operations.h"
+#include "in_out_history.h"
 #include "meter_bridge.h"
 #include "connection_watch.h"
 #include "redraw_scheduler.h"
 #include "status_panel.h"
+#include "timeline_commands.h"
 #include "timeline_control.h"
 #include "view.h"
 #include "win32_owners.h"
@@ -38,6 +42,17 @@ public:
     // Function n with its argument; the recorder's result byte.
     uint8_t SendFunction(uint32_t function, uint32_t argument);
 
+    // The recorder's edits, undo and redo, and the user's earlier
+    // selections, for the window's commands and the edit dialogs.
+    AEditOperations& EditOperations() { return editOperations_; }
+    AInOutHistory& InOutHistory() { return inOutHistory_; }
+
+    // The timeline's commands: null until the window lays out its lanes
+    // (the commands that need them do nothing).
+    ATimelineCommands* Timeline() const { return timelineViews_.get(); }
+    void SetDialogLauncher(ADialogLauncher* launcher) { dialogs_ = launcher; }
+    ADialogLauncher* DialogLauncher() const { return dialogs_; }
+
     void SetMainWindow(HWND window) { mainWindow_ = window; }
     HWND MainWindow() const { return mainWindow_; }
 
@@ -53,8 +68,8 @@ public:
     void CreateTimeline(HWND window, HWND ruler, HWND lanes, int laneHeight);
     void DestroyTimeline();
     // Null while there are none.
-    ATimeLineControl* TimeLine() { return timeline_ ? &timeline_->TimeLine() : nullptr; }
-    ATrackListControl* TrackList() { return timeline_ ? &timeline_->TrackList() : nullptr; }
+    ATimeLineControl* TimeLine() { return timelineViews_ ? &timelineViews_->TimeLine() : nullptr; }
+    ATrackListControl* TrackList() { return timelineViews_ ? &timelineViews_->TrackList() : nullptr; }
 
     bool blinkPhase = false;
     HWND openEditDialog = nullptr;
@@ -78,6 +93,9 @@ private:
     void FitDiskTime(HWND window);
 
     AEngine& engine_;
+    AEditOperations editOperations_{engine_};
+    AInOutHistory inOutHistory_{engine_};
+    ADialogLauncher* dialogs_ = nullptr;
     HWND mainWindow_ = nullptr;
     // "EngineData" runs it; the panel shows what it knows.
     AConnectionWatch watch_;
@@ -86,7 +104,7 @@ private:
     AMeterBridge meters_;
     std::unique_ptr<ARedrawScheduler> scheduler_;
     ATimelineFactory* timelineFactory_ = nullptr;
-    std::unique_ptr<ATimelineViews> timeline_;
+    std::unique_ptr<ATimelineViews> timelineViews_;
     ABitmap leds_[3][2];  // [colour][on]
     ABitmap pages_[2];
     ABitmap keyboard_[2];  // [forwarding]

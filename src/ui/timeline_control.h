@@ -6,6 +6,7 @@
 // is gone) the main view has none, and every caller skips them.
 
 #include "locate_point.h"
+#include "timeline_commands.h"
 
 #include <windows.h>
 
@@ -81,8 +82,8 @@ public:
 };
 
 // The two together, with the threads that scroll them while the recorder
-// plays.
-class ATimelineViews {
+// plays, and the window's commands on them.
+class ATimelineViews : public ATimelineCommands {
 public:
     virtual ~ATimelineViews() = default;
     virtual ATimeLineControl& TimeLine() = 0;

@@ -22,6 +22,17 @@ public:
     bool StartScrolling() override { return scroller_->Start(); }
     void StopScrolling() override { scroller_->Stop(); }
 
+    double SamplesPerPixel() override { return 1 / timeline_->PixelsPerSample(); }
+    void ZoomIn() override { timeline_->ZoomIn(); }
+    void ZoomOut() override { timeline_->ZoomOut(); }
+    void ToggleTrackNames() override
+    {
+        lanes_.SetNamesShown(!lanes_.NamesShown());
+        lanes_.RequestRedraw();
+    }
+    uint32_t WaveformScale() override { return static_cast<uint32_t>(lanes_.WaveGain()); }
+    void SetWaveformScale(uint32_t scale) override { lanes_.SetWaveGain(static_cast<int32_t>(scale)); }
+
 private:
     ATrackListDraw lanes_;
     std::unique_ptr<ATimeLine> timeline_;

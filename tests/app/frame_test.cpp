@@ -135,6 +135,58 @@ TEST(FontInstaller, AnEmptyResourceFailsAndLeavesAnEmptyFile)
     DeleteFileA(installer.FilePath().c_str());
 }
 
+constexpr int kRealFontResource = 121;
+
+bool FaceInstalled(const char* face)
+{
+    AWindowDC screen(nullptr);
+    LOGFONTA wanted = {};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynA(wanted.lfFaceName, face, LF_FACESIZE);
+    bool found = false;
+    EnumFontFamiliesExA(
+        screen.Get(), &wanted,
+        [](const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM found) -> int {
+            *reinterpret_cast<bool*>(found) = true;
+            return 0;
+        },
+        reinterpret_cast<LPARAM>(&found), 0);
+    return found;
+}
+
+// The installer put the font there and users may not write it: it is used
+// as it is.
+TEST(FontInstaller, AReadOnlyFontFileIsUsedAsItIs)
+{
+    AFontInstaller installer(GetModuleHandleA(nullptr), kRealFontResource);
+    const std::string path = installer.FilePath();
+    DeleteFileA(path.c_str());
+    { std::ofstream(path, std::ios::binary) << "installed"; }
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    installer.InstallFont();  // these bytes are no font: adding the file fails silently
+    EXPECT_FALSE(installer.FromMemory()) << "a file that is there is the one to use";
+    EXPECT_EQ(ReadFile(path), "installed");
+    installer.RemoveFont();
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA(path.c_str());
+}
+
+// No file and none can be written (a folder is in its way here): the
+// carried font is added from memory for this process, and goes at the end.
+TEST(FontInstaller, AFontThatCannotBeWrittenIsAddedFromMemory)
+{
+    AFontInstaller installer(GetModuleHandleA(nullptr), kRealFontResource);
+    const std::string path = installer.FilePath();
+    DeleteFileA(path.c_str());
+    ASSERT_TRUE(CreateDirectoryA(path.c_str(), nullptr));
+    EXPECT_TRUE(installer.InstallFont());
+    EXPECT_TRUE(installer.FromMemory());
+    EXPECT_TRUE(FaceInstalled(kDotMatrixFace));
+    installer.RemoveFont();
+    EXPECT_FALSE(installer.FromMemory());
+    RemoveDirectoryA(path.c_str());
+}
+
 TEST(KeyboardState, RefreshReadsTheThreadsKeyState)
 {
     BYTE keys[256] = {};

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <cstdint>
 #include <cstring>
 #include <ostream>
@@ -365,6 +367,255 @@ TEST(Dialogs, StartupTextIsBelowTheSplashInsideTheBox)
     EXPECT_LE(t.bottom, client.bottom);
     EXPECT_LE(p.right, client.right + 2) << "the splash should fill the box's width";
     EXPECT_GE(p.right, client.right - 8) << "the splash should fill the box's width";
+}
+
+// ---------------------------------------------------------------------------
+// The dialogs' templates. Classes: the predefined ones by number, the
+// others by name.
+
+enum class Class { Button, Edit, Static, ListBox, ComboBox, TimecodeEdit, UpDown, Progress };
+
+bool IsClass(const DialogText& windowClass, Class c)
+{
+    static const std::uint16_t ordinals[] = {0x0080, 0x0081, 0x0082, 0x0083, 0x0085};
+    static const char* names[] = {"Button", "Edit", "Static", "ListBox", "ComboBox",
+                                  "TCEDIT", "msctls_updown32", "msctls_progress32"};
+    const int index = static_cast<int>(c);
+    if (windowClass.ordinal)
+        return index < 5 && *windowClass.ordinal == ordinals[index];
+    return _stricmp(windowClass.text.c_str(), names[index]) == 0;
+}
+
+struct DialogControl
+{
+    int id;
+    Class windowClass;
+    int x, y, cx, cy;  // kAny where the table leaves the place open
+    const char* text;  // nullptr: not checked
+    bool visible = true;
+};
+
+struct DialogCase
+{
+    int templateId;
+    const char* caption;
+    int width, height;  // kAny where the table leaves the size open
+    std::vector<DialogControl> controls;
+    std::vector<int> absent;
+    std::vector<const char*> labels;  // static texts without an id of their own
+};
+
+std::vector<DialogControl> EditDialogControls(bool nowShown)
+{
+    return {
+        {2, Class::Button, 7, 156, 50, 15, "Cancel"},
+        {1137, Class::TimecodeEdit, 7, 101, 50, 14, nullptr},
+        {1138, Class::TimecodeEdit, 67, 101, 50, 14, nullptr},
+        {1139, Class::TimecodeEdit, 127, 101, 50, 14, nullptr},
+        {1140, Class::TimecodeEdit, 67, 129, 50, 14, nullptr, nowShown},
+        {1163, Class::Static, 55, 13, 75, 72, nullptr},
+        {1173, Class::ComboBox, 126, 129, 50, 50, nullptr},
+        {1177, Class::Progress, 7, 147, 168, 7, nullptr},
+    };
+}
+
+DialogCase EditDialog(int id, const char* name, bool nowShown, const char* countLabel)
+{
+    DialogCase c{id, name, 185, 178, EditDialogControls(nowShown), {}, {"In", "In > Out", "Out", "Now", "Automation Edit"}};
+    if (std::strcmp(name, "Move") == 0) {
+        c.controls.push_back({112, Class::Button, 127, 156, 50, 15, "Out > Now"});
+        c.controls.push_back({113, Class::Button, 67, 156, 50, 15, "In  > Now"});
+        c.absent.push_back(1);
+    } else {
+        c.controls.push_back({1, Class::Button, 127, 156, 50, 15, name});
+        c.absent.insert(c.absent.end(), {112, 113});
+    }
+    if (countLabel != nullptr) {
+        c.controls.push_back({1167, Class::Edit, 7, 129, 50, 14, nullptr});
+        c.controls.push_back({1175, Class::UpDown, kAny, kAny, kAny, kAny, nullptr});
+        c.labels.push_back(countLabel);
+    } else {
+        c.absent.insert(c.absent.end(), {1167, 1175});
+    }
+    return c;
+}
+
+std::vector<DialogCase> DialogCases()
+{
+    std::vector<DialogCase> cases = {
+        EditDialog(133, "Copy", false, nullptr),
+        EditDialog(134, "Cut", false, nullptr),
+        EditDialog(135, "Erase", false, nullptr),
+        EditDialog(136, "Insert", true, "No. of Inserts"),
+        EditDialog(137, "Paste", true, "No. of Pastes"),
+        EditDialog(138, "Move", true, nullptr),
+    };
+    const std::vector<DialogControl> heads = {
+        {1143, Class::Static, kAny, kAny, kAny, kAny, "Mem"},
+        {1144, Class::Static, kAny, kAny, kAny, kAny, "Name"},
+        {1145, Class::Static, kAny, kAny, kAny, kAny, "Position"},
+        {1147, Class::ListBox, kAny, kAny, kAny, kAny, nullptr},
+    };
+    DialogCase gotoDialog{145, "Goto", kAny, kAny, heads, {}, {}};
+    gotoDialog.controls.insert(gotoDialog.controls.end(), {
+        {1, Class::Button, kAny, kAny, kAny, kAny, "Locate"},
+        {1151, Class::Button, kAny, kAny, kAny, kAny, "Locate and Play"},
+        {2, Class::Button, kAny, kAny, kAny, kAny, "Cancel"},
+        {1142, Class::Static, kAny, kAny, kAny, kAny, "Select marker to locate to:"},
+        {1148, Class::Static, kAny, kAny, kAny, kAny, "Press i/o to locate to in/out point"},
+        {1149, Class::Static, kAny, kAny, kAny, kAny, "Press Home/End to locate to project start/end"},
+        {1150, Class::Static, kAny, kAny, kAny, kAny, "Press Numpad +/- to locate to next/previous cue"},
+    });
+    cases.push_back(gotoDialog);
+    cases.push_back({144, "Goto Timecode", kAny, kAny, {
+        {1154, Class::TimecodeEdit, kAny, kAny, kAny, kAny, nullptr},
+        {1, Class::Button, kAny, kAny, kAny, kAny, "Locate"},
+        {1151, Class::Button, kAny, kAny, kAny, kAny, "Locate and Play"},
+        {2, Class::Button, kAny, kAny, kAny, kAny, "Cancel"},
+        {1142, Class::Static, kAny, kAny, kAny, kAny, "Enter position to locate to:"},
+    }, {}, {}});
+    DialogCase locator{146, "AutoLocator Memory", kAny, kAny, heads, {}, {"Select memory to edit:", "Name", "Position"}};
+    locator.controls.insert(locator.controls.end(), {
+        {1159, Class::Edit, kAny, kAny, kAny, kAny, nullptr},
+        {1158, Class::TimecodeEdit, kAny, kAny, kAny, kAny, nullptr},
+        {1, Class::Button, kAny, kAny, kAny, kAny, "Store"},
+        {2, Class::Button, kAny, kAny, kAny, kAny, "Cancel"},
+        {1157, Class::Button, kAny, kAny, kAny, kAny, "&New"},
+        {1160, Class::Button, kAny, kAny, kAny, kAny, "&Edit"},
+    });
+    cases.push_back(locator);
+    DialogCase hosts{156, "Host Drive Locations", kAny, kAny, {{1, Class::Button, kAny, kAny, kAny, kAny, "OK"}}, {2}, {}};
+    static const char* hostLabels[] = {"HOST #0", "HOST #1", "HOST #2", "HOST #3",
+                                       "HOST #4", "HOST #5", "HOST #6", "HOST #7"};
+    for (int i = 0; i < 8; ++i) {
+        hosts.controls.push_back({1182 + i, Class::Edit, kAny, kAny, kAny, kAny, nullptr});
+        hosts.labels.push_back(hostLabels[i]);
+    }
+    cases.push_back(hosts);
+    return cases;
+}
+
+void PrintTo(const DialogCase& c, std::ostream* out)
+{
+    *out << "dialog " << c.templateId;
+}
+
+class DialogTemplates : public ::testing::TestWithParam<DialogCase> {};
+
+TEST_P(DialogTemplates, AreModalCaptionedDialogsInMsSansSerif8)
+{
+    const DialogCase& c = GetParam();
+    auto t = LoadDialogTemplate(Module(), c.templateId);
+    ASSERT_TRUE(t.has_value());
+    EXPECT_EQ(t->title, c.caption);
+    if (c.width != kAny) {
+        EXPECT_EQ(t->cx, c.width);
+        EXPECT_EQ(t->cy, c.height);
+    }
+    EXPECT_NE(t->style & DS_MODALFRAME, 0u);
+    EXPECT_EQ(t->style & WS_CAPTION, static_cast<std::uint32_t>(WS_CAPTION));
+    EXPECT_NE(t->style & WS_SYSMENU, 0u) << "the close box cancels";
+    EXPECT_EQ(t->pointSize, 8);
+    EXPECT_EQ(t->typeface, "MS Sans Serif");
+}
+
+TEST_P(DialogTemplates, ControlsAndTextsAreThoseOfTheTable)
+{
+    const DialogCase& c = GetParam();
+    auto t = LoadDialogTemplate(Module(), c.templateId);
+    ASSERT_TRUE(t.has_value());
+    for (const DialogControl& control : c.controls) {
+        SCOPED_TRACE("control " + std::to_string(control.id));
+        const DialogItem* item = t->Find(control.id);
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(IsClass(item->windowClass, control.windowClass)) << item->windowClass.text;
+        if (control.x != kAny) {
+            EXPECT_EQ(item->x, control.x);
+            EXPECT_EQ(item->y, control.y);
+            EXPECT_EQ(item->cx, control.cx);
+            EXPECT_EQ(item->cy, control.cy);
+        }
+        if (control.text != nullptr) {
+            EXPECT_EQ(item->title.text, control.text);
+        }
+        EXPECT_EQ((item->style & WS_VISIBLE) != 0, control.visible);
+    }
+    for (int id : c.absent)
+        EXPECT_EQ(t->Find(id), nullptr) << id;
+    for (const char* label : c.labels) {
+        const bool found = std::any_of(t->items.begin(), t->items.end(), [&](const DialogItem& item) {
+            return IsStatic(item.windowClass) && item.title.text == label;
+        });
+        EXPECT_TRUE(found) << label;
+    }
+}
+
+TEST_P(DialogTemplates, DefaultButtonIsTheAction)
+{
+    const DialogCase& c = GetParam();
+    auto t = LoadDialogTemplate(Module(), c.templateId);
+    ASSERT_TRUE(t.has_value());
+    for (const DialogItem& item : t->items) {
+        if (!IsClass(item.windowClass, Class::Button))
+            continue;
+        const bool isDefault = (item.style & 0xF) == BS_DEFPUSHBUTTON;
+        const bool action = item.id == 1 || item.id == 112 || item.id == 113;
+        EXPECT_EQ(isDefault, action) << item.id;
+    }
+}
+
+// The count's up-down control attaches itself to the control just before it
+// and writes its number there without separators.
+TEST(EditDialogTemplates, CountSpinFollowsItsBuddy)
+{
+    for (int id : {136, 137}) {
+        auto t = LoadDialogTemplate(Module(), id);
+        ASSERT_TRUE(t.has_value());
+        auto spin = std::find_if(t->items.begin(), t->items.end(), [](const DialogItem& i) { return i.id == 1175; });
+        ASSERT_NE(spin, t->items.end());
+        ASSERT_NE(spin, t->items.begin());
+        EXPECT_EQ(std::prev(spin)->id, 1167);
+        EXPECT_EQ(spin->style & (UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS),
+                  static_cast<std::uint32_t>(UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS));
+        const DialogItem* count = t->Find(1167);
+        EXPECT_NE(count->style & ES_RIGHT, 0u);
+        EXPECT_NE(t->Find(1177)->style & PBS_SMOOTH, 0u);
+    }
+}
+
+// Lines sorted by their label, keys handed to the dialog, tab stops.
+TEST(MemoryListTemplates, SortAndPassKeysToTheDialog)
+{
+    for (int id : {145, 146}) {
+        auto t = LoadDialogTemplate(Module(), id);
+        ASSERT_TRUE(t.has_value());
+        const DialogItem* list = t->Find(1147);
+        ASSERT_NE(list, nullptr);
+        const std::uint32_t wanted = LBS_SORT | LBS_USETABSTOPS | LBS_WANTKEYBOARDINPUT | LBS_NOTIFY;
+        EXPECT_EQ(list->style & wanted, wanted) << id;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, DialogTemplates, ::testing::ValuesIn(DialogCases()),
+                         [](const auto& info) { return "Dialog" + std::to_string(info.param.templateId); });
+
+// Every dialog builds, with a stand-in for the timecode edit control's
+// class (the view layer registers the real one).
+TEST(Dialogs, EveryDialogTemplateBuilds)
+{
+    INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_UPDOWN_CLASS | ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&controls);
+    WNDCLASSA standIn = {};
+    standIn.lpfnWndProc = DefWindowProcA;
+    standIn.hInstance = Module();
+    standIn.lpszClassName = "TCEDIT";
+    const bool registered = RegisterClassA(&standIn) != 0;
+    for (int id : {133, 134, 135, 136, 137, 138, 144, 145, 146, 156}) {
+        Window w{CreateDialogParamA(Module(), MAKEINTRESOURCEA(id), nullptr, QuietDialog, 0)};
+        EXPECT_NE(w.hwnd, nullptr) << id << " " << GetLastError();
+    }
+    if (registered)
+        UnregisterClassA("TCEDIT", Module());
 }
 
 // ---------------------------------------------------------------------------

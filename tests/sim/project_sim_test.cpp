@@ -87,7 +87,11 @@ TEST(ProjectSimControl, LinesSetTheAnswersAndBoundTheirNumbers)
     EXPECT_TRUE(recorder.State().data.behaviour.namesUnavailable);
     EXPECT_EQ(sim::RunControlLine(recorder, "project refuse 3", quit), "ok");
     EXPECT_EQ(recorder.State().data.behaviour.refuseWaves, 3u);
-    for (const char* bad : {"project short 1 257", "project refuse", "project names maybe", "project delay -1"})
+    recorder.Change([](sim::AState& s) { s.data.regions = {{1, 500, 10, 0, 1}, {1, 100, 20, 0, 2}, {0, 0, 5, 0, 3}}; });
+    EXPECT_EQ(sim::RunControlLine(recorder, "project regions 2", quit), "ok 100+20 500+10");
+    EXPECT_EQ(sim::RunControlLine(recorder, "project regions 24", quit), "ok");
+    for (const char* bad : {"project short 1 257", "project refuse", "project names maybe", "project delay -1",
+                            "project regions 0", "project regions 25"})
         EXPECT_EQ(sim::RunControlLine(recorder, bad, quit).rfind("error", 0), 0u) << bad;
 }
 

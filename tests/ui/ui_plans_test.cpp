@@ -4,6 +4,7 @@
 #include "meter_plan.h"
 #include "status_texts.h"
 #include "strip_plan.h"
+#include "time/time_settings_fake.h"
 
 #include <gtest/gtest.h>
 
@@ -264,4 +265,22 @@ TEST(StripPlan, SmallBarsFillTheirShareInWholePixels)
             << c.width << " " << c.fraction.numerator << "/" << c.fraction.denominator;
     EXPECT_EQ(FreeDiskFraction(1, 3).numerator, 33u);
     EXPECT_EQ(FreeDiskFraction(2, 3).numerator, 67u);
+}
+
+// The clock, the In and the Out times go through the display offsets and
+// the display mode.
+TEST(StripPlan, ShownTimeFollowsTheDisplayModes)
+{
+    ATestTimeSettings settings;
+    settings.SetRate(48000);
+    settings.frameRateCode = 2;  // 25 fps
+    const uint32_t position = 48000 * 83 + 24000;
+    EXPECT_EQ(ShownTime(position), "00:01:23:12");
+    settings.relativeDisplay = true;
+    settings.relativeOffset = int64_t{48000} * 3600;
+    EXPECT_EQ(ShownTime(position), "01:01:23:12");
+    settings.relativeDisplay = false;
+    settings.barsDisplay = true;
+    settings.tempoMap = ExampleTempoMap();
+    EXPECT_EQ(ShownTime(48000 + 24000 * 5), "0002.02.01");
 }

@@ -1,0 +1,184 @@
+#include "autolocator_dialog.h"
+
+#include "engine.h"
+#include "field_font.h"
+#include "main_view.h"
+#include "resource_ids.h"
+#include "window_messages.h"
+
+namespace {
+
+constexpr INT_PTR kKeyHandled = -2;
+constexpr INT_PTR kKeyDefault = -1;
+// The position editor's colours: black on white.
+constexpr int kMemoryTimeScheme = 1;
+
+std::string ItemText(HWND dialog, int id, size_t limit)
+{
+    std::string text(limit + 1, '\0');
+    const int length = GetDlgItemTextA(dialog, id, text.data(), static_cast<int>(text.size()));
+    text.resize(static_cast<size_t>(length > 0 ? length : 0));
+    return text;
+}
+
+}  // namespace
+
+AAutoLocatorDialogController::AAutoLocatorDialogController(HWND window, AMainView& view, bool modal)
+    : ADialogController(window, &view, modal), view_(view), model_(view.Engine())
+{
+}
+
+AAutoLocatorDialogController::~AAutoLocatorDialogController()
+{
+    if (view_.openLocatorDialog == Window())
+        view_.openLocatorDialog = nullptr;
+}
+
+void AAutoLocatorDialogController::OnInit(HWND window)
+{
+    CentreDialog(window);
+    HWND time = GetDlgItem(window, IDC_MEMORY_TIME);
+    GiveTimeFieldFont(time, CopyWindowFont(window));
+    SetTimeFieldScheme(time, kMemoryTimeScheme);
+    SendDlgItemMessageA(window, IDC_MEMORY_NAME, EM_LIMITTEXT, kMemoryNameLimit, 0);
+    list_ = std::make_unique<AMemoryList>(window);
+    Load();
+    view_.openLocatorDialog = window;
+}
+
+void AAutoLocatorDialogController::Load()
+{
+    std::vector<ALocatePoint> points;
+    view_.Engine().CopyLocatePoints(points);
+    model_.Load(std::move(points));
+    SetTimeFieldBars(GetDlgItem(Window(), IDC_MEMORY_TIME), view_.Engine().State().BarsDisplay());
+    current_ = model_.Lines().empty() ? -1 : 0;
+    list_->Fill(model_.Lines(), current_);
+    Show(current_);
+}
+
+void AAutoLocatorDialogController::Show(int line)
+{
+    const ALocatorLine shown = model_.Shown(line);
+    showing_ = true;
+    SetDlgItemTextA(Window(), IDC_MEMORY_NAME, shown.name.c_str());
+    SetDlgItemTextA(Window(), IDC_MEMORY_TIME, shown.position.c_str());
+    showing_ = false;
+    nameEdited_ = false;
+    positionEdited_ = false;
+}
+
+void AAutoLocatorDialogController::CommitCurrent()
+{
+    if (current_ < 0 || (!nameEdited_ && !positionEdited_))
+        return;
+    model_.Commit(current_, ItemText(Window(), IDC_MEMORY_NAME, kMemoryNameLimit),
+                  ItemText(Window(), IDC_MEMORY_TIME, kMemoryTimeLimit), nameEdited_, positionEdited_);
+    list_->Fill(model_.Lines(), current_);
+    nameEdited_ = false;
+    positionEdited_ = false;
+}
+
+void AAutoLocatorDialogController::SelectionChanged()
+{
+    const int selected = list_->Selection();
+    if (selected == current_)
+        return;
+    CommitCurrent();
+    list_->Fill(model_.Lines(), selected);
+    current_ = selected;
+    Show(current_);
+}
+
+void AAutoLocatorDialogController::EditName()
+{
+    HWND name = GetDlgItem(Window(), IDC_MEMORY_NAME);
+    SetFocus(name);
+    SendMessageA(name, EM_SETSEL, 0, -1);
+}
+
+void AAutoLocatorDialogController::New()
+{
+    // What was typed for the current line is kept before the new one takes
+    // the editors.
+    CommitCurrent();
+    const int line = model_.New(view_.Engine().State().Position());
+    if (line < 0) {
+        MessageBoxA(Window(), "Run out of autolocator memories", "New Autolocator", MB_OK | MB_ICONWARNING);
+        return;
+    }
+    current_ = line;
+    list_->Fill(model_.Lines(), current_);
+    Show(current_);
+    EditName();
+}
+
+void AAutoLocatorDialogController::Delete()
+{
+    const int line = list_->Selection();
+    if (line < 0)
+        return;
+    const std::string question =
+        "Are you sure you want to delete Autolocator ID " + model_.Shown(line).label + "?";
+    if (MessageBoxA(Window(), question.c_str(), "Delete Autolocator", MB_OKCANCEL | MB_ICONWARNING) != IDOK)
+        return;
+    if (line != current_)
+        CommitCurrent();
+    current_ = model_.Delete(line);
+    list_->Fill(model_.Lines(), current_);
+    Show(current_);
+}
+
+void AAutoLocatorDialogController::Store()
+{
+    CommitCurrent();
+    model_.Store();
+    Finish(IDOK);
+}
+
+void AAutoLocatorDialogController::Finish(INT_PTR result)
+{
+    view_.openLocatorDialog = nullptr;
+    Close(result);
+}
+
+bool AAutoLocatorDialogController::OnCommand(HWND, UINT id, UINT notification)
+{
+    switch (id) {
+    case IDOK: Store(); return true;
+    case IDCANCEL: Finish(IDCANCEL); return true;
+    case IDC_MEMORY_NEW: New(); return true;
+    case IDC_MEMORY_EDIT: EditName(); return true;
+    case kDialogRefreshCommand: Load(); return true;
+    case IDC_MEMORY_LIST:
+        if (notification == LBN_SELCHANGE)
+            SelectionChanged();
+        else if (notification == LBN_DBLCLK)
+            EditName();
+        else
+            return false;
+        return true;
+    case IDC_MEMORY_NAME:
+    case IDC_MEMORY_TIME:
+        if (notification != EN_CHANGE || showing_)
+            return false;
+        (id == IDC_MEMORY_NAME ? nameEdited_ : positionEdited_) = true;
+        return true;
+    default: return false;
+    }
+}
+
+INT_PTR AAutoLocatorDialogController::OnMessage(HWND, UINT message, WPARAM wParam, LPARAM)
+{
+    switch (message) {
+    case WM_VKEYTOITEM:
+        switch (LOWORD(wParam)) {
+        case 'N': New(); return kKeyHandled;
+        case 'E': EditName(); return kKeyHandled;
+        case VK_DELETE: Delete(); return kKeyHandled;
+        default: return kKeyDefault;
+        }
+    case WM_CTLCOLORLISTBOX: return list_ ? list_->Colour(reinterpret_cast<HDC>(wParam)) : FALSE;
+    default: return FALSE;
+    }
+}

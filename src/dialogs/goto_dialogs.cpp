@@ -1,0 +1,151 @@
+#include "goto_dialogs.h"
+
+#include "engine.h"
+#include "field_font.h"
+#include "main_view.h"
+#include "resource_ids.h"
+#include "window_messages.h"
+
+namespace {
+
+constexpr uint32_t kPlayFunction = 1;
+// The list's answers to a key it passed on: handled, or its own default.
+constexpr INT_PTR kKeyHandled = -2;
+constexpr INT_PTR kKeyDefault = -1;
+// The Goto Timecode field's colours (amber on black, no highlight) and size.
+constexpr int kGotoScheme = 2;
+constexpr int kGotoTextSize = 11;
+
+}  // namespace
+
+AGotoDialogController::AGotoDialogController(HWND window, AMainView& view, bool modal)
+    : ADialogController(window, &view, modal), view_(view)
+{
+}
+
+AGotoDialogController::~AGotoDialogController()
+{
+    if (view_.openGotoDialog == Window())
+        view_.openGotoDialog = nullptr;
+}
+
+void AGotoDialogController::OnInit(HWND window)
+{
+    CentreDialog(window);
+    list_ = std::make_unique<AMemoryList>(window);
+    Fill();
+    SetFocus(list_->Handle());
+    view_.openGotoDialog = window;
+}
+
+void AGotoDialogController::Fill()
+{
+    std::vector<ALocatePoint> points;
+    view_.Engine().CopyLocatePoints(points);
+    model_.Load(std::move(points));
+    list_->Fill(model_.Lines(), 0);
+}
+
+void AGotoDialogController::LocateSelected(bool play)
+{
+    const std::string line = list_->Line(list_->Selection());
+    model_.LocateLine(line);
+    if (play)
+        view_.Engine().SendControl(kPlayFunction, 0);
+    Finish(IDOK);
+}
+
+void AGotoDialogController::Finish(INT_PTR result)
+{
+    view_.openGotoDialog = nullptr;
+    Close(result);
+}
+
+bool AGotoDialogController::OnCommand(HWND, UINT id, UINT notification)
+{
+    switch (id) {
+    case IDOK: LocateSelected(false); return true;
+    case IDC_LOCATE_AND_PLAY: LocateSelected(true); return true;
+    case IDCANCEL: Finish(IDCANCEL); return true;
+    case IDC_MEMORY_LIST:
+        if (notification != LBN_DBLCLK)
+            return false;
+        LocateSelected(false);
+        return true;
+    case kDialogRefreshCommand: Fill(); return true;
+    default: return false;
+    }
+}
+
+INT_PTR AGotoDialogController::OnMessage(HWND, UINT message, WPARAM wParam, LPARAM)
+{
+    switch (message) {
+    case WM_VKEYTOITEM: {
+        AGotoKey key{};
+        if (!GotoKeyTarget(LOWORD(wParam), key))
+            return kKeyDefault;
+        model_.LocateId(key.id);
+        if (key.closes)
+            Finish(IDOK);
+        return kKeyHandled;
+    }
+    case WM_CTLCOLORLISTBOX: return list_ ? list_->Colour(reinterpret_cast<HDC>(wParam)) : FALSE;
+    default: return FALSE;
+    }
+}
+
+AGotoTimecodeDialogController::AGotoTimecodeDialogController(HWND window, AMainView& view, bool modal)
+    : ADialogController(window, &view, modal), view_(view)
+{
+}
+
+AGotoTimecodeDialogController::~AGotoTimecodeDialogController()
+{
+    if (view_.openTimecodeDialog == Window())
+        view_.openTimecodeDialog = nullptr;
+}
+
+void AGotoTimecodeDialogController::OnInit(HWND window)
+{
+    CentreDialog(window);
+    HWND field = GetDlgItem(window, IDC_GOTO_TIME);
+    GiveTimeFieldFont(field, MakeFieldFont("DotMatrix", 21, false));
+    SetTimeFieldScheme(field, kGotoScheme);
+    ShowLastPosition();
+    SetFocus(field);
+    view_.openTimecodeDialog = window;
+}
+
+void AGotoTimecodeDialogController::ShowLastPosition()
+{
+    HWND field = GetDlgItem(Window(), IDC_GOTO_TIME);
+    SetTimeFieldBars(field, view_.Engine().State().BarsDisplay());
+    SetWindowTextA(field, LastGotoText().c_str());
+}
+
+void AGotoTimecodeDialogController::Locate(bool play)
+{
+    char text[kGotoTextSize + 1] = {};
+    GetDlgItemTextA(Window(), IDC_GOTO_TIME, text, sizeof text);
+    view_.Engine().LocateTo(AcceptGotoText(text));
+    if (play)
+        view_.Engine().SendControl(kPlayFunction, 0);
+    Finish(IDOK);
+}
+
+void AGotoTimecodeDialogController::Finish(INT_PTR result)
+{
+    view_.openTimecodeDialog = nullptr;
+    Close(result);
+}
+
+bool AGotoTimecodeDialogController::OnCommand(HWND, UINT id, UINT)
+{
+    switch (id) {
+    case IDOK: Locate(false); return true;
+    case IDC_LOCATE_AND_PLAY: Locate(true); return true;
+    case IDCANCEL: Finish(IDCANCEL); return true;
+    case kTimecodeDialogRefreshCommand: ShowLastPosition(); return true;
+    default: return false;
+    }
+}

@@ -1,0 +1,90 @@
+#include "host_drives_dialog.h"
+
+#include "host_drives.h"
+#include "host_root_check.h"
+#include "resource_ids.h"
+
+namespace {
+
+constexpr UINT kShowRefusal = WM_APP + 1;
+constexpr int kRootTextLimit = 511;
+
+}  // namespace
+
+AHostDrivesDialogController::AHostDrivesDialogController(HWND window, AHostDrives& drives, bool modal)
+    : ADialogController(window, &drives, modal), drives_(drives)
+{
+}
+
+void AHostDrivesDialogController::OnInit(HWND window)
+{
+    CentreDialog(window);
+    for (uint32_t drive = 0; drive < kHostDriveCount; ++drive) {
+        const int id = IDC_HOST_ROOT_FIRST + static_cast<int>(drive);
+        SendDlgItemMessageA(window, id, EM_LIMITTEXT, kRootTextLimit, 0);
+        SetDlgItemTextA(window, id, drives_.GetRoot(drive).c_str());
+    }
+}
+
+bool AHostDrivesDialogController::Apply(bool tellNow)
+{
+    std::string texts[kHostDriveCount];
+    for (uint32_t drive = 0; drive < kHostDriveCount; ++drive) {
+        char text[kRootTextLimit + 1] = {};
+        GetDlgItemTextA(Window(), IDC_HOST_ROOT_FIRST + static_cast<int>(drive), text, sizeof text);
+        texts[drive] = text;
+    }
+    uint32_t refused = 0;
+    const ARootVerdict verdict = ApplyHostRoots(drives_, texts, refused);
+    if (verdict.accepted)
+        return true;
+    if (tellNow) {
+        if (!refusalPending_)
+            Refuse(refused, verdict.refusal);
+    } else if (!refusalPending_) {
+        refusalPending_ = true;
+        refusedDrive_ = refused;
+        refusal_ = verdict.refusal;
+        PostMessageA(Window(), kShowRefusal, 0, 0);
+    }
+    return false;
+}
+
+void AHostDrivesDialogController::Refuse(uint32_t drive, const std::string& why)
+{
+    const std::string text = why + "\n\nNothing was saved.";
+    MessageBoxA(Window(), text.c_str(), kHostDrivesTitle, MB_OK | MB_ICONERROR);
+    HWND field = GetDlgItem(Window(), IDC_HOST_ROOT_FIRST + static_cast<int>(drive));
+    SetFocus(field);
+    SendMessageA(field, EM_SETSEL, 0, -1);
+}
+
+bool AHostDrivesDialogController::OnCommand(HWND, UINT id, UINT notification)
+{
+    if (id == IDOK) {
+        if (Apply(true))
+            Close(IDOK);
+        return true;
+    }
+    if (id == IDCANCEL) {
+        Close(IDCANCEL);
+        return true;
+    }
+    const int drive = static_cast<int>(id) - IDC_HOST_ROOT_FIRST;
+    if (drive >= 0 && drive < static_cast<int>(kHostDriveCount) && notification == EN_KILLFOCUS) {
+        Apply(false);
+        return true;
+    }
+    return false;
+}
+
+INT_PTR AHostDrivesDialogController::OnMessage(HWND, UINT message, WPARAM, LPARAM)
+{
+    if (message != kShowRefusal || !refusalPending_)
+        return FALSE;
+    // The box takes the focus from whatever field just got it; the pending
+    // flag keeps that focus loss from raising a second box.
+    Refuse(refusedDrive_, refusal_);
+    refusalPending_ = false;
+    return TRUE;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The memory lists of "Goto" and "AutoLocator Memory": one line per
+// autolocator memory, "label<tab>name<tab>position", in memory order.
+
+#include "locate_point.h"
+
+#include <string>
+#include <vector>
+
+struct ALocatorLine {
+    std::string label;
+    std::string name;
+    std::string position;
+};
+
+inline constexpr const char* kNoMarkersLine = "No Autolocate Markers to Display";
+
+// Only memories with a label are listed.
+bool IsListedMemory(const ALocatePoint& point);
+std::string JoinLine(const ALocatorLine& line);
+// Fields missing from the text read as empty.
+ALocatorLine SplitLine(const std::string& text);
+// The point's line, its position in the current display form. A tab or a
+// control character in a name from the recorder is shown as a blank, so it
+// cannot shift the columns or what is read back from the line.
+std::string MemoryLine(const ALocatePoint& point);
+// The lines of every listed memory, sorted as the list keeps them.
+std::vector<std::string> MemoryLines(const std::vector<ALocatePoint>& points);
+// The label (the text before the first tab) as a decimal number; -1 when
+// it is empty or holds anything but digits.
+int LineNumber(const std::string& text);
+// The point with that id, or null.
+const ALocatePoint* FindPoint(const std::vector<ALocatePoint>& points, uint32_t id);

@@ -1,0 +1,21 @@
+#pragma once
+// Times as the dialogs show and take them: in the current display form
+// (timecode or bar.beat.clock, relative or absolute), without subframes.
+// A text produced here and typed back reads as the position that showed it,
+// so a memory or a locate lands exactly where the user saw it.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The shown text of an absolute position.
+std::string ShownTime(int64_t position);
+// The text of a position already in display samples.
+std::string ShownTimeOfDisplay(int64_t shown);
+// A typed text read in the current display form, in display samples.
+int64_t ParseShownTime(std::string_view text);
+// The absolute position a typed text names, kept within what the recorder
+// takes (0 .. 2^32 - 1).
+uint32_t PositionOfShown(std::string_view text);
+// The same for display samples.
+uint32_t PositionOfDisplay(int64_t shown);

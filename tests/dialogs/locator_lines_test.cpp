@@ -1,0 +1,154 @@
+// The memory lists' lines, the Goto locates and lastGotoPosition, in the
+// display forms the dialogs show.
+
+#include "goto_model.h"
+#include "locator_lines.h"
+#include "dialogs/point_recorder.h"
+#include "shown_time.h"
+#include "time/time_settings_fake.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct LocatorLines : ::testing::Test {
+    ATestTimeSettings settings;
+    APointRecorder owner;
+    void SetUp() override { settings.SetRate(48000); }
+};
+
+TEST_F(LocatorLines, OnlyLabelledMemoriesAreListedInNumberOrder)
+{
+    std::vector<ALocatePoint> points = {
+        owner.Memory(12, 60 * kSecond, "Chorus"),
+        ALocatePoint(kLocateInId, kSecond, "", &owner),
+        owner.Memory(3, 90 * kSecond + 48000 / 25 * 7, "Verse\tone"),
+        ALocatePoint(7, 0, "cue", &owner),
+    };
+    ALocatePoint unlabelled = owner.Memory(4, 0, "x");
+    unlabelled.label.clear();
+    points.push_back(unlabelled);
+    const std::vector<std::string> lines = MemoryLines(points);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "03\tVerse one\t00:01:30:07") << "a tab in a name cannot shift the columns";
+    EXPECT_EQ(lines[1], "12\tChorus\t00:01:00:00");
+    const ALocatorLine split = SplitLine(lines[1]);
+    EXPECT_EQ(split.label, "12");
+    EXPECT_EQ(split.name, "Chorus");
+    EXPECT_EQ(split.position, "00:01:00:00");
+}
+
+TEST_F(LocatorLines, LinesFollowTheDisplayForm)
+{
+    const std::vector<ALocatePoint> points = {owner.Memory(0, 48000 * 3, "Bar two")};
+    settings.tempoMap = ExampleTempoMap();  // first beat at 1 s, 120 bpm 4/4
+    settings.barsDisplay = true;
+    EXPECT_EQ(MemoryLines(points)[0], "00\tBar two\t0002.01.01");
+    settings.barsDisplay = false;
+    settings.relativeDisplay = true;
+    settings.relativeOffset = 10 * kSecond;
+    EXPECT_EQ(MemoryLines(points)[0], "00\tBar two\t00:00:13:00");
+}
+
+TEST_F(LocatorLines, LineNumbersAreTheLabelsDigits)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"07\tName\t00:00:00:00", 7}, {"99\t\t", 99}, {"", -1}, {"\tName", -1},
+        {kNoMarkersLine, -1},         {"1a\tx", -1},  {"42", 42}, {"9999999999\tx", -1},
+    };
+    for (const auto& [line, number] : cases)
+        EXPECT_EQ(LineNumber(line), number) << line;
+}
+
+TEST_F(LocatorLines, GotoLocatesToTheLinesMemoryOrToNothing)
+{
+    AGotoModel model;
+    model.Load({});
+    ASSERT_EQ(model.Lines().size(), 1u);
+    EXPECT_EQ(model.Lines()[0], kNoMarkersLine);
+    EXPECT_FALSE(model.LocateLine(model.Lines()[0]));
+
+    model.Load({owner.Memory(5, kSecond, "A"), ALocatePoint(kLocateNextCueId, 0, "", &owner)});
+    ASSERT_EQ(model.Lines().size(), 1u);
+    EXPECT_TRUE(model.LocateLine(model.Lines()[0]));
+    EXPECT_FALSE(model.LocateLine("06\tgone\t00:00:00:00"));
+    EXPECT_TRUE(model.LocateId(kLocateNextCueId));
+    EXPECT_TRUE(model.LocateId(kLocateNextCueId));
+    EXPECT_FALSE(model.LocateId(kLocateProjectEndId)) << "no such point: nothing sent";
+    EXPECT_EQ(owner.located, (std::vector<uint32_t>{261, 100, 100}));
+}
+
+TEST_F(LocatorLines, GotoKeysLocateAndOnlyTheCueKeysKeepTheDialogOpen)
+{
+    const struct {
+        unsigned key;
+        uint32_t id;
+        bool closes;
+    } cases[] = {{0x23, 6, true}, {0x24, 5, true}, {'I', 1, true}, {'O', 2, true}, {0x6B, 100, false}, {0x6D, 101, false}};
+    for (const auto& c : cases) {
+        AGotoKey target{};
+        ASSERT_TRUE(GotoKeyTarget(c.key, target)) << c.key;
+        EXPECT_EQ(target.id, c.id);
+        EXPECT_EQ(target.closes, c.closes);
+    }
+    AGotoKey target{};
+    EXPECT_FALSE(GotoKeyTarget(0x28, target)) << "Down stays the list's";
+    EXPECT_FALSE(GotoKeyTarget('G', target));
+}
+
+TEST_F(LocatorLines, GotoTimecodeKeepsWhatWasTypedInDisplaySamples)
+{
+    EXPECT_EQ(AcceptGotoText("00:01:00:00"), 60 * kSecond);
+    EXPECT_EQ(LastGotoPosition(), 60 * kSecond);
+    EXPECT_EQ(LastGotoText(), "00:01:00:00");
+    // Relative display: the shown value stays, the located one moves.
+    settings.relativeDisplay = true;
+    settings.relativeOffset = 30 * kSecond;
+    EXPECT_EQ(AcceptGotoText("00:01:00:00"), 30 * kSecond);
+    EXPECT_EQ(LastGotoText(), "00:01:00:00");
+    // Before the project start: the recorder gets 0, the text stays.
+    EXPECT_EQ(AcceptGotoText("00:00:10:00"), 0u);
+    EXPECT_EQ(LastGotoText(), "00:00:10:00");
+    // Only 11 characters are read.
+    settings.relativeDisplay = false;
+    EXPECT_EQ(AcceptGotoText("00:00:01:0012345"), kSecond);
+}
+
+// What a dialog shows, typed back, lands on the position that showed it:
+// at the first sample of every frame around a spread of positions, in each
+// display form.
+TEST_F(LocatorLines, ATimeTypedAsShownLocatesToThePositionThatShowedIt)
+{
+    struct Form {
+        uint8_t frameRateCode;
+        bool bars;
+        bool relative;
+    };
+    // 25, 25 relative, 24, 30, bars, 29.97 drop-frame, 30 drop-frame relative.
+    const Form forms[] = {{2, false, false}, {2, false, true},  {1, false, false}, {5, false, false},
+                          {2, true, false},  {4, false, false}, {6, false, true}};
+    for (const Form& form : forms) {
+        settings.frameRateCode = form.frameRateCode;
+        settings.barsDisplay = form.bars;
+        settings.tempoMap = ExampleTempoMap();
+        settings.relativeDisplay = form.relative;
+        settings.relativeOffset = form.relative ? 3 * kSecond + 17 : 0;
+        for (uint32_t start : {0u, kSecond, 3599u * kSecond + 1234u, 36000u * kSecond + 77u}) {
+            for (uint32_t step = 0; step < 2000; step += 97) {
+                const uint32_t position = start + step;
+                // Before the first beat there are no bars of their own: all
+                // of it shows as the first bar's start.
+                if (form.bars && position < settings.tempoMap.firstBeat)
+                    continue;
+                const std::string shown = ShownTime(position);
+                const uint32_t typed = PositionOfShown(shown);
+                SCOPED_TRACE(shown);
+                EXPECT_LE(typed, position) << "a typed time never lands after the position it was read from";
+                EXPECT_EQ(ShownTime(typed), shown);
+                EXPECT_EQ(PositionOfShown(ShownTime(typed)), typed) << "a frame's first sample is a fixed point";
+            }
+        }
+    }
+}
+
+}  // namespace

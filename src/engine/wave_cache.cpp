@@ -23,11 +23,11 @@ AOverviewState& Overviews()
     return state;
 }
 
-bool WaveRequestRing::Push(ARegion* region, uint32_t block)
+bool WaveRequestRing::Push(ARegion* region, uint32_t block, std::chrono::steady_clock::time_point sent)
 {
     if (Full())
         return false;
-    slots_[write_] = {region, block};
+    slots_[write_] = {region, block, sent};
     write_ = (write_ + 1) % kWaveRingSlots;
     return true;
 }
@@ -66,16 +66,34 @@ uint32_t AWaveCache::BlockCount(uint32_t length, uint32_t resolution)
     return blocks < kMaxWaveBlocks ? uint32_t(blocks) : kMaxWaveBlocks;
 }
 
+bool AWaveCache::Fits(uint32_t length, uint32_t resolution)
+{
+    return uint64_t(Overviews().blocksWanted.load()) + BlockCount(length, resolution) <= kMaxTotalWaveBlocks;
+}
+
 AWaveCache::AWaveCache(ARegion& region, uint32_t start, uint32_t length, uint32_t track, uint32_t resolution,
                        bool withBlocks)
     : region_(region),
       start_(start),
       length_(length),
-      blockCount_(withBlocks ? BlockCount(length, resolution) : 0),
+      blockCount_(0),
       resolution_(resolution),
       track_(track)
 {
     AOverviewState& overviews = Overviews();
+    if (withBlocks && Fits(length, resolution)) {
+        blockCount_ = BlockCount(length, resolution);
+    } else if (withBlocks) {
+        overBound_ = true;
+        if (!overviews.boundTold) {
+            overviews.boundTold = true;
+            DebugPrint("Overviews: %lu blocks wanted already, no room for %lu more; regions past the bound of %lu "
+                       "blocks are drawn without overviews\n",
+                       static_cast<unsigned long>(overviews.blocksWanted.load()),
+                       static_cast<unsigned long>(BlockCount(length, resolution)),
+                       static_cast<unsigned long>(kMaxTotalWaveBlocks));
+        }
+    }
     overviews.blocksWanted.fetch_add(blockCount_);
     overviews.cacheCount.fetch_add(1);
 }
@@ -84,7 +102,8 @@ AWaveCache::~AWaveCache()
 {
     AOverviewState& overviews = Overviews();
     overviews.ring.Forget(&region_);
-    overviews.cacheCount.fetch_sub(1);
+    if (overviews.cacheCount.fetch_sub(1) == 1)
+        overviews.boundTold = false;
     overviews.blocksWanted.fetch_sub(blockCount_);
     overviews.blocksReceived.fetch_sub(received_);
 }
@@ -176,6 +195,12 @@ bool AWaveCache::StoreBlock(uint32_t block, const uint8_t* points, uint32_t poin
     return true;
 }
 
+void AWaveCache::AbandonRequest()
+{
+    if (inFlight_ != 0)
+        --inFlight_;
+}
+
 bool AWaveCache::ReadWave(uint32_t position, uint32_t count, WavePoint* out) const
 {
     std::memset(static_cast<void*>(out), 0, sizeof(WavePoint) * count);
@@ -222,18 +247,41 @@ bool FetchWaveAnswer(ADeviceLink* link)
     return true;
 }
 
-bool DrainWaveAnswers(uint32_t milliseconds, ADeviceLink* link)
+bool AbandonStaleWaveRequest(uint32_t giveUpMs)
+{
+    AOverviewState& overviews = Overviews();
+    ALockGuard guard(overviews.lock);
+    const WaveRequestSlot* oldest = overviews.ring.Oldest();
+    if (oldest == nullptr || std::chrono::steady_clock::now() - oldest->sent < std::chrono::milliseconds(giveUpMs))
+        return false;
+    WaveRequestSlot slot;
+    overviews.ring.Pop(slot);
+    if (slot.region != nullptr)
+        slot.region->AbandonRequest();
+    return true;
+}
+
+bool DrainWaveAnswers(uint32_t milliseconds, ADeviceLink* link, uint32_t giveUpMs)
 {
     AOverviewState& overviews = Overviews();
     ALockGuard guard(overviews.lock);
     const AStopwatch watch;
     while (!overviews.ring.Empty()) {
-        if (!FetchWaveAnswer(link))
+        // Answers come only in the order asked: a dead request at the head
+        // would hold back every later one for good.
+        if (!FetchWaveAnswer(link) && !AbandonStaleWaveRequest(giveUpMs))
             std::this_thread::sleep_for(std::chrono::milliseconds(kAnswerRestMs));
         if (watch.Elapsed() * 1000.0 >= milliseconds)
             break;
     }
     return overviews.ring.Empty();
+}
+
+uint32_t OutstandingWaveRequests()
+{
+    AOverviewState& overviews = Overviews();
+    ALockGuard guard(overviews.lock);
+    return overviews.ring.Outstanding();
 }
 
 uint32_t WaveProgress()

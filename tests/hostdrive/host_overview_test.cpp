@@ -4,10 +4,10 @@
 // engine's own threads, the recorder writes PC files while the demo
 // project's overviews come in; the overviews must still complete.
 
-#include "engine/engine.h"
-#include "engine/wave_cache.h"
+#include "engine.h"
+#include "wave_cache.h"
 #include "hostdrive/host_fixture.h"
-#include "sim/sim_control.h"
+#include "sim_control.h"
 
 #include <chrono>
 #include <thread>

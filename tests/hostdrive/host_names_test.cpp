@@ -5,6 +5,7 @@
 // gives, and nothing is touched.
 
 #include "hostdrive/host_fixture.h"
+#include "host_commands.h"
 
 namespace fs = std::filesystem;
 
@@ -71,11 +72,32 @@ INSTANTIATE_TEST_SUITE_P(
                       UnterminatedCase{"describe", 12, 0, false, 185}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST_F(HostDrivesTest, ANameOf255CharactersIsServed)
+// At the edge: 255 characters and the NUL arrive whole, in either field;
+// 256 arrive as no name, in either field, and leave the other one as it is.
+TEST_F(HostDrivesTest, ANameArrivesWholeUpTo255CharactersAndNotAtAllBeyond)
 {
-    WriteWholeFile(temp.Path() / kStem, {5});
-    EXPECT_EQ(Run(Named(9, kWhole)).status, 0);
-    EXPECT_FALSE(fs::exists(temp.Path() / kStem));
+    struct Case {
+        const char* label;
+        std::string first, second;
+        bool firstKept, secondKept;
+    };
+    for (const Case& c : {Case{"both whole", kWhole, kWhole, true, true},
+                          Case{"first overlong", kOverlong, "0:/B", false, true},
+                          Case{"second overlong", "0:/B", kOverlong, true, false}}) {
+        recorder.Change([&](sim::AState& s) {
+            s.host.handed.clear();
+            sim::AHostCall call = Call(10);
+            call.first = c.first;
+            call.second = c.second;
+            s.host.handed.push_back(call);
+        });
+        char one[kHostNameSize], first[kHostNameSize], second[kHostNameSize];
+        GetRequestName(one, &link);
+        GetRequestNames(first, second, &link);
+        EXPECT_EQ(std::string(one), c.firstKept ? c.first : "") << c.label;
+        EXPECT_EQ(std::string(first), c.firstKept ? c.first : "") << c.label;
+        EXPECT_EQ(std::string(second), c.secondKept ? c.second : "") << c.label;
+    }
 }
 
 }  // namespace

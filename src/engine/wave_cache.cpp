@@ -14,6 +14,9 @@ namespace {
 constexpr uint32_t kRunLength = 4;  // blocks asked for at a time
 constexpr uint32_t kAnswerRestMs = 5;
 constexpr uint32_t kTwentyBlocks = 20;
+// "Not ready" replies in a row (about 100 ms of a drain's asking) before a
+// request old enough is given up.
+constexpr uint32_t kVoidRepliesToGiveUp = 20;
 
 }  // namespace
 
@@ -237,8 +240,12 @@ bool FetchWaveAnswer(ADeviceLink* link)
     if (overviews.ring.Empty())
         return false;
     AWaveAnswer answer;
-    if (GetWaveformAnswer(answer, link) == 0)
+    if (GetWaveformAnswer(answer, link) == 0) {
+        if (overviews.voidReplies < kVoidRepliesToGiveUp)
+            ++overviews.voidReplies;
         return false;
+    }
+    overviews.voidReplies = 0;
     WaveRequestSlot slot;
     overviews.ring.Pop(slot);
     ++overviews.answers;
@@ -252,12 +259,18 @@ bool AbandonStaleWaveRequest(uint32_t giveUpMs)
     AOverviewState& overviews = Overviews();
     ALockGuard guard(overviews.lock);
     const WaveRequestSlot* oldest = overviews.ring.Oldest();
-    if (oldest == nullptr || std::chrono::steady_clock::now() - oldest->sent < std::chrono::milliseconds(giveUpMs))
+    // A void reply or two after a long pause of the fetch (whose requests
+    // are all old by then) gives nothing up: the recorder must have been
+    // asked again and again in vain.
+    if (oldest == nullptr || overviews.voidReplies < kVoidRepliesToGiveUp ||
+        std::chrono::steady_clock::now() - oldest->sent < std::chrono::milliseconds(giveUpMs))
         return false;
     WaveRequestSlot slot;
     overviews.ring.Pop(slot);
     if (slot.region != nullptr)
         slot.region->AbandonRequest();
+    if (overviews.ring.Empty())
+        overviews.voidReplies = 0;
     return true;
 }
 
@@ -318,4 +331,5 @@ void ResetWaveRequests()
     ALockGuard guard(overviews.lock);
     overviews.ring.Clear();
     overviews.answers = 0;
+    overviews.voidReplies = 0;
 }

@@ -40,8 +40,11 @@ constexpr uint32_t kMaxWaveBlocks = 0x10000;
 // its overview) until room is made.
 constexpr uint32_t kMaxTotalWaveBlocks = 0x40000;
 // A request the recorder still has not answered this long after it was
-// sent is taken for lost (the recorder dropped what it had prepared): its
-// slot is freed and the block asked for again. Answers take milliseconds.
+// sent, when it has been asked for it in vain again and again, is taken for
+// lost (the recorder dropped what it had prepared): its slot is freed and
+// the block asked for again. Answers take milliseconds; answers are matched only by
+// their order, so giving up on one that does come would shift every later
+// answer onto the wrong block.
 constexpr uint32_t kWaveAnswerGiveUpMs = 5000;
 
 struct WaveBlock {
@@ -96,6 +99,9 @@ struct AOverviewState {
     std::atomic<uint32_t> blocksReceived{0};
     WaveRequestRing ring;
     uint32_t answers = 0;  // since the last twenty-block notification
+    // "Not ready" replies since the last answer (counted up to the number
+    // that lets an old request be given up).
+    uint32_t voidReplies = 0;
     // The trace has said that the bound left regions without overviews
     // (told again once every cache has gone).
     bool boundTold = false;
@@ -170,8 +176,8 @@ bool DrainWaveAnswers(uint32_t milliseconds, ADeviceLink* link, uint32_t giveUpM
 // One answer for the oldest request; false when none is outstanding or
 // ready.
 bool FetchWaveAnswer(ADeviceLink* link);
-// Frees the oldest request's slot when it was sent `giveUpMs` or more ago;
-// true when it did.
+// Frees the oldest request's slot when it was sent `giveUpMs` or more ago
+// and the recorder's last replies were all "not ready"; true when it did.
 bool AbandonStaleWaveRequest(uint32_t giveUpMs);
 
 // Requests sent and not yet answered (or abandoned).

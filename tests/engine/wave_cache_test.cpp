@@ -290,20 +290,31 @@ TEST_F(WaveCacheTest, RequestsTheRecorderDroppedAreGivenUpAndTheirBlocksAskedAga
     region->EnsureWave(0, 0, 1, &link);
     ASSERT_EQ(Overviews().ring.Outstanding(), 4u);
     // Merely slow answers keep their slots.
-    recorder.Change([](sim::AState& s) {
-        for (sim::AWaveAnswerData& answer : s.data.waves)
-            answer.readyAt = std::chrono::steady_clock::now() + std::chrono::hours(1);
-    });
+    auto readyIn = [this](std::chrono::steady_clock::duration d) {
+        recorder.Change([d](sim::AState& s) {
+            for (sim::AWaveAnswerData& answer : s.data.waves)
+                answer.readyAt = std::chrono::steady_clock::now() + d;
+        });
+    };
+    readyIn(std::chrono::hours(1));
     EXPECT_FALSE(DrainWaveAnswers(20, &link, 60000));
     EXPECT_EQ(Overviews().ring.Outstanding(), 4u);
+    // Every request is old enough here (give-up time 0), but after an
+    // answer one "not ready" alone gives none up.
+    readyIn({});
+    ASSERT_TRUE(FetchWaveAnswer(&link));
+    readyIn(std::chrono::hours(1));
+    EXPECT_FALSE(FetchWaveAnswer(&link));
+    EXPECT_FALSE(AbandonStaleWaveRequest(0));
+    EXPECT_EQ(Overviews().ring.Outstanding(), 3u);
 
     bool quit = false;
     ASSERT_EQ(sim::RunControlLine(recorder, "project discard", quit), "ok");
     TakeRequests();
-    EXPECT_TRUE(DrainWaveAnswers(1000, &link, 50)) << "the dead requests left the ring";
-    EXPECT_EQ(Overviews().answers, 0u) << "nothing was taken for an answer";
+    EXPECT_TRUE(DrainWaveAnswers(1000, &link, 0)) << "the dead requests left the ring";
+    EXPECT_EQ(Overviews().answers, 1u) << "nothing more was taken for an answer";
     EXPECT_TRUE(region->EnsureWave(0, 0, 1, &link));
-    EXPECT_EQ(RequestedPositions(), (std::vector<uint64_t>{0, 256, 512, 768})) << "asked again";
+    EXPECT_EQ(RequestedPositions(), (std::vector<uint64_t>{256, 512, 768})) << "asked again";
     DrainAll();
     uint32_t received = 0, blocks = 0;
     region->CacheFigures(received, blocks);

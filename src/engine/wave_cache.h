@@ -42,9 +42,9 @@ constexpr uint32_t kMaxTotalWaveBlocks = 0x40000;
 // A request the recorder still has not answered this long after it was
 // sent, when it has been asked for it in vain again and again, is taken for
 // lost (the recorder dropped what it had prepared): its slot is freed and
-// the block asked for again. Answers take milliseconds; answers are matched only by
-// their order, so giving up on one that does come would shift every later
-// answer onto the wrong block.
+// the block asked for again. Answers take milliseconds, and they are
+// matched only by their order: giving up on one that does come would shift
+// every later answer onto the wrong block.
 constexpr uint32_t kWaveAnswerGiveUpMs = 5000;
 
 struct WaveBlock {

@@ -1,6 +1,6 @@
 // The control lines that change the project's answers: track names not
-// available yet, refused and short overview answers, the answer delay, and
-// the regions of a track, and a fresh report of everything.
+// available yet, refused, short and discarded overview answers, the answer
+// delay, the regions of a track, and a fresh report of everything.
 
 #include "control_words.h"
 #include "sim_control.h"
@@ -102,12 +102,16 @@ std::string ProjectControl(ARecorder& recorder, const std::vector<std::string>& 
         });
         return answer;
     }
+    if (what == "discard" && w.size() == 2) {
+        recorder.Change([](AState& s) { s.data.waves.clear(); });
+        return "ok";
+    }
     if (what == "announce" && w.size() == 2) {
         recorder.Change([](AState& s) { AnnounceProject(s); });
         return "ok";
     }
-    return "error project takes names on|off, refuse N, short N [POINTS 0..256], delay MS, name TEXT, framerate "
-           "1..9, disk SIZE FREE, regions TRACK or announce";
+    return "error project takes names on|off, refuse N, short N [POINTS 0..256], delay MS, discard, name TEXT, "
+           "framerate 1..9, disk SIZE FREE, regions TRACK or announce";
 }
 
 } // namespace sim

@@ -33,6 +33,9 @@
 //   project short N [POINTS]      the next N overview answers carry POINTS
 //                                 (default 200) points
 //   project delay MS              overview answers are ready MS later
+//   project discard               the overview answers prepared so far are
+//                                 dropped unanswered, as a recorder that
+//                                 lost them would
 //   project regions TRACK         ok START+LENGTH ...: track 1..24's regions
 //                                 in time order
 //   project announce              report every region, point and name anew

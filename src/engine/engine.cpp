@@ -250,6 +250,7 @@ bool AEngine::PollStatus(uint32_t& updateFlags)
 
     ALockGuard guard(lock_);
     pendingUpdates_ |= record.updateFlags & ~kNotForwarded;
+    ++statusPolls_;
     if (pendingUpdates_ != 0)
         updateEvent_.Set();
     updateFlags = record.updateFlags;
@@ -267,21 +268,26 @@ void AEngine::PollMeters()
 uint32_t AEngine::RunUpdateCycle(AUpdateCycleState& cycle)
 {
     uint32_t flags;
+    uint32_t polls;
     {
         ALockGuard guard(lock_);
         flags = pendingUpdates_;
         pendingUpdates_ = 0;
+        polls = statusPolls_;
     }
 
-    // The count stays raised from a cycle with region changes until the
-    // next cycle without them.
+    // The count stays raised from a cycle with region changes until a cycle
+    // without them that has seen a status poll made after they were read
+    // (a later batch would have been named there).
     if ((flags & kUpdateRegions) != 0) {
         if (!cycle.regionsBusy) {
             EnterBusy();
             cycle.regionsBusy = true;
         }
         ReadRegionChanges();
-    } else if (cycle.regionsBusy) {
+        ALockGuard guard(lock_);
+        cycle.regionsReadAtPoll = statusPolls_;
+    } else if (cycle.regionsBusy && polls != cycle.regionsReadAtPoll) {
         LeaveBusy();
         cycle.regionsBusy = false;
     }
@@ -317,11 +323,17 @@ uint32_t AEngine::RunUpdateCycle(AUpdateCycleState& cycle)
     if ((flags & kUpdateTrackNames) != 0)
         ReadTrackNames();
 
-    uint32_t nextWait = kUpdatePeriodMs;
+    // The fetch starts one poll period after the last batch of region
+    // changes, not at the next 1000 ms time-out.
+    uint32_t nextWait = cycle.regionsBusy ? kStatusPeriodMs : kUpdatePeriodMs;
     const uint8_t transport = state_.TransportState();
-    if (BusyCount() == 0 && waveformFetchEnabled_.load() != 0 && state_.WaveResolution() != 0 &&
+    if (waveformFetchEnabled_.load() != 0 && state_.WaveResolution() != 0 &&
         (transport == 'F' || transport == 'W' || transport == 'X')) {
-        if (FetchOverviews(flags))
+        // A pause for the busy count (host requests, the recorder's busy
+        // bit, region changes) is short: while work is left the cycle comes
+        // back at the fetch's pace rather than a second later.
+        const bool workLeft = BusyCount() == 0 ? FetchOverviews() : OverviewWorkLeft();
+        if (workLeft)
             nextWait = kFetchPeriodMs;
     }
     FinishUpdateCycle(cycle);

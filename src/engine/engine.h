@@ -138,6 +138,9 @@ protected:
     // What "SystemUpdate" keeps from one cycle to the next.
     struct AUpdateCycleState {
         bool regionsBusy = false;
+        // The usable status polls counted when the last region changes had
+        // been read: the pause ends with a later poll that names none.
+        uint32_t regionsReadAtPoll = 0;
         bool recorderBusy = false;
         bool fetchWasEnabled = false;
         bool allComplete = false;
@@ -150,9 +153,12 @@ private:
     // roots null: the engine's own in-memory store.
     AEngine(ADeviceLink& link, uint32_t subscriberCount, AHostRootStore* roots);
 
-    // The overview fetch of a cycle; returns whether blocks were asked for
-    // (the next wait is then 40 ms).
-    bool FetchOverviews(uint32_t cycleFlags);
+    // The overview fetch of a cycle; returns whether work is left for the
+    // next one (it then comes 40 ms later).
+    bool FetchOverviews();
+    // Whether the overviews still want blocks or answers, so that a cycle
+    // that had to skip the fetch comes back soon.
+    bool OverviewWorkLeft();
     // The end of every cycle: the overview notifications, dropping the
     // caches when fetching was switched off, and removing the regions when
     // the recorder's project went away.
@@ -178,6 +184,7 @@ private:
     AEvent hostRequestEvent_;
     std::string recorderInfo_;
     uint32_t pendingUpdates_ = 0;
+    uint32_t statusPolls_ = 0;  // usable status replies so far (E)
     uint32_t editHandle_ = 0;
     uint32_t undoHandle_ = 0;
     std::atomic<int32_t> busyCount_{0};

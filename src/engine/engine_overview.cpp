@@ -12,20 +12,39 @@ constexpr uint32_t kDrainMs = 40;
 constexpr uint32_t kProjectLoaded = 0x1;  // bit of the link's status word
 }  // namespace
 
-bool AEngine::FetchOverviews(uint32_t cycleFlags)
+bool AEngine::FetchOverviews()
 {
-    if ((cycleFlags & kUpdateWaveAnswers) != 0)
+    // Drained whenever requests are outstanding, not only on the recorder's
+    // "answers waiting" flag: a flag that came while the fetch was paused is
+    // gone, and with the ring full no request would ever raise it again.
+    if (OutstandingWaveRequests() != 0)
         DrainWaveAnswers(kDrainMs, &link_);
 
+    // Runs of blocks near the visible part first, the tracks in turn, until
+    // the ring is full or nothing is left to ask for. A request the
+    // recorder refuses ends the cycle's asking.
     const uint32_t resolution = state_.WaveResolution();
     const int64_t from = int64_t(state_.Position()) - state_.WaveHalfSpan();
     const uint32_t point = from < 0 ? 0 : from > int64_t(UINT32_MAX) ? UINT32_MAX : uint32_t(from);
-    bool asked = tracks_.RequestWave(point, resolution, &link_);
-    if (!asked)
-        asked = tracks_.RequestWave(0, resolution, &link_);
+    bool asked = false;
+    for (;;) {
+        const uint32_t before = OutstandingWaveRequests();
+        if (before >= kMaxWaveRequests)
+            break;
+        if (!tracks_.RequestWave(point, resolution, &link_) && !tracks_.RequestWave(0, resolution, &link_))
+            break;
+        asked = true;
+        if (OutstandingWaveRequests() == before)
+            break;
+    }
 
     state_.SetWaveProgress(WaveProgress());
-    return asked;
+    return asked || OutstandingWaveRequests() != 0;
+}
+
+bool AEngine::OverviewWorkLeft()
+{
+    return OutstandingWaveRequests() != 0 || !WavesComplete();
 }
 
 void AEngine::FinishUpdateCycle(AUpdateCycleState& cycle)

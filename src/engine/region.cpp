@@ -69,12 +69,16 @@ bool ARegion::EnsureWave(uint32_t point, uint32_t track, uint32_t resolution, AD
     AOverviewState& overviews = Overviews();
     ALockGuard overviewGuard(overviews.lock);
     ALockGuard guard(lock_);
-    if (!HasCacheFor(resolution)) {
+    // A cache the total bound left without blocks is made again once there
+    // is room (other caches went, or a wider zoom made them smaller).
+    const bool wantsOverview = id_ != 0 && length_ != 0;
+    const bool roomMade = cache_ != nullptr && cache_->OverBound() && AWaveCache::Fits(length_, resolution);
+    if (!HasCacheFor(resolution) || roomMade) {
         // A region the recorder gives no overview (id or length 0) still gets
         // a cache, one without blocks: requests start only once every region
         // has a cache, and such a region would otherwise hold back all.
         cache_.reset();
-        cache_ = std::make_unique<AWaveCache>(*this, start_, length_, track, resolution, id_ != 0 && length_ != 0);
+        cache_ = std::make_unique<AWaveCache>(*this, start_, length_, track, resolution, wantsOverview);
     }
     if (cache_->InFlight() + cache_->Received() != cache_->Blocks() &&
         overviews.regionCount.load() == overviews.cacheCount.load())
@@ -103,6 +107,13 @@ bool ARegion::StoreBlock(uint32_t block, const uint8_t* points, uint32_t pointCo
 {
     ALockGuard guard(lock_);
     return cache_ == nullptr || cache_->StoreBlock(block, points, pointCount);
+}
+
+void ARegion::AbandonRequest()
+{
+    ALockGuard guard(lock_);
+    if (cache_ != nullptr)
+        cache_->AbandonRequest();
 }
 
 void ARegion::CacheFigures(uint32_t& received, uint32_t& blocks)

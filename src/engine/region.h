@@ -51,6 +51,8 @@ public:
     bool ReadWave(uint32_t position, uint32_t count, WavePoint* out);
     // An answer for `block`; without a cache it is dropped.
     bool StoreBlock(uint32_t block, const uint8_t* points, uint32_t pointCount);
+    // A request for the cache that will never be answered.
+    void AbandonRequest();
     // Received and wanted blocks of the cache (0 and 0 without one).
     void CacheFigures(uint32_t& received, uint32_t& blocks);
 

@@ -14,6 +14,9 @@ namespace {
 constexpr uint32_t kRunLength = 4;  // blocks asked for at a time
 constexpr uint32_t kAnswerRestMs = 5;
 constexpr uint32_t kTwentyBlocks = 20;
+// "Not ready" replies in a row (about 100 ms of a drain's asking) before a
+// request old enough is given up.
+constexpr uint32_t kVoidRepliesToGiveUp = 20;
 
 }  // namespace
 
@@ -23,11 +26,11 @@ AOverviewState& Overviews()
     return state;
 }
 
-bool WaveRequestRing::Push(ARegion* region, uint32_t block)
+bool WaveRequestRing::Push(ARegion* region, uint32_t block, std::chrono::steady_clock::time_point sent)
 {
     if (Full())
         return false;
-    slots_[write_] = {region, block};
+    slots_[write_] = {region, block, sent};
     write_ = (write_ + 1) % kWaveRingSlots;
     return true;
 }
@@ -66,16 +69,34 @@ uint32_t AWaveCache::BlockCount(uint32_t length, uint32_t resolution)
     return blocks < kMaxWaveBlocks ? uint32_t(blocks) : kMaxWaveBlocks;
 }
 
+bool AWaveCache::Fits(uint32_t length, uint32_t resolution)
+{
+    return uint64_t(Overviews().blocksWanted.load()) + BlockCount(length, resolution) <= kMaxTotalWaveBlocks;
+}
+
 AWaveCache::AWaveCache(ARegion& region, uint32_t start, uint32_t length, uint32_t track, uint32_t resolution,
                        bool withBlocks)
     : region_(region),
       start_(start),
       length_(length),
-      blockCount_(withBlocks ? BlockCount(length, resolution) : 0),
+      blockCount_(0),
       resolution_(resolution),
       track_(track)
 {
     AOverviewState& overviews = Overviews();
+    if (withBlocks && Fits(length, resolution)) {
+        blockCount_ = BlockCount(length, resolution);
+    } else if (withBlocks) {
+        overBound_ = true;
+        if (!overviews.boundTold) {
+            overviews.boundTold = true;
+            DebugPrint("Overviews: %lu blocks wanted already, no room for %lu more; regions past the bound of %lu "
+                       "blocks are drawn without overviews\n",
+                       static_cast<unsigned long>(overviews.blocksWanted.load()),
+                       static_cast<unsigned long>(BlockCount(length, resolution)),
+                       static_cast<unsigned long>(kMaxTotalWaveBlocks));
+        }
+    }
     overviews.blocksWanted.fetch_add(blockCount_);
     overviews.cacheCount.fetch_add(1);
 }
@@ -84,7 +105,8 @@ AWaveCache::~AWaveCache()
 {
     AOverviewState& overviews = Overviews();
     overviews.ring.Forget(&region_);
-    overviews.cacheCount.fetch_sub(1);
+    if (overviews.cacheCount.fetch_sub(1) == 1)
+        overviews.boundTold = false;
     overviews.blocksWanted.fetch_sub(blockCount_);
     overviews.blocksReceived.fetch_sub(received_);
 }
@@ -176,6 +198,12 @@ bool AWaveCache::StoreBlock(uint32_t block, const uint8_t* points, uint32_t poin
     return true;
 }
 
+void AWaveCache::AbandonRequest()
+{
+    if (inFlight_ != 0)
+        --inFlight_;
+}
+
 bool AWaveCache::ReadWave(uint32_t position, uint32_t count, WavePoint* out) const
 {
     std::memset(static_cast<void*>(out), 0, sizeof(WavePoint) * count);
@@ -212,8 +240,12 @@ bool FetchWaveAnswer(ADeviceLink* link)
     if (overviews.ring.Empty())
         return false;
     AWaveAnswer answer;
-    if (GetWaveformAnswer(answer, link) == 0)
+    if (GetWaveformAnswer(answer, link) == 0) {
+        if (overviews.voidReplies < kVoidRepliesToGiveUp)
+            ++overviews.voidReplies;
         return false;
+    }
+    overviews.voidReplies = 0;
     WaveRequestSlot slot;
     overviews.ring.Pop(slot);
     ++overviews.answers;
@@ -222,18 +254,47 @@ bool FetchWaveAnswer(ADeviceLink* link)
     return true;
 }
 
-bool DrainWaveAnswers(uint32_t milliseconds, ADeviceLink* link)
+bool AbandonStaleWaveRequest(uint32_t giveUpMs)
+{
+    AOverviewState& overviews = Overviews();
+    ALockGuard guard(overviews.lock);
+    const WaveRequestSlot* oldest = overviews.ring.Oldest();
+    // A void reply or two after a long pause of the fetch (whose requests
+    // are all old by then) gives nothing up: the recorder must have been
+    // asked again and again in vain.
+    if (oldest == nullptr || overviews.voidReplies < kVoidRepliesToGiveUp ||
+        std::chrono::steady_clock::now() - oldest->sent < std::chrono::milliseconds(giveUpMs))
+        return false;
+    WaveRequestSlot slot;
+    overviews.ring.Pop(slot);
+    if (slot.region != nullptr)
+        slot.region->AbandonRequest();
+    if (overviews.ring.Empty())
+        overviews.voidReplies = 0;
+    return true;
+}
+
+bool DrainWaveAnswers(uint32_t milliseconds, ADeviceLink* link, uint32_t giveUpMs)
 {
     AOverviewState& overviews = Overviews();
     ALockGuard guard(overviews.lock);
     const AStopwatch watch;
     while (!overviews.ring.Empty()) {
-        if (!FetchWaveAnswer(link))
+        // Answers come only in the order asked: a dead request at the head
+        // would hold back every later one for good.
+        if (!FetchWaveAnswer(link) && !AbandonStaleWaveRequest(giveUpMs))
             std::this_thread::sleep_for(std::chrono::milliseconds(kAnswerRestMs));
         if (watch.Elapsed() * 1000.0 >= milliseconds)
             break;
     }
     return overviews.ring.Empty();
+}
+
+uint32_t OutstandingWaveRequests()
+{
+    AOverviewState& overviews = Overviews();
+    ALockGuard guard(overviews.lock);
+    return overviews.ring.Outstanding();
 }
 
 uint32_t WaveProgress()
@@ -270,4 +331,5 @@ void ResetWaveRequests()
     ALockGuard guard(overviews.lock);
     overviews.ring.Clear();
     overviews.answers = 0;
+    overviews.voidReplies = 0;
 }

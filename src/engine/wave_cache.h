@@ -15,6 +15,7 @@
 #include "project_commands.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -24,9 +25,27 @@ class ARegion;
 constexpr uint16_t kWaveBlockAnswered = 0x8000;
 constexpr uint16_t kWaveBlockCountMask = 0x7FFF;
 constexpr uint32_t kWaveRingSlots = 7;
+constexpr uint32_t kMaxWaveRequests = kWaveRingSlots - 1;  // outstanding at once
 // A cache covers at most this many blocks (33.7 MB): a region length from the
 // recorder never sizes more than that.
 constexpr uint32_t kMaxWaveBlocks = 0x10000;
+// All caches together want at most this many blocks (128.5 MiB), however
+// many regions the recorder reports. The largest real project, 24 tracks of
+// 24 hours at 96 kHz (8,294,400,000 samples a track, two regions each as a
+// region holds at most 2^32 samples), needs 24 x 32 = 768 blocks at the
+// widest zoom (1,048,576 samples a point) and 24 x 7,912 = 189,888 at 4,096
+// samples a point: the bound holds it whole at every zoom from there out,
+// and at the default 256 samples a point 24 tracks of four hours at 48 kHz.
+// A region past the bound gets a cache without blocks (it is drawn without
+// its overview) until room is made.
+constexpr uint32_t kMaxTotalWaveBlocks = 0x40000;
+// A request the recorder still has not answered this long after it was
+// sent, when it has been asked for it in vain again and again, is taken for
+// lost (the recorder dropped what it had prepared): its slot is freed and
+// the block asked for again. Answers take milliseconds, and they are
+// matched only by their order: giving up on one that does come would shift
+// every later answer onto the wrong block.
+constexpr uint32_t kWaveAnswerGiveUpMs = 5000;
 
 struct WaveBlock {
     uint16_t header = 0;
@@ -46,6 +65,7 @@ static_assert(sizeof(WavePoint) == 4, "the lanes read points of 4 bytes");
 struct WaveRequestSlot {
     ARegion* region = nullptr;  // cleared when the region's cache goes
     uint32_t block = 0;
+    std::chrono::steady_clock::time_point sent;
 };
 
 class WaveRequestRing {
@@ -54,9 +74,12 @@ public:
     bool Full() const { return (write_ + 1) % kWaveRingSlots == read_; }
     uint32_t Outstanding() const { return (write_ + kWaveRingSlots - read_) % kWaveRingSlots; }
     // False when full.
-    bool Push(ARegion* region, uint32_t block);
+    bool Push(ARegion* region, uint32_t block,
+              std::chrono::steady_clock::time_point sent = std::chrono::steady_clock::now());
     // False when empty.
     bool Pop(WaveRequestSlot& slot);
+    // The oldest outstanding request; null when empty.
+    const WaveRequestSlot* Oldest() const { return Empty() ? nullptr : &slots_[read_]; }
     bool Holds(const ARegion* region, uint32_t block) const;
     // The answers to these requests will be fetched and dropped.
     void Forget(const ARegion* region);
@@ -76,6 +99,12 @@ struct AOverviewState {
     std::atomic<uint32_t> blocksReceived{0};
     WaveRequestRing ring;
     uint32_t answers = 0;  // since the last twenty-block notification
+    // "Not ready" replies since the last answer (counted up to the number
+    // that lets an old request be given up).
+    uint32_t voidReplies = 0;
+    // The trace has said that the bound left regions without overviews
+    // (told again once every cache has gone).
+    bool boundTold = false;
 };
 
 // The process's overview state.
@@ -84,7 +113,9 @@ AOverviewState& Overviews();
 class AWaveCache {
 public:
     // Counts its blocks into the totals; the caller holds the overview lock.
-    // Without `withBlocks` the cache wants no blocks at all.
+    // Without `withBlocks` the cache wants no blocks at all; when the total
+    // bound leaves no room for its blocks it wants none either and says
+    // OverBound.
     AWaveCache(ARegion& region, uint32_t start, uint32_t length, uint32_t track, uint32_t resolution,
                bool withBlocks);
     // Forgets its ring entries and takes its blocks out of the totals; the
@@ -103,6 +134,11 @@ public:
     uint32_t Received() const { return received_; }
     uint32_t InFlight() const { return inFlight_; }
     bool Complete() const { return received_ == blockCount_; }
+    // Made without blocks because the total bound had no room for them.
+    bool OverBound() const { return overBound_; }
+    // Whether the blocks of a cache for `length` at `resolution` would fit
+    // under the total bound now (the caller holds the overview lock).
+    static bool Fits(uint32_t length, uint32_t resolution);
     // Null until the first request allocated the blocks.
     const WaveBlock* Block(uint32_t index) const;
 
@@ -112,6 +148,8 @@ public:
     bool RequestBlock(uint32_t block, ADeviceLink* link);
     // An answer to a request for `block` (under the region's lock).
     bool StoreBlock(uint32_t block, const uint8_t* points, uint32_t pointCount);
+    // A request that will never be answered: the block is asked again.
+    void AbandonRequest();
     // `count` points from `position` on; false when some lay beyond the
     // fetched blocks (they read as zero).
     bool ReadWave(uint32_t position, uint32_t count, WavePoint* out) const;
@@ -128,16 +166,22 @@ private:
     uint32_t resolution_;
     uint32_t inFlight_ = 0;
     uint32_t track_;
+    bool overBound_ = false;
 };
 
 // Fetches answers for the oldest requests for up to `milliseconds`, resting
-// 5 ms whenever none is ready; the caller holds the overview lock. True when
-// no request is outstanding afterwards.
-bool DrainWaveAnswers(uint32_t milliseconds, ADeviceLink* link);
+// 5 ms whenever none is ready; a request unanswered `giveUpMs` after it was
+// sent is abandoned. True when no request is outstanding afterwards.
+bool DrainWaveAnswers(uint32_t milliseconds, ADeviceLink* link, uint32_t giveUpMs = kWaveAnswerGiveUpMs);
 // One answer for the oldest request; false when none is outstanding or
 // ready.
 bool FetchWaveAnswer(ADeviceLink* link);
+// Frees the oldest request's slot when it was sent `giveUpMs` or more ago
+// and the recorder's last replies were all "not ready"; true when it did.
+bool AbandonStaleWaveRequest(uint32_t giveUpMs);
 
+// Requests sent and not yet answered (or abandoned).
+uint32_t OutstandingWaveRequests();
 // Thousandths of the wanted blocks received; 1000 when nothing is wanted.
 uint32_t WaveProgress();
 // True, and the counter reset, once 20 or more answers arrived since it

@@ -61,6 +61,16 @@ void PutBool(AMessage& m, uint32_t value)
     m.PutBools(&value, 1);
 }
 
+// A name must end within its field. Cutting one that fills the field would
+// make it another name, an existing file's perhaps, and the request would
+// act on that: such a name arrives as no name, and the request fails as one
+// whose name could not be used.
+void KeepOnlyTerminated(char (&name)[kHostNameSize])
+{
+    if (std::memchr(name, 0, kHostNameSize) == nullptr)
+        std::memset(name, 0, kHostNameSize);
+}
+
 }  // namespace
 
 bool GetRequestName(char (&name)[kHostNameSize], ADeviceLink* link)
@@ -70,8 +80,7 @@ bool GetRequestName(char (&name)[kHostNameSize], ADeviceLink* link)
     call.reply.PutZeros(kHostNameSize + 1);
     call.Run(link);
     call.reply.Get8(name, kHostNameSize);
-    // A name that fills the field arrives without its NUL.
-    name[kHostNameSize - 1] = 0;
+    KeepOnlyTerminated(name);
     return GetOk(call.reply);
 }
 
@@ -84,8 +93,8 @@ bool GetRequestNames(char (&first)[kHostNameSize], char (&second)[kHostNameSize]
     call.Run(link);
     call.reply.Get8(first, kHostNameSize);
     call.reply.Get8(second, kHostNameSize);
-    first[kHostNameSize - 1] = 0;
-    second[kHostNameSize - 1] = 0;
+    KeepOnlyTerminated(first);
+    KeepOnlyTerminated(second);
     return GetOk(call.reply);
 }
 

@@ -85,7 +85,8 @@ struct AVolumeInfo {
 constexpr uint32_t kVolumeInfoWireSize = 116;
 
 // The names of the request being served; both buffers are cleared first.
-// The ok flags are returned but the service does not rely on them.
+// A name with no NUL within its field is left empty. The ok flags are
+// returned but the service does not rely on them.
 bool GetRequestName(char (&name)[kHostNameSize], ADeviceLink* link);
 bool GetRequestNames(char (&first)[kHostNameSize], char (&second)[kHostNameSize], ADeviceLink* link);
 

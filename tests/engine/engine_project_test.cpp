@@ -400,6 +400,77 @@ TEST_F(OverviewCycleTest, FetchesOnlyWhenIdleStoppedOrWindingAndFasterWhileItWor
     Cycle(1);
 }
 
+// What one poll and one cycle sent: region reads, overview requests and
+// answer fetches.
+struct ACycleTraffic {
+    size_t regionReads = 0, requests = 0, answers = 0;
+};
+
+TEST_F(OverviewCycleTest, TheFetchStartsOnePollAfterTheLastRegionBatchAndFillsTheRingEachCycle)
+{
+    auto traffic = [this] {
+        ACycleTraffic t;
+        for (uint16_t op : TakeOpcodes()) {
+            t.regionReads += op == 0x50 ? 1 : 0;
+            t.requests += op == 0x54 ? 1 : 0;
+            t.answers += op == 0x55 ? 1 : 0;
+        }
+        return t;
+    };
+    TakeRequests();
+    ACycleTraffic t;
+    int batches = 0;
+    for (; batches < 100; ++batches) {
+        Cycle(1);
+        t = traffic();
+        if (t.regionReads == 0)
+            break;
+        // The next cycle comes one poll period later: the next batch, or
+        // the start of the fetch, is not left to the 1000 ms time-out.
+        EXPECT_EQ(wait, 40u) << "after batch " << batches;
+        EXPECT_EQ(t.requests, 0u) << "no fetch while region changes arrive";
+    }
+    ASSERT_GT(batches, 1) << "the demo project comes in several batches";
+    ASSERT_EQ(Overviews().regionCount.load(), int32_t(recorder.State().data.regions.size()));
+    // The first cycle without region changes fetches, and fills the ring.
+    EXPECT_EQ(t.requests, 6u);
+    EXPECT_EQ(wait, 40u);
+    // Every later cycle takes the six answers and asks for six more.
+    for (int i = 0; i < 3; ++i) {
+        Cycle(1);
+        t = traffic();
+        EXPECT_EQ(t.answers, 6u) << "cycle " << i;
+        EXPECT_EQ(t.requests, 6u) << "cycle " << i;
+    }
+    EXPECT_EQ(Overviews().blocksReceived.load(), 18u);
+}
+
+TEST_F(OverviewCycleTest, AnswersAnnouncedWhileTheFetchWasPausedAreStillFetched)
+{
+    // Answers that take long fill the ring.
+    recorder.Change([](sim::AState& s) { s.data.behaviour.waveDelayMs = 60000; });
+    Cycle(10);
+    ASSERT_EQ(Overviews().ring.Outstanding(), 6u) << "the ring is full";
+    // The answers are ready, and the recorder says so while a host request
+    // is served: that cycle must skip the fetch, and no later poll repeats
+    // the flag (the recorder raises it when it takes requests, and the
+    // ring leaves no room for one).
+    recorder.Change([](sim::AState& s) {
+        for (sim::AWaveAnswerData& answer : s.data.waves)
+            answer.readyAt = std::chrono::steady_clock::now();
+        s.data.behaviour.waveDelayMs = 0;
+        s.updateFlags = 0x400;
+    });
+    engine.EnterBusy();
+    Cycle(1);
+    engine.LeaveBusy();
+    const uint32_t received = Overviews().blocksReceived.load();
+    EXPECT_EQ(wait, 40u) << "paused with work left, the cycle comes back at the fetch's pace";
+    Cycle(1);
+    EXPECT_EQ(Overviews().blocksReceived.load(), received + 6) << "the full ring was drained";
+    EXPECT_EQ(Overviews().ring.Outstanding(), 6u) << "and filled again";
+}
+
 TEST_F(OverviewCycleTest, SwitchingTheFetchOffDropsTheCachesAndAnUnloadedProjectTheRegions)
 {
     Cycle(12);

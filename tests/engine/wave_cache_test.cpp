@@ -5,9 +5,13 @@
 #include "track.h"
 #include "wave_cache.h"
 #include "link/sim_fixture.h"
+#include "project_data.h"
+#include "sim_control.h"
+#include "support/trace_capture.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -278,6 +282,93 @@ TEST_F(WaveCacheTest, ARegionWithoutIdGetsAnEmptyCacheAndHoldsBackNoOther)
     EXPECT_TRUE(WavesComplete());
     std::vector<WavePoint> out(4);
     EXPECT_FALSE(track.Region(0)->ReadWave(0, 4, out.data())) << "no blocks: zeros";
+}
+
+TEST_F(WaveCacheTest, RequestsTheRecorderDroppedAreGivenUpAndTheirBlocksAskedAgain)
+{
+    ARegion* region = AddRegion(1, 0, 4 * 256);
+    region->EnsureWave(0, 0, 1, &link);
+    ASSERT_EQ(Overviews().ring.Outstanding(), 4u);
+    // Merely slow answers keep their slots.
+    auto readyIn = [this](std::chrono::steady_clock::duration d) {
+        recorder.Change([d](sim::AState& s) {
+            for (sim::AWaveAnswerData& answer : s.data.waves)
+                answer.readyAt = std::chrono::steady_clock::now() + d;
+        });
+    };
+    readyIn(std::chrono::hours(1));
+    EXPECT_FALSE(DrainWaveAnswers(20, &link, 60000));
+    EXPECT_EQ(Overviews().ring.Outstanding(), 4u);
+    // Every request is old enough here (give-up time 0), but after an
+    // answer one "not ready" alone gives none up.
+    readyIn({});
+    ASSERT_TRUE(FetchWaveAnswer(&link));
+    readyIn(std::chrono::hours(1));
+    EXPECT_FALSE(FetchWaveAnswer(&link));
+    EXPECT_FALSE(AbandonStaleWaveRequest(0));
+    EXPECT_EQ(Overviews().ring.Outstanding(), 3u);
+
+    bool quit = false;
+    ASSERT_EQ(sim::RunControlLine(recorder, "project discard", quit), "ok");
+    TakeRequests();
+    EXPECT_TRUE(DrainWaveAnswers(1000, &link, 0)) << "the dead requests left the ring";
+    EXPECT_EQ(Overviews().answers, 1u) << "nothing more was taken for an answer";
+    EXPECT_TRUE(region->EnsureWave(0, 0, 1, &link));
+    EXPECT_EQ(RequestedPositions(), (std::vector<uint64_t>{256, 512, 768})) << "asked again";
+    DrainAll();
+    uint32_t received = 0, blocks = 0;
+    region->CacheFigures(received, blocks);
+    EXPECT_EQ(received, 4u);
+    std::vector<WavePoint> points(4 * 256);
+    region->ReadWave(0, uint32_t(points.size()), points.data());
+    const sim::AState state = recorder.State();
+    for (uint32_t p = 0; p < points.size(); ++p) {
+        uint8_t upper = 0, lower = 0;
+        sim::OverviewPoint(state, 0, p, 1, upper, lower);
+        ASSERT_EQ(points[p].first, upper) << "point " << p << " is its own block's";
+        ASSERT_EQ(points[p].second, lower) << "point " << p;
+    }
+}
+
+TEST_F(WaveCacheTest, TheCachesTogetherStayWithinTheirBoundAndTheRegionsPastItGoWithout)
+{
+    TraceCapture trace;
+    // At one sample a point, each of these wants the most a cache may have;
+    // four of them fill the bound.
+    const uint32_t length = kMaxWaveBlocks * 256;
+    static_assert(4 * kMaxWaveBlocks == kMaxTotalWaveBlocks, "four whole caches fill the bound");
+    std::vector<ARegion*> regions;
+    for (uint32_t i = 0; i < 6; ++i)
+        regions.push_back(AddRegion(i + 1, i * length, length));
+    for (ARegion* r : regions)
+        r->EnsureWave(0, 0, 1, &link);
+    EXPECT_EQ(Overviews().blocksWanted.load(), kMaxTotalWaveBlocks);
+    EXPECT_EQ(Overviews().cacheCount.load(), 6);
+    uint32_t received = 0, blocks = 0;
+    for (uint32_t i = 4; i < 6; ++i) {
+        regions[i]->CacheFigures(received, blocks);
+        EXPECT_EQ(blocks, 0u) << "region " << i + 1 << " goes without its overview";
+    }
+    // The others are fetched as ever.
+    EXPECT_TRUE(track.RequestWave(0, 1, &link));
+    EXPECT_EQ(RequestedPositions().size(), 4u);
+    size_t told = 0;
+    for (const std::string& line : trace.Take())
+        told += line.rfind("Overviews:", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(told, 1u) << "said once";
+
+    // Room made: the next region past the bound gets its overview.
+    ARegionTemplate first;
+    first.id = 1;
+    track.RemoveRegion(first);
+    regions.erase(regions.begin());
+    for (ARegion* r : regions)
+        r->EnsureWave(0, 0, 1, &link);
+    regions[3]->CacheFigures(received, blocks);
+    EXPECT_EQ(blocks, kMaxWaveBlocks);
+    regions[4]->CacheFigures(received, blocks);
+    EXPECT_EQ(blocks, 0u);
+    EXPECT_EQ(Overviews().blocksWanted.load(), kMaxTotalWaveBlocks);
 }
 
 TEST_F(WaveCacheTest, TheTracksAreAskedInTurn)

@@ -90,8 +90,11 @@ TEST(ProjectSimControl, LinesSetTheAnswersAndBoundTheirNumbers)
     recorder.Change([](sim::AState& s) { s.data.regions = {{1, 500, 10, 0, 1}, {1, 100, 20, 0, 2}, {0, 0, 5, 0, 3}}; });
     EXPECT_EQ(sim::RunControlLine(recorder, "project regions 2", quit), "ok 100+20 500+10");
     EXPECT_EQ(sim::RunControlLine(recorder, "project regions 24", quit), "ok");
+    recorder.Change([](sim::AState& s) { s.data.waves.resize(3); });
+    EXPECT_EQ(sim::RunControlLine(recorder, "project discard", quit), "ok");
+    EXPECT_TRUE(recorder.State().data.waves.empty());
     for (const char* bad : {"project short 1 257", "project refuse", "project names maybe", "project delay -1",
-                            "project regions 0", "project regions 25"})
+                            "project regions 0", "project regions 25", "project discard 1"})
         EXPECT_EQ(sim::RunControlLine(recorder, bad, quit).rfind("error", 0), 0u) << bad;
 }
 

@@ -453,10 +453,14 @@ void AMainWindow::FinishLaneSelection(POINT screen, bool ctrl)
 {
     ATrackListControl* lanes = view_.TrackList();
     ALaneSelection selection;
-    const ALaneDragMode mode = lanes != nullptr ? lanes->EndDrag(screen, selection, nullptr, nullptr) : ALaneDragMode::None;
+    // A moved mark keeps the selection before it in the history.
+    const auto storeHistory = [](void* view) { static_cast<AMainView*>(view)->InOutHistory().Store(); };
+    const ALaneDragMode mode =
+        lanes != nullptr ? lanes->EndDrag(screen, selection, storeHistory, &view_) : ALaneDragMode::None;
     ReleaseCapture();
     if (mode != ALaneDragMode::Select || !selection.completed)
         return;
+    view_.InOutHistory().Store();
     selectionIn_ = selection.in;
     selectionOut_ = selection.out;
     pendingClick_ = selection.plainClick;
@@ -481,6 +485,7 @@ void AMainWindow::OnLaneDoubleClick(POINT screen, bool ctrl)
 {
     ATrackListControl* lanes = view_.TrackList();
     if (pendingClick_) {
+        view_.InOutHistory().Store();
         SendSelection(ctrl);
         pendingClick_ = false;
         return;

@@ -295,3 +295,24 @@ TEST_F(Timeline, TheLanesFollowThePlayPositionAndStopWhereTheRecorderStopped)
     }
     EXPECT_GT(checked, 0) << "no region left on the lanes after stopping at " << stopped;
 }
+
+TEST_F(Timeline, ARightClickOnTheLanesShowsTheContextMenuAndElsewhereNothing)
+{
+    const auto rightClick = [&](HWND target, POINT screen) {
+        ScreenToClient(target, &screen);
+        PostMessageA(target, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(screen.x, screen.y));
+    };
+    // Beside the lanes, on the track buttons' column: no menu.
+    const RECT column = ScreenRect(run.window, IDC_TRACK_COLUMN);
+    rightClick(run.window, POINT{column.left + 3, column.bottom - 3});
+    SendMessageA(run.window, WM_NULL, 0, 0);
+    EXPECT_EQ(run.program.FindTopWindow("#32768", nullptr), nullptr) << "a menu beside the lanes";
+    // On a lane: the context menu with its items.
+    rightClick(run.lanes, POINT{run.Column(0) + 100, run.LaneTop(3) + run.pitch / 2});
+    HWND menu = run.program.WaitForWindow("#32768", nullptr, kWindowTimeoutMs);
+    ASSERT_NE(menu, nullptr) << "no context menu";
+    // (Wine does not read another process's menu items, so only the menu's
+    // coming and going is checked.)
+    SendMessageA(run.window, WM_CANCELMODE, 0, 0);
+    EXPECT_TRUE(WaitUntil([&] { return run.program.FindTopWindow("#32768", nullptr) == nullptr; }, 5000));
+}

@@ -316,3 +316,27 @@ TEST_F(Timeline, ARightClickOnTheLanesShowsTheContextMenuAndElsewhereNothing)
     SendMessageA(run.window, WM_CANCELMODE, 0, 0);
     EXPECT_TRUE(WaitUntil([&] { return run.program.FindTopWindow("#32768", nullptr) == nullptr; }, 5000));
 }
+
+TEST_F(Timeline, ADoubleClickInTheMarkerRowLocatesThereOrToTheMarkUnderIt)
+{
+    const int y = run.LaneTop(0) + 24 * run.pitch + 4;
+    const auto doubleClick = [&](int x) {
+        POINT at{x, y};
+        ScreenToClient(run.lanes, &at);
+        PostMessageA(run.lanes, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        PostMessageA(run.lanes, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        PostMessageA(run.lanes, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        PostMessageA(run.lanes, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    };
+    ASSERT_EQ(run.sim.Control("log clear"), "ok");
+    // Away from every mark: locate (function 18, code 19) to the position
+    // under the cursor.
+    doubleClick(run.Column(0) + 200);
+    const std::string locate = "code=19 argument=" + std::to_string(200 * kSamplesPerPixel);
+    EXPECT_TRUE(WaitUntil([&] { return run.sim.Control("log").find(locate) != std::string::npos; }, 5000))
+        << run.sim.Control("log");
+    // On memory 00 at 2 s: the recorder goes to that point.
+    doubleClick(run.Column(48000 * 2) + 3);
+    EXPECT_TRUE(WaitUntil([&] { return run.sim.Control("log").find("GotoLocatePoint") != std::string::npos; }, 5000))
+        << run.sim.Control("log");
+}

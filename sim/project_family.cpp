@@ -59,7 +59,9 @@ std::vector<APoint> Points(const AState& s)
     std::vector<APoint> points = {{1, s.project.inPoint, "In"},
                                   {2, s.project.outPoint, "Out"},
                                   {5, 0, "Start"},
-                                  {6, ProjectEnd(s), "End"}};
+                                  {6, ProjectEnd(s), "End"},
+                                  {kNextCue, 0, "Next Cue"},
+                                  {kPreviousCue, 0, "Previous Cue"}};
     for (const auto& [n, memory] : s.data.memories)
         points.push_back({kMemoryBase + n, memory.first, memory.second});
     return points;

@@ -38,10 +38,11 @@ bool AHostDrivesDialogController::Apply(bool tellNow)
     const ARootVerdict verdict = ApplyHostRoots(drives_, texts, refused);
     if (verdict.accepted)
         return true;
+    if (boxOpen_ || refusalPending_)
+        return false;
     if (tellNow) {
-        if (!refusalPending_)
-            Refuse(refused, verdict.refusal);
-    } else if (!refusalPending_) {
+        Refuse(refused, verdict.refusal);
+    } else {
         refusalPending_ = true;
         refusedDrive_ = refused;
         refusal_ = verdict.refusal;
@@ -53,10 +54,12 @@ bool AHostDrivesDialogController::Apply(bool tellNow)
 void AHostDrivesDialogController::Refuse(uint32_t drive, const std::string& why)
 {
     const std::string text = why + "\n\nNothing was saved.";
+    boxOpen_ = true;
     MessageBoxA(Window(), text.c_str(), kHostDrivesTitle, MB_OK | MB_ICONERROR);
     HWND field = GetDlgItem(Window(), IDC_HOST_ROOT_FIRST + static_cast<int>(drive));
     SetFocus(field);
     SendMessageA(field, EM_SETSEL, 0, -1);
+    boxOpen_ = false;
 }
 
 bool AHostDrivesDialogController::OnCommand(HWND, UINT id, UINT notification)
@@ -82,9 +85,7 @@ INT_PTR AHostDrivesDialogController::OnMessage(HWND, UINT message, WPARAM, LPARA
 {
     if (message != kShowRefusal || !refusalPending_)
         return FALSE;
-    // The box takes the focus from whatever field just got it; the pending
-    // flag keeps that focus loss from raising a second box.
-    Refuse(refusedDrive_, refusal_);
     refusalPending_ = false;
+    Refuse(refusedDrive_, refusal_);
     return TRUE;
 }

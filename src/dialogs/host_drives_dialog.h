@@ -27,8 +27,10 @@ private:
 
     AHostDrives& drives_;
     // A refusal found when a field lost the focus waits for the focus move
-    // to finish before it is shown.
+    // to finish before it is shown; while a refusal box is up, the focus
+    // moves it causes raise no second one.
     bool refusalPending_ = false;
+    bool boxOpen_ = false;
     uint32_t refusedDrive_ = 0;
     std::string refusal_;
 };

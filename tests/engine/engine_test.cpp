@@ -88,9 +88,9 @@ TEST_P(UpdateFlags, ReadWhatTheyNameInOrder)
     EXPECT_EQ(TakeOpcodes(), GetParam().opcodes);
 }
 
-// The demo project's locate points: In, Out, start, end and five memories,
-// then the ask that finds no more.
-const std::vector<uint16_t> kLocateReads(10, 0x72);
+// The demo project's locate points: In, Out, start, end, the two cues and
+// five memories, then the ask that finds no more.
+const std::vector<uint16_t> kLocateReads(12, 0x72);
 
 std::vector<uint16_t> Then(std::vector<uint16_t> first, const std::vector<uint16_t>& second)
 {

@@ -76,6 +76,20 @@ TEST_F(ProjectSimTest, GotoTakesPointsAndTheNextAndPreviousCue)
     }
 }
 
+// The recorder reports its two cue points among the others, so a PC that
+// locates through the reported points finds them.
+TEST_F(ProjectSimTest, TheCuePointsAreReportedBetweenTheEndAndTheMemories)
+{
+    std::vector<uint32_t> ids;
+    ALocatePointRecord record;
+    for (uint32_t next = 0, found = 0; (found = GetLocatePoint(next, record, &link)) != kNoLocatePoint;
+         next = found + 1)
+        ids.push_back(record.id);
+    ASSERT_GE(ids.size(), 6u);
+    EXPECT_EQ(std::vector<uint32_t>(ids.begin(), ids.begin() + 6), (std::vector<uint32_t>{1, 2, 5, 6, 100, 101}));
+    EXPECT_EQ(ids[6], 256u);
+}
+
 TEST(ProjectSimControl, LinesSetTheAnswersAndBoundTheirNumbers)
 {
     sim::ARecorder recorder;

@@ -186,19 +186,23 @@ void ATimeLine::DrawRuler(const AScale& scale)
     }
 }
 
-void ATimeLine::Blit()
+void ATimeLine::BlitRuler()
 {
     // The scale is read before the picture lock: the two are never held
     // together.
     const double pps = Scale().pixelsPerSample;
     ALockGuard guard(pictureLock_);
     if (window_ != nullptr && pictureDC_) {
-        const int64_t centre = centre_.load();
-        const int32_t offset = SliceOffset(centre, span_, pps, width_);
+        const int32_t offset = SliceOffset(centre_.load(), span_, pps, width_);
         AWindowDC dc(window_);
         if (dc)
             BitBlt(dc.Get(), 0, 0, width_, height_, pictureDC_.Get(), offset, 0, SRCCOPY);
     }
+}
+
+void ATimeLine::Blit()
+{
+    BlitRuler();
     lanes_.Draw(centre_.load());
 }
 
@@ -218,8 +222,12 @@ void ATimeLine::FullRebuildAndRedraw(bool copy)
         DrawRuler(scale);
         lanes_.ForceRebuild();
     }
-    if (copy)
-        Blit();
+    // The window thread copies the ruler; the lanes are drawn by the
+    // scrolling thread at its next tick, so this thread never waits for them.
+    if (copy) {
+        BlitRuler();
+        lanes_.RequestRedraw();
+    }
 }
 
 void ATimeLine::ForceLanes()

@@ -66,6 +66,7 @@ private:
     };
     AScale Scale();
     void DrawRuler(const AScale& scale);
+    void BlitRuler();
     void Blit();
 
     ATrackListDraw& lanes_;

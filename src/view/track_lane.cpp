@@ -38,6 +38,8 @@ void ATrackLane::DrawRegions(const ALaneStripContext& context)
     HDC dc = context.dc;
     ALockGuard trackGuard(source_->Lock());
     const uint32_t count = source_->RegionCount();
+    if (cleared_.exchange(false))
+        hint_ = 0;
     uint32_t index = std::min(hint_, count == 0 ? 0 : count - 1);
     // Back while the region there starts at or after the strip, then on.
     while (index > 0) {
@@ -96,7 +98,7 @@ void ATrackLane::DrawWave(const ALaneStripContext& context, uint32_t regionIndex
     const uint32_t spp = std::max<uint32_t>(context.samplesPerPixel, 1);
     if (region == nullptr || !region->HasCacheFor(spp))
         return;
-    UpdateWaveRows(rows_, bottom_ - top_, gain_);
+    UpdateWaveRows(rows_, bottom_ - top_, gain_.load());
     HDC dc = context.dc;
     APen pen(CreatePen(PS_SOLID, 1, Colour(WavePenColour(shade))));
     ASelectedObject selected(dc, pen.Get());

@@ -5,6 +5,7 @@
 #include "lane_layout.h"
 #include "win32_owners.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -30,9 +31,9 @@ public:
     int32_t Top() const { return top_; }
     int32_t Bottom() const { return bottom_; }
     ATrack* Source() const { return source_; }
-    void SetWaveGain(int32_t gain) { gain_ = gain; }
+    void SetWaveGain(int32_t gain) { gain_.store(gain); }
     // Forgets the region it found last (the regions were cleared).
-    void ClearDrawingState() { hint_ = 0; }
+    void ClearDrawingState() { cleared_.store(true); }
 
     void DrawRegions(const ALaneStripContext& context);
 
@@ -43,8 +44,10 @@ private:
     ATrack* source_;
     int32_t top_;
     int32_t bottom_;
-    int32_t gain_ = 1;
-    uint32_t hint_ = 0;
+    // Set from other threads while the build thread draws.
+    std::atomic<int32_t> gain_{1};
+    std::atomic<bool> cleared_{false};
+    uint32_t hint_ = 0;  // the build thread's own
     AWaveRows rows_;
     std::vector<AWaveColumn> columns_;
     std::vector<AWaveLine> lines_;

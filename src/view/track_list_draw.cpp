@@ -169,10 +169,12 @@ void ATrackListDraw::SetTimeLine(ATimeLine* timeline)
 
 void ATrackListDraw::SetScale(double pixelsPerSample)
 {
+    // The picture keeps its scale until the build anchors it anew, so what
+    // is shown and what the mouse reads always agree with what was rendered.
     ALockGuard guard(drawingLock_);
-    if (picture_.pixelsPerSample == pixelsPerSample)
+    if (scale_ == pixelsPerSample)
         return;
-    picture_.pixelsPerSample = pixelsPerSample;
+    scale_ = pixelsPerSample;
     rescalePending_.fetch_add(1);
     buildEvent_.Set();
 }
@@ -247,43 +249,64 @@ int ATrackListDraw::BuildMain(AThread& thread, void* argument)
 
 void ATrackListDraw::Build()
 {
-    ALockGuard guard(drawingLock_);
-    if (window_ == nullptr || !laneDC_)
-        return;
-    int32_t shift = 0;
-    if (Take(rescalePending_)) {
-        AnchorPicture(picture_, timeline_ != nullptr ? timeline_->Centre() : lastDrawn_, display_.left, display_.right);
-        lastDrawn_ = timeline_ != nullptr ? timeline_->Centre() : lastDrawn_;
-        lastDrawn_ = PixelMove(lastDrawn_, lastDrawn_, picture_.pixelsPerSample).lastDrawn;
-    } else {
-        shift = RecentreShift(picture_.pictureOffset);
-        if (shift != 0)
-            ScrollDC(laneDC_.Get(), shift, 0, nullptr, nullptr, nullptr, nullptr);
-    }
-    ShiftPicture(picture_, shift);
-
+    // What the strip shows is read first, outside the drawing lock: the
+    // engine may hold a track's or its own lock across a slow exchange, and
+    // the window thread must never wait behind that for the lanes.
     ARecorderState& state = engine_.State();
-    const bool wanted = WaveformsWanted(state.TransportState() == 'X', state.Speed(), state.SampleRate(),
-                                        state.Varispeed(), picture_.pixelsPerSample);
-    const bool changed = wanted != waveformsOn_;
-    waveformsOn_ = wanted;
-    if (changed || Take(rerenderPending_) || picture_.NothingRendered() || std::abs(shift) >= kFullShift)
-        ForgetRendered(picture_);
-
-    const AStrip strip = NextStrip(picture_);
+    const bool stopped = state.TransportState() == 'X';
+    const double speed = state.Speed();
+    const uint32_t rate = state.SampleRate();
+    const double varispeed = state.Varispeed();
+    AStrip strip;
+    bool waveformsOn;
+    {
+        ALockGuard guard(drawingLock_);
+        if (window_ == nullptr || !laneDC_)
+            return;
+        int32_t shift = 0;
+        if (Take(rescalePending_)) {
+            picture_.pixelsPerSample = scale_;
+            const int64_t centre = timeline_ != nullptr ? timeline_->Centre() : lastDrawn_;
+            AnchorPicture(picture_, centre, display_.left, display_.right);
+            lastDrawn_ = PixelMove(centre, centre, picture_.pixelsPerSample).lastDrawn;
+            fullRedrawPending_.fetch_add(1);
+        } else {
+            shift = RecentreShift(picture_.pictureOffset);
+            if (shift != 0)
+                ScrollDC(laneDC_.Get(), shift, 0, nullptr, nullptr, nullptr, nullptr);
+        }
+        ShiftPicture(picture_, shift);
+        const bool wanted = WaveformsWanted(stopped, speed, rate, varispeed, picture_.pixelsPerSample);
+        const bool changed = wanted != waveformsOn_;
+        waveformsOn_ = wanted;
+        if (changed || Take(rerenderPending_) || picture_.NothingRendered() || std::abs(shift) >= kFullShift)
+            ForgetRendered(picture_);
+        strip = NextStrip(picture_);
+        waveformsOn = waveformsOn_;
+    }
     if (strip.any) {
-        Render(strip, waveformsOn_);
+        std::vector<ALocatePoint> points;
+        engine_.CopyLocatePoints(points);
+        Render(strip, waveformsOn, points);
         if (strip.moreToTheLeft)
             buildEvent_.Set();
     }
     stripRendered_.fetch_add(1);
 }
 
-void ATrackListDraw::Render(const AStrip& strip, bool waveformsOn)
+void ATrackListDraw::Render(const AStrip& strip, bool waveformsOn, const std::vector<ALocatePoint>& points)
 {
-    ALockGuard guard(drawingLock_);
+    // Composed in the staging picture, which only this thread draws on,
+    // without the drawing lock; only the copy into the lane picture takes it.
     if (!stagingDC_)
         return;
+    // Only the build changes the picture's scale and rendered range, so they
+    // hold still while it composes.
+    double pps;
+    {
+        ALockGuard guard(drawingLock_);
+        pps = picture_.pixelsPerSample;
+    }
     HDC dc = stagingDC_.Get();
     const int32_t height = display_.bottom - display_.top;
     BitBlt(dc, strip.x, 0, strip.width, height, blankDC_.Get(), 0, 0, SRCCOPY);
@@ -291,13 +314,13 @@ void ATrackListDraw::Render(const AStrip& strip, bool waveformsOn)
     ARecorderState& state = engine_.State();
     ALaneStripContext context;
     context.dc = dc;
-    context.strip = AStripScale{strip.from, strip.to, strip.x, picture_.pixelsPerSample};
+    context.strip = AStripScale{strip.from, strip.to, strip.x, pps};
     context.inPoint = state.InPoint();
     context.outPoint = state.OutPoint();
     context.selectedTracks = state.SelectedTracks();
     context.activeTracks = state.ActiveTracks();
     context.waveformsOn = waveformsOn;
-    context.samplesPerPixel = WaveResolutionOf(picture_.pixelsPerSample);
+    context.samplesPerPixel = WaveResolutionOf(pps);
     {
         // Regions stay inside the strip.
         HRGN clip = CreateRectRgn(strip.x, 0, strip.x + strip.width, height);
@@ -305,9 +328,11 @@ void ATrackListDraw::Render(const AStrip& strip, bool waveformsOn)
         DeleteObject(clip);
         for (int32_t j = 0; j < rows_.visibleLanes && j < static_cast<int32_t>(lanes_.size()); ++j)
             lanes_[static_cast<size_t>(rows_.firstTrack + j)]->DrawRegions(context);
-        DrawMarks(dc, strip);
+        DrawMarks(dc, strip, pps, context.inPoint, context.outPoint, points);
         SelectClipRgn(dc, nullptr);
     }
+    GdiFlush();
+    ALockGuard guard(drawingLock_);
     BitBlt(laneDC_.Get(), strip.x, 0, strip.width, height, dc, strip.x, 0, SRCCOPY);
     GdiFlush();
     ExtendRendered(picture_, strip);
@@ -341,12 +366,12 @@ void ATrackListDraw::DrawMark(HDC dc, int32_t column, HBITMAP mark, const std::s
              static_cast<int>(label.size()));
 }
 
-void ATrackListDraw::DrawMarks(HDC dc, const AStrip& strip)
+void ATrackListDraw::DrawMarks(HDC dc, const AStrip& strip, double pps, uint32_t inPoint, uint32_t outPoint,
+                               const std::vector<ALocatePoint>& points)
 {
-    ARecorderState& state = engine_.State();
-    const AStripScale scale{strip.from, strip.to, strip.x, picture_.pixelsPerSample};
+    const AStripScale scale{strip.from, strip.to, strip.x, pps};
     const ALaneRect row{markerRow_.left, markerRow_.top, markerRow_.right, markerRow_.bottom};
-    const AInOutMarks marks = LayOutInOut(scale, strip.width, state.InPoint(), state.OutPoint(), row);
+    const AInOutMarks marks = LayOutInOut(scale, strip.width, inPoint, outPoint, row);
     if (marks.band) {
         ASelectedObject brush(dc, bandBrush_.Get());
         PatBlt(dc, marks.bandRect.left, marks.bandRect.top, marks.bandRect.right - marks.bandRect.left,
@@ -362,8 +387,6 @@ void ATrackListDraw::DrawMarks(HDC dc, const AStrip& strip)
     if (marks.outShown)
         flag(marks.outColumn, outFlag_.Get());
 
-    std::vector<ALocatePoint> points;
-    engine_.CopyLocatePoints(points);
     std::vector<AMarkPoint> marked;
     marked.reserve(points.size());
     for (const ALocatePoint& p : points)
@@ -401,6 +424,17 @@ void ATrackListDraw::CopyFromPicture(HDC dc, int32_t left, int32_t top, int32_t 
 
 void ATrackListDraw::Draw(int64_t p)
 {
+    // The tracks' recorded spans are read before the drawing lock (a track's
+    // lock may wait behind an exchange).
+    ARecorderState& state = engine_.State();
+    ARecordingView recording;
+    recording.on = state.Recording() && state.Direction() == 1;
+    recording.armed = recording.on ? state.ArmedTracks() : 0;
+    ATrackTable& tracks = engine_.Tracks();
+    for (uint32_t t = 0; t < 24 && recording.armed != 0; ++t)
+        if ((recording.armed >> t & 1) != 0)
+            if (ATrack* track = tracks.Track(t))
+                recording.start[t] = track->RecordingSpan().start;
     ALockGuard guard(drawingLock_);
     if (window_ == nullptr || !laneDC_)
         return;
@@ -445,7 +479,7 @@ void ATrackListDraw::Draw(int64_t p)
     if (full || (d == 0 && Take(stripRendered_))) {
         CopyFromPicture(dc.Get(), left, display_.top, display_.right, display_.bottom);
         CopyFromPicture(dc.Get(), display_.left, markerRow_.top, left, display_.bottom);
-        DrawRecording(dc.Get(), p);
+        DrawRecording(dc.Get(), p, recording);
         if (shown)
             DrawNames(dc.Get());
         overlayShown_ = false;
@@ -462,25 +496,24 @@ void ATrackListDraw::Draw(int64_t p)
         IntersectRect(&exposed, &strip, &lanes);
         CopyFromPicture(dc.Get(), exposed.left, exposed.top, exposed.right, exposed.bottom);
         CopyFromPicture(dc.Get(), display_.left, markerRow_.top, left, display_.bottom);
-        DrawRecording(dc.Get(), p);
+        DrawRecording(dc.Get(), p, recording);
     }
     DrawOverlays(dc.Get(), d);
 }
 
-void ATrackListDraw::DrawRecording(HDC dc, int64_t p)
+void ATrackListDraw::DrawRecording(HDC dc, int64_t p, const ARecordingView& recording)
 {
-    ARecorderState& state = engine_.State();
-    if (!state.Recording() || state.Direction() != 1)
+    if (!recording.on)
         return;
-    const uint32_t armed = state.ArmedTracks();
+    const uint32_t armed = recording.armed;
     const int32_t playLine = (laneArea_.left + laneArea_.right) / 2;
     const double pps = picture_.pixelsPerSample;
     for (int32_t j = 0; j < rows_.visibleLanes; ++j) {
         const ATrackLane& lane = *lanes_[static_cast<size_t>(rows_.firstTrack + j)];
-        if ((armed >> lane.Track() & 1) == 0 || lane.Source() == nullptr)
+        if ((armed >> lane.Track() & 1) == 0)
             continue;
-        const ARecordingSpan span = lane.Source()->RecordingSpan();
-        const auto from = static_cast<int32_t>(playLine + (span.start * pps - p * pps));
+        const double start = recording.start[static_cast<size_t>(lane.Track())];
+        const auto from = static_cast<int32_t>(playLine + (start * pps - p * pps));
         const RECT red{std::max(from, LanesLeft()), lane.Top() + 1, playLine + 1, lane.Bottom() - 1};
         if (red.right > red.left)
             FillSolid(dc, red, Colour(kRecordingRed));
@@ -674,31 +707,17 @@ ALaneDragMode ATrackListDraw::EndDrag(POINT screen, ALaneSelection& selection, v
     ALaneDragMode previous;
     ALocatePoint moved;
     bool store = false;
+    bool select = false;
+    ASelectFrom selectFrom{};
     {
         ALockGuard guard(drawingLock_);
         previous = mode_;
         mode_ = ALaneDragMode::None;
         if (previous == ALaneDragMode::Select) {
             current_ = POINT{client.x, std::clamp<LONG>(client.y, laneArea_.top, laneArea_.bottom - 1)};
-            const int64_t sample = PositionAtColumn(client.x);
-            ARecorderState& state = engine_.State();
-            ATrackTable& tracks = engine_.Tracks();
-            const ASelectionResult result = ResolveSelection(
-                rows_, anchor_.y, anchorSample_, current_.y, sample, picture_.pixelsPerSample, state.InPoint(),
-                state.OutPoint(), [&tracks](int32_t t, uint32_t position, uint32_t& start, uint32_t& length) {
-                    ATrack* track = tracks.Track(static_cast<uint32_t>(t));
-                    if (track == nullptr)
-                        return false;
-                    ALockGuard trackGuard(track->Lock());
-                    const int32_t index = track->FindRegionAt(position);
-                    ARegion* region = index >= 0 ? track->Region(static_cast<uint32_t>(index)) : nullptr;
-                    if (region == nullptr)
-                        return false;
-                    start = region->Start();
-                    length = region->Length();
-                    return true;
-                });
-            selection = ALaneSelection{true, result.in, result.out, result.tracks, result.click};
+            select = true;
+            selectFrom = ASelectFrom{anchor_.y, anchorSample_, current_.y, PositionAtColumn(client.x),
+                                     picture_.pixelsPerSample};
         } else if (previous == ALaneDragMode::MoveMarker) {
             const int32_t x = std::clamp<int32_t>(client.x, laneArea_.left, laneArea_.right - 1);
             if (x != anchor_.x) {
@@ -707,6 +726,29 @@ ALaneDragMode ATrackListDraw::EndDrag(POINT screen, ALaneSelection& selection, v
                 store = true;
             }
         }
+    }
+    if (select) {
+        // The track lookups wait for the tracks' locks, never under the
+        // drawing lock.
+        ARecorderState& state = engine_.State();
+        ATrackTable& tracks = engine_.Tracks();
+        const ASelectionResult result = ResolveSelection(
+            rows_, selectFrom.anchorY, selectFrom.anchorSample, selectFrom.y, selectFrom.sample,
+            selectFrom.pixelsPerSample, state.InPoint(), state.OutPoint(),
+            [&tracks](int32_t t, uint32_t position, uint32_t& start, uint32_t& length) {
+                ATrack* track = tracks.Track(static_cast<uint32_t>(t));
+                if (track == nullptr)
+                    return false;
+                ALockGuard trackGuard(track->Lock());
+                const int32_t index = track->FindRegionAt(position);
+                ARegion* region = index >= 0 ? track->Region(static_cast<uint32_t>(index)) : nullptr;
+                if (region == nullptr)
+                    return false;
+                start = region->Start();
+                length = region->Length();
+                return true;
+            });
+        selection = ALaneSelection{true, result.in, result.out, result.tracks, result.click};
     }
     if (store) {
         if (beforeStore != nullptr)
@@ -739,9 +781,10 @@ LRESULT CALLBACK ATrackListDraw::WindowProcedure(HWND window, UINT message, WPAR
         return DefWindowProcA(window, message, wParam, lParam);
     switch (message) {
     case WM_PAINT: {
+        // The scrolling thread draws at its next tick: the window thread
+        // never waits for the lanes' drawing lock.
         { APaintDC paint(window); }
         self->RequestRedraw();
-        self->Draw(self->DrawnPosition());
         return 0;
     }
     case WM_ERASEBKGND:

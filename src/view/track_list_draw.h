@@ -70,11 +70,11 @@ public:
     void CancelDrag() override;
     ALaneDragMode DragMode() override;
 
-    // One build of "WaitBuild" (also for the benchmark): re-centre, then
-    // render the next strip.
+    // One build of "WaitBuild": re-centre, then render the next strip.
     void Build();
-    // Renders samples [from, to) at column x, width columns wide.
-    void Render(const AStrip& strip, bool waveformsOn);
+    // Renders samples [from, to) at column x, width columns wide, with the
+    // given locate points (also for the benchmark).
+    void Render(const AStrip& strip, bool waveformsOn, const std::vector<ALocatePoint>& points);
 
 private:
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -85,9 +85,24 @@ private:
     bool InLanes(POINT client) const;
     int64_t PositionAtColumn(int32_t x) const { return picture_.PositionAt(x, display_.left); }
     int32_t LanesLeft() const;
-    void DrawMarks(HDC dc, const AStrip& strip);
+    void DrawMarks(HDC dc, const AStrip& strip, double pps, uint32_t inPoint, uint32_t outPoint,
+                   const std::vector<ALocatePoint>& points);
     void DrawNames(HDC dc);
-    void DrawRecording(HDC dc, int64_t p);
+    // What the recording progress needs, read outside the drawing lock.
+    struct ARecordingView {
+        bool on = false;
+        uint32_t armed = 0;
+        uint32_t start[24] = {};
+    };
+    // The press and release of a selection, resolved outside the lock.
+    struct ASelectFrom {
+        int32_t anchorY;
+        int64_t anchorSample;
+        int32_t y;
+        int64_t sample;
+        double pixelsPerSample;
+    };
+    void DrawRecording(HDC dc, int64_t p, const ARecordingView& recording);
     void DrawOverlays(HDC dc, int64_t delta);
     void CopyFromPicture(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom);
     void DrawMark(HDC dc, int32_t column, HBITMAP mark, const std::string& label, bool combine);
@@ -107,6 +122,7 @@ private:
 
     ALock drawingLock_;
     ALanePicture picture_;
+    double scale_ = 1.0 / 256;  // the scale the next anchoring takes
     int64_t lastDrawn_ = 0;
     bool waveformsOn_ = true;
     int32_t waveGain_ = 1;

@@ -139,6 +139,32 @@ protected:
         if (!HasFatalFailure())
             regions = VisibleRegions(run);
     }
+    // Whether a region's left edge stands where the play position puts it
+    // (within a pixel); false when that place is off the lanes.
+    bool EdgeShownAt(const sim::ARegionData& r, int64_t position)
+    {
+        const int edge =
+            run.Column(0) + static_cast<int>((static_cast<int64_t>(r.start) - position) / kSamplesPerPixel);
+        if (edge < run.laneRect.left + 4 || edge > run.laneRect.right - 4)
+            return false;
+        const int top = run.LaneTop(r.track) + 1;
+        for (int d : {0, -1, 1})
+            if (ScreenPixel(edge + d, run.LaneTop(r.track) + run.pitch / 2) == RGB(0, 0, 0) &&
+                ScreenPixel(edge + d + 3, top) == RGB(0, 0, 0))
+                return true;
+        return false;
+    }
+    // The lanes show `position` at the play line: some region edge stands
+    // where that position puts it.
+    bool LanesShow(int64_t position)
+    {
+        return WaitUntil([&] {
+            for (const sim::ARegionData& r : regions)
+                if (EdgeShownAt(r, position))
+                    return true;
+            return false;
+        }, 5000);
+    }
     ATimelineRun run;
     std::vector<sim::ARegionData> regions;
 };
@@ -284,14 +310,8 @@ TEST_F(Timeline, TheLanesFollowThePlayPositionAndStopWhereTheRecorderStopped)
         if (edge < run.laneRect.left + 4)
             continue;
         ++checked;
-        const int top = run.LaneTop(r.track) + 1;
-        EXPECT_TRUE(WaitUntil([&] {
-            for (int d : {0, -1, 1})
-                if (ScreenPixel(edge + d, run.LaneTop(r.track) + run.pitch / 2) == RGB(0, 0, 0) &&
-                    ScreenPixel(edge + d + 3, top) == RGB(0, 0, 0))
-                    return true;
-            return false;
-        }, 5000)) << "track " << int(r.track) << " stopped at " << stopped << ", edge expected at x " << edge;
+        EXPECT_TRUE(WaitUntil([&] { return EdgeShownAt(r, stopped); }, 5000))
+            << "track " << int(r.track) << " stopped at " << stopped << ", edge expected at x " << edge;
     }
     EXPECT_GT(checked, 0) << "no region left on the lanes after stopping at " << stopped;
 }
@@ -329,14 +349,15 @@ TEST_F(Timeline, ADoubleClickInTheMarkerRowLocatesThereOrToTheMarkUnderIt)
         PostMessageA(run.lanes, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
     };
     ASSERT_EQ(run.sim.Control("log clear"), "ok");
-    // Away from every mark: locate (function 18, code 19) to the position
-    // under the cursor.
-    doubleClick(run.Column(0) + 200);
-    const std::string locate = "code=19 argument=" + std::to_string(200 * kSamplesPerPixel);
-    EXPECT_TRUE(WaitUntil([&] { return run.sim.Control("log").find(locate) != std::string::npos; }, 5000))
-        << run.sim.Control("log");
     // On memory 00 at 2 s: the recorder goes to that point.
     doubleClick(run.Column(48000 * 2) + 3);
     EXPECT_TRUE(WaitUntil([&] { return run.sim.Control("log").find("GotoLocatePoint") != std::string::npos; }, 5000))
+        << run.sim.Control("log");
+    // Away from every mark, once the lanes show the memory's position:
+    // locate (function 18, code 19) to the position under the cursor.
+    ASSERT_TRUE(LanesShow(48000 * 2)) << "the lanes did not follow the locate";
+    doubleClick(run.Column(0) + 200);
+    const std::string locate = "code=19 argument=" + std::to_string(48000 * 2 + 200 * kSamplesPerPixel);
+    EXPECT_TRUE(WaitUntil([&] { return run.sim.Control("log").find(locate) != std::string::npos; }, 5000))
         << run.sim.Control("log");
 }

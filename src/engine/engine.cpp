@@ -239,12 +239,18 @@ bool AEngine::PollStatus(uint32_t& updateFlags)
 {
     StatusRecord record;
     updateFlags = 0;
-    if (PollState(record, &link_) != 0)
-        return false;
-
+    // Taken first: the engine's lock is never held while the link's is
+    // waited for.
     AHostRequestService* service = HostService();
-    if (service != nullptr && service->QueueRequest(record.hostRequest))
-        hostRequestEvent_.Set();
+    {
+        // A request this reply carries is queued before a completion's
+        // reply on the serving thread can queue the one after it.
+        ALockGuard replyOrder(link_.Lock());
+        if (PollState(record, &link_) != 0)
+            return false;
+        if (service != nullptr && service->QueueRequest(record.hostRequest))
+            hostRequestEvent_.Set();
+    }
 
     state_.ApplyStatus(record);
 

@@ -161,6 +161,9 @@ bool AHostDrives::ServeRequests()
         }
         if (transferFailed)
             allMoved = false;
+        // The next request this reply carries is queued before a status
+        // reply on the polling thread can queue a later one.
+        ALockGuard replyOrder(link_.Lock());
         AHostRequest next;
         if (!CompleteRequest(served.request.requestId, served.value, served.status, true, next, &link_))
             allMoved = false;
@@ -176,6 +179,7 @@ void AHostDrives::CancelRequests()
     ALockGuard serving(serving_);
     AHostRequest request;
     for (uint32_t n = 0; n < kMaxCancelChain && TakeRequest(request); ++n) {
+        ALockGuard replyOrder(link_.Lock());
         AHostRequest next;
         CompleteRequest(request.requestId, 0xFFFFFFFFu, kHostCancelled, false, next, &link_);
         QueueRequest(next);

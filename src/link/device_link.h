@@ -78,10 +78,15 @@ public:
     void ShortenWaits();
     bool WaitsShortened() const { return waitsShortened_.load(); }
 
-protected:
-    // Transports take it around their own device operations, which may
-    // also be called outside an exchange.
+    // The lock each exchange holds. Transports take it around their own
+    // device operations, which may also be called outside an exchange; a
+    // thread that must act on what a reply carries before any other reply
+    // is acted on (the recorder's host requests, which come in status
+    // replies and in completion replies on two threads) holds it across
+    // the exchange and that action.
     ALock& Lock() { return lock_; }
+
+protected:
     // How long a read asked to wait waitMs may wait.
     uint32_t ReadWaitLimit(uint32_t waitMs) const
     {

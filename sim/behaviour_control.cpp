@@ -57,6 +57,18 @@ bool Which(const std::vector<std::string>& w, bool& edit)
     return true;
 }
 
+// The answer a "refuse" line switches: edits, undo and redo, or functions.
+bool* RefusalOf(AState& s, const std::string& which)
+{
+    if (which == "edit")
+        return &s.behaviour.refuseEdits;
+    if (which == "undo")
+        return &s.behaviour.refuseUndo;
+    if (which == "function")
+        return &s.behaviour.refuseFunctions;
+    return nullptr;
+}
+
 } // namespace
 
 bool RunBehaviourLine(ARecorder& recorder, const std::vector<std::string>& w, std::string& answer)
@@ -98,12 +110,13 @@ bool RunBehaviourLine(ARecorder& recorder, const std::vector<std::string>& w, st
             answer = "ok";
         }
     } else if (verb == "refuse") {
-        if (w.size() != 3 || !Which(w, edit))
-            answer = "error refuse takes edit or undo, then 0 or 1";
+        AState probe;
+        if (w.size() != 3 || RefusalOf(probe, w[1]) == nullptr)
+            answer = "error refuse takes edit, undo or function, then 0 or 1";
         else if (!Number(w, 2, 1, "refuse", value, error))
             answer = error;
         else {
-            recorder.Change([&](AState& s) { (edit ? s.behaviour.refuseEdits : s.behaviour.refuseUndo) = value != 0; });
+            recorder.Change([&](AState& s) { *RefusalOf(s, w[1]) = value != 0; });
             answer = "ok";
         }
     } else if (verb == "pollresult") {

@@ -10,8 +10,9 @@
 //                                 (R), forward (F) or rewind (W)
 //   armed MASK                    ok: the record-ready tracks (bits 0..23)
 //   busy 0|1                      ok: the status polls carry the busy bit
-//   refuse edit|undo 0|1          ok: edits (status 1) or undo and redo
-//                                 (status 3) are refused
+//   refuse edit|undo|function 0|1 ok: edits (status 1), undo and redo
+//                                 (status 3) or functions (result 1) are
+//                                 refused
 //   pollresult N                  ok: status answers carry result N (0..255);
 //                                 anything but 0 makes them void
 //   meters LEVEL [PEAK]           ok: every meter shows LEVEL with the peak

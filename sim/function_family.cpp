@@ -99,7 +99,8 @@ void RemoteFunction(AState& s, AExchange& x)
     x.Field("class", functionClass);
     x.Field("code", code);
     x.Field("argument", argument);
-    const uint8_t result = functionClass == 4 && code >= 1 ? RunFunction(s, code - 1u, argument) : 1;
+    const uint8_t result =
+        functionClass == 4 && code >= 1 && !s.behaviour.refuseFunctions ? RunFunction(s, code - 1u, argument) : 1;
     x.out.U8(result);
 }
 

@@ -93,6 +93,7 @@ struct ABehaviour {
     bool busy = false;            // status flag bit 31 on every poll
     bool refuseEdits = false;     // EditStart answers status 1
     bool refuseUndo = false;      // StartFunction answers status 3
+    bool refuseFunctions = false; // RemoteFunction answers result 1, does nothing
     uint32_t editDurationMs = 2000;
     uint32_t undoDurationMs = 1500;
     uint8_t pollResult = 0;       // a status answer whose result is not 0 is void

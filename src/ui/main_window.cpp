@@ -207,27 +207,6 @@ void AMainWindow::OnInit(HWND window)
     SetTimer(window, TimerChanges, kChangesPeriodMs, nullptr);
 }
 
-bool AMainWindow::OnCommand(HWND, UINT id, UINT)
-{
-    switch (id) {
-    case IDM_EXIT:
-        ConfirmExit();
-        return true;
-    case IDM_RESTORE:
-        RestoreToOrigin();
-        return true;
-    case IDM_MINIMIZE:
-        Minimise();
-        return true;
-    case IDC_METER_SCROLL_LEFT:
-    case IDC_METER_SCROLL_RIGHT:
-        ScrollMeterBridge(id == IDC_METER_SCROLL_LEFT ? 0 : kMeterScrollRight);
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool AMainWindow::OnNotify(HWND, UINT, NMHDR*)
 {
     return false;
@@ -322,7 +301,7 @@ bool AMainWindow::ShowWindowMenu(POINT screen)
 
 void AMainWindow::Minimise()
 {
-    ShowWindow(Window(), SW_MINIMIZE);
+    PostMessageA(Window(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
     ShowTaskbar(SW_SHOW);
 }
 
@@ -674,6 +653,9 @@ INT_PTR AMainWindow::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM 
         case TimerRecordBlink:
             view_.blinkPhase = !view_.blinkPhase;
             view_.Refresh(window);
+            break;
+        case TimerUndoPoll:
+            PollUndo();
             break;
         }
         return TRUE;

@@ -19,6 +19,9 @@ public:
     AMainWindow(HWND window, AMainView& view, bool modal);
     ~AMainWindow() override;
 
+    // The remote keyboard: with Scroll Lock on and Alt up, typed keys go to
+    // the recorder and the accelerators are not consulted.
+    bool PreTranslate(MSG& message) override;
     bool OnCommand(HWND window, UINT id, UINT notification) override;
     bool OnNotify(HWND window, UINT controlId, NMHDR* notification) override;
     INT_PTR OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -42,6 +45,14 @@ private:
     void FinishLaneSelection(POINT screen, bool ctrl);
     void OnLaneDoubleClick(POINT screen, bool ctrl);
     void SendSelection(bool ctrl);
+    // The commands (main_window_commands.cpp).
+    bool SendRemoteKey(const MSG& message);
+    bool RunFunctionCommand(UINT id);
+    bool RunTimelineCommand(UINT id);
+    bool OpenDialogOf(UINT id);
+    void StartUndoOrRedo(bool redo);
+    void PollUndo();
+    void Warn(const char* title, const char* text);
     void Minimise();
     void RestoreToOrigin();
     void MoveBy(int dx, int dy);
@@ -86,6 +97,7 @@ private:
     uint32_t selectionOut_ = 0;
     // Expires with the controller: code after a modal loop checks it.
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
+    bool undoIsRedo_ = false;  // the running undo poll follows a redo
 };
 
 class AMainWindowFactory : public AControllerFactory {
@@ -99,6 +111,14 @@ private:
 
 inline constexpr const char* kExitQuestion = "Do you really want to exit Tovex now ?";
 inline constexpr const char* kExitTitle = "Tovex";
+inline constexpr const char* kUndoRefusedText = "Undo operation not possible\nat this time.\n\nPlease try again later.";
+inline constexpr const char* kRedoRefusedText = "Redo operation not possible\nat this time.\n\nPlease try again later.";
+inline constexpr const char* kUndoOverdueText =
+    "Undo operation did not finish\nin time.\n\nPlease check the Quill24.";
+inline constexpr const char* kRedoOverdueText =
+    "Redo operation did not finish\nin time.\n\nPlease check the Quill24.";
+inline constexpr const char* kFunctionRefusedText =
+    "The Quill24 did not accept this function\nat this time.\n\nPlease try again later.";
 inline constexpr const char* kConnectionFailedFormat =
     "Failed to connect to Quill24!\n\nPlease verify that your Quill24 O/S supports Tovex v%s and check all "
     "connections.";

@@ -426,7 +426,10 @@ TEST(CompactScreen, OpensTheCompactLayoutOnTheDemoProject)
     EXPECT_FALSE(IsWindowVisible(menu));
 
     // Minimise and the system's restore.
+    // Minimize posts the system's minimise command to the window.
     SendMessageA(run.window, WM_COMMAND, IDM_MINIMIZE, 0);
+    for (int i = 0; i < 100 && !IsIconic(run.window); ++i)
+        Sleep(20);
     EXPECT_TRUE(IsIconic(run.window));
     SendMessageA(run.window, WM_SYSCOMMAND, SC_RESTORE, 0);
     EXPECT_FALSE(IsIconic(run.window));

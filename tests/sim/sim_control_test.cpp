@@ -153,6 +153,8 @@ TEST(SimControl, BehaviourLinesDriveTheRecordersAnswers)
     EXPECT_EQ(Line(recorder, "busy 1"), "ok");
     EXPECT_EQ(Line(recorder, "refuse edit 1"), "ok");
     EXPECT_EQ(Line(recorder, "refuse undo 1"), "ok");
+    EXPECT_EQ(Line(recorder, "refuse function 1"), "ok");
+    EXPECT_EQ(Line(recorder, "refuse memory 1").rfind("error", 0), 0u);
     EXPECT_EQ(Line(recorder, "pollresult 3"), "ok");
     EXPECT_EQ(Line(recorder, "meters 0x400000"), "ok");
     EXPECT_EQ(Line(recorder, "duration undo 250"), "ok");
@@ -160,6 +162,7 @@ TEST(SimControl, BehaviourLinesDriveTheRecordersAnswers)
     EXPECT_TRUE(s.behaviour.busy);
     EXPECT_TRUE(s.behaviour.refuseEdits);
     EXPECT_TRUE(s.behaviour.refuseUndo);
+    EXPECT_TRUE(s.behaviour.refuseFunctions);
     EXPECT_EQ(s.behaviour.pollResult, 3);
     EXPECT_EQ(s.behaviour.fixedMeterLevel, 0x400000u);
     EXPECT_EQ(s.behaviour.undoDurationMs, 250u);

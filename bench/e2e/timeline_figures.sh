@@ -18,7 +18,15 @@ measure() {  # the zoom being measured
         sleep 0.1
     done
     sleep 2  # the first play second settles
-    pid=$(pgrep -n -f '^[A-Z]:.*[\\/]quill24\.exe')
+    # The program of this run: the one in this build's Wine prefix (other
+    # builds on the machine may run theirs).
+    pid=
+    for p in $(pgrep -f '^[A-Z]:.*[\\/]quill24\.exe'); do
+        if tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$build/wineprefix"; then
+            pid=$p
+            break
+        fi
+    done
     [ -n "$pid" ] || return
     hz=$(getconf CLK_TCK)
     t0=$(awk '{print $14 + $15}' "/proc/$pid/stat"); s0=$(date +%s.%N)

@@ -9,6 +9,7 @@
 #include "link/sim_process_win32.h"
 #include "resource_ids.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -614,4 +615,186 @@ TEST_F(Commands, WindowMenuRestoreAndMinimize)
     EXPECT_TRUE(IsIconic(window()));
     SendMessageA(window(), WM_SYSCOMMAND, SC_RESTORE, 0);
     EXPECT_FALSE(IsIconic(window()));
+}
+
+// Each dialog key opens its dialog over the window; Cancel closes it and
+// the keys work again.
+TEST_F(Commands, DialogKeysOpenTheirDialogs)
+{
+    const struct {
+        const char* title;
+        WORD vk;
+        std::vector<WORD> modifiers;
+    } cases[] = {
+        {"Goto", 'G', {}},
+        {"Goto Timecode", 'G', {VK_SHIFT}},
+        {"AutoLocator Memory", 'M', {}},
+        {"Host Drive Locations", 'H', {VK_CONTROL}},
+        {"Copy", 'C', {VK_CONTROL}},
+        {"Cut", 'X', {VK_CONTROL}},
+        {"Erase", VK_DELETE, {VK_SHIFT}},
+        {"Insert", VK_INSERT, {VK_SHIFT}},
+        {"Paste", 'V', {VK_CONTROL}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        ASSERT_TRUE(BringToFront(window()));
+        PressWith(c.vk, c.modifiers);
+        HWND dialog = gSession->program.WaitForWindow("#32770", c.title, kWindowTimeoutMs);
+        ASSERT_NE(dialog, nullptr) << "no dialog";
+        EXPECT_EQ(GetWindow(dialog, GW_OWNER), window());
+        PressButton(dialog, IDCANCEL);
+        for (int i = 0; i < 100 && IsWindow(dialog) && IsWindowVisible(dialog); ++i)
+            Sleep(20);
+        if (IsWindow(dialog) && IsWindowVisible(dialog))
+            PressButton(dialog, IDOK);
+        for (int i = 0; i < 100 && IsWindow(dialog) && IsWindowVisible(dialog); ++i)
+            Sleep(20);
+        ASSERT_FALSE(IsWindow(dialog) && IsWindowVisible(dialog)) << "the dialog stays";
+    }
+    // The Edit submenu's Move.
+    PostMessageA(window(), WM_COMMAND, IDM_EDIT_MOVE, 0);
+    HWND move = gSession->program.WaitForWindow("#32770", "Move", kWindowTimeoutMs);
+    ASSERT_NE(move, nullptr);
+    PressButton(move, IDCANCEL);
+    for (int i = 0; i < 100 && IsWindow(move) && IsWindowVisible(move); ++i)
+        Sleep(20);
+    ClearLog();
+    ASSERT_TRUE(BringToFront(window()));
+    PressKey(VK_NUMPAD0);
+    EXPECT_EQ(WaitForFunctions(1).front(), (AFunctionSent{1, 0})) << "keys work after the dialogs";
+}
+
+// Zoom changes the step of Numpad + by a factor of two each way.
+TEST_F(Commands, ZoomKeysChangeThePixelStep)
+{
+    const auto step = [&] {
+        ClearLog();
+        const unsigned position = TransportField(Transport(), "position");
+        PressKey(VK_ADD);
+        const std::vector<AFunctionSent> sent = WaitForFunctions(1);
+        EXPECT_EQ(sent.size(), 1u);
+        const unsigned moved = sent.empty() ? 0 : sent[0].argument - position;
+        ClearLog();
+        WaitForTwoPolls();
+        return moved;
+    };
+    const unsigned wide = step();
+    ASSERT_GT(wide, 1u) << "the default zoom covers more than a sample per pixel";
+    PressKey(VK_RIGHT, {VK_SHIFT});
+    const unsigned close = step();
+    EXPECT_EQ(close * 2, wide) << "zoom in halves the samples per pixel";
+    PressKey(VK_LEFT, {VK_SHIFT});
+    EXPECT_EQ(step(), wide) << "zoom out doubles them again";
+}
+
+namespace {
+
+// A grid of pixels over the first lanes.
+std::vector<COLORREF> LanePixels(HWND window)
+{
+    RECT lanes;
+    GetWindowRect(GetDlgItem(window, IDC_TRACK_LANES), &lanes);
+    std::vector<COLORREF> pixels;
+    HDC screen = GetDC(nullptr);
+    for (int y = lanes.top + 2; y < lanes.top + 80 && y < lanes.bottom; y += 2)
+        for (int x = lanes.left + 2; x < lanes.right - 2; x += 7)
+            pixels.push_back(GetPixel(screen, x, y));
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+// Waits until the lanes stop changing (overviews still arriving).
+std::vector<COLORREF> SteadyLanes(HWND window)
+{
+    std::vector<COLORREF> last = LanePixels(window);
+    for (int i = 0; i < 100; ++i) {
+        Sleep(100);
+        std::vector<COLORREF> now = LanePixels(window);
+        if (now == last)
+            return now;
+        last = now;
+    }
+    return last;
+}
+
+bool WaitForLanes(HWND window, const std::vector<COLORREF>& other, bool same)
+{
+    for (int i = 0; i < 200; ++i) {
+        if ((LanePixels(window) == other) == same)
+            return true;
+        Sleep(25);
+    }
+    return false;
+}
+
+}  // namespace
+
+// T shows or hides the track names on the lanes; Shift+Up and Shift+Down
+// scale the waveforms: each changes the lanes and the opposite key (or the
+// second T) brings them back.
+TEST_F(Commands, NamesAndWaveformKeysChangeTheLanes)
+{
+    const std::vector<COLORREF> before = SteadyLanes(window());
+    for (const auto& [forth, back] : {std::pair<WORD, WORD>{'T', 'T'}, std::pair<WORD, WORD>{VK_UP, VK_DOWN}}) {
+        SCOPED_TRACE(forth);
+        PressKey(forth, forth == 'T' ? std::initializer_list<WORD>{} : std::initializer_list<WORD>{VK_SHIFT});
+        EXPECT_TRUE(WaitForLanes(window(), before, false)) << "the lanes did not change";
+        PressKey(back, back == 'T' ? std::initializer_list<WORD>{} : std::initializer_list<WORD>{VK_SHIFT});
+        EXPECT_TRUE(WaitForLanes(window(), before, true)) << "the lanes did not come back";
+    }
+}
+
+// An edit from its dialog runs to completion with its progress moving and
+// changes the regions; undo brings them back, redo repeats the edit.
+TEST_F(Commands, AnEditRunsWithProgressAndUndoAndRedoFollowIt)
+{
+    ASSERT_EQ(gSession->sim.Control("duration edit 3000"), "ok");
+    ASSERT_EQ(gSession->sim.Control("duration undo 1000"), "ok");
+    // Track 1 selected, In at 1 s and Out at 3 s from the start.
+    if ((TransportField(Transport(), "selected") & 1) == 0)
+        PressKey(VK_F1);
+    for (WORD key : {WORD(VK_DECIMAL), WORD(VK_NUMPAD6), WORD('I'), WORD(VK_NUMPAD6), WORD(VK_NUMPAD6), WORD('O')}) {
+        ClearLog();
+        PressKey(key);
+        WaitForFunctions(1);
+        ClearLog();
+        WaitForTwoPolls();
+    }
+    ASSERT_NE(TransportField(Transport(), "selected") & 1, 0u);
+    const std::string regions = gSession->sim.Control("project regions 1");
+    const std::vector<COLORREF> lanes = SteadyLanes(window());
+
+    ASSERT_TRUE(BringToFront(window()));
+    PressKey('X', {VK_CONTROL});
+    HWND dialog = gSession->program.WaitForWindow("#32770", "Cut", kWindowTimeoutMs);
+    ASSERT_NE(dialog, nullptr);
+    PressButton(dialog, IDOK);
+    int seen = -1;
+    while (IsWindow(dialog) && IsWindowVisible(dialog)) {
+        DWORD_PTR position = 0;
+        if (SendMessageTimeoutA(GetDlgItem(dialog, IDC_EDIT_PROGRESS), PBM_GETPOS, 0, 0, SMTO_ABORTIFHUNG, 1000,
+                                &position) != 0 &&
+            position > 0 && position < 100)
+            seen = static_cast<int>(position);
+        Sleep(20);
+    }
+    EXPECT_GT(seen, 0) << "the progress moved while the edit ran";
+    const auto waitForRegions = [&](const std::function<bool(const std::string&)>& done) {
+        std::string now;
+        for (int i = 0; i < 300 && !done(now = gSession->sim.Control("project regions 1")); ++i)
+            Sleep(20);
+        return now;
+    };
+    const std::string cut = waitForRegions([&](const std::string& r) { return r != regions; });
+    ASSERT_NE(cut, regions) << "the cut changed nothing";
+    EXPECT_TRUE(WaitForLanes(window(), lanes, false)) << "the lanes show the change";
+
+    ASSERT_TRUE(BringToFront(window()));
+    PressKey('Z', {VK_CONTROL});
+    EXPECT_EQ(waitForRegions([&](const std::string& r) { return r == regions; }), regions) << "undo";
+    ASSERT_TRUE(BringToFront(window()));
+    PressKey('Y', {VK_CONTROL});
+    EXPECT_EQ(waitForRegions([&](const std::string& r) { return r == cut; }), cut) << "redo";
+    ASSERT_EQ(gSession->sim.Control("duration edit 2000"), "ok");
 }

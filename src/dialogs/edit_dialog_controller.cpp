@@ -139,9 +139,9 @@ bool AEditDialogController::IsActionButton(int id) const
 
 void AEditDialogController::EnableButtons(bool on)
 {
+    EnableWindow(GetDlgItem(Window(), IDCANCEL), on);
     for (int id : operation_.ActionButtons())
         EnableWindow(GetDlgItem(Window(), id), on);
-    EnableWindow(GetDlgItem(Window(), IDCANCEL), on);
 }
 
 bool AEditDialogController::OnCommand(HWND, UINT id, UINT notification)

@@ -1,0 +1,672 @@
+// The dialogs from the outside: quill24.exe against quill24-sim.exe under
+// Wine, each dialog opened from its command and its key, driven through its
+// controls, and what reached the simulated recorder read back from it.
+
+#include "e2e/program_process_win32.h"
+#include "e2e/real_input_win32.h"
+#include "link/sim_process_win32.h"
+#include "resource_ids.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr DWORD kWindowTimeoutMs = 20000;
+constexpr DWORD kConditionTimeoutMs = 15000;
+constexpr uint32_t kSecond = 48000;
+
+// Polls a condition until it holds or the time is up.
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = kConditionTimeoutMs)
+{
+    const DWORD start = GetTickCount();
+    while (!condition()) {
+        if (GetTickCount() - start > timeoutMs)
+            return condition();
+        Sleep(20);
+    }
+    return true;
+}
+
+// Real key events (see real_input_win32.h): the window in front, the last
+// key pressed while the ones before it are held.
+void PressKeys(HWND window, std::initializer_list<WORD> keys)
+{
+    BringToFront(window);
+    const WORD* last = keys.end() - 1;
+    switch (keys.size()) {
+    case 1: PressKey(*last); break;
+    case 2: PressKey(*last, {keys.begin()[0]}); break;
+    default: break;
+    }
+}
+
+// A key posted to a control of the program, as the list boxes take them.
+void PostKey(HWND control, WORD key)
+{
+    const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC)) << 16;
+    PostMessageA(control, WM_KEYDOWN, key, scan | 1);
+    PostMessageA(control, WM_KEYUP, key, scan | 1 | (3u << 30));
+}
+
+void TypeCharacters(HWND control, const std::string& text)
+{
+    for (char c : text)
+        PostMessageA(control, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(c)), 1);
+}
+
+void Click(HWND dialog, int id)
+{
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+int ListCount(HWND dialog, int id)
+{
+    return static_cast<int>(SendDlgItemMessageA(dialog, id, LB_GETCOUNT, 0, 0));
+}
+
+// Read as wide text: across processes the list's text comes back in the
+// wide form whichever form was asked for.
+std::string ListLine(HWND dialog, int id, int index)
+{
+    wchar_t text[512] = {};
+    if (SendDlgItemMessageW(dialog, id, LB_GETTEXTLEN, index, 0) >= static_cast<LRESULT>(std::size(text)))
+        return {};
+    SendDlgItemMessageW(dialog, id, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text));
+    std::string line;
+    for (const wchar_t* c = text; *c != 0; ++c)
+        line.push_back(*c < 0x80 ? static_cast<char>(*c) : '?');
+    return line;
+}
+
+std::vector<std::string> ListLines(HWND dialog, int id)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < ListCount(dialog, id); ++i)
+        lines.push_back(ListLine(dialog, id, i));
+    return lines;
+}
+
+// The number after "name=" in a control answer; -1 when it is missing.
+long long AnswerField(const std::string& answer, const std::string& name)
+{
+    const size_t at = answer.find(" " + name + "=");
+    if (at == std::string::npos)
+        return -1;
+    return std::strtoll(answer.c_str() + at + name.size() + 2, nullptr, 0);
+}
+
+// A visible top-level window owned by `owner` (a message box it raised),
+// waited for.
+HWND WaitForOwnedBox(HWND owner)
+{
+    struct ASearch {
+        HWND owner;
+        HWND found;
+    } search{owner, nullptr};
+    WaitUntil([&] {
+        EnumWindows(
+            [](HWND w, LPARAM p) -> BOOL {
+                auto* s = reinterpret_cast<ASearch*>(p);
+                if (IsWindowVisible(w) && GetWindow(w, GW_OWNER) == s->owner) {
+                    s->found = w;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found != nullptr;
+    });
+    return search.found;
+}
+
+std::string WindowTitle(HWND window)
+{
+    char title[256] = {};
+    GetWindowTextA(window, title, sizeof title);
+    return title;
+}
+
+struct ADialogsRun {
+    ASimProcess sim;
+    AProgramProcess program;
+    HWND window = nullptr;
+
+    void Start()
+    {
+        std::string error;
+        ASSERT_TRUE(sim.Start(error)) << error;
+        ASSERT_TRUE(program.Start(sim.Path(), error)) << error;
+        window = program.WaitForWindow("#32770", "Tovex Quill24", kWindowTimeoutMs);
+        ASSERT_NE(window, nullptr) << "no main window";
+        ASSERT_EQ(WaitForText(window, IDC_PROJECT_NAME, "Demo Session", 10000), "Demo Session");
+    }
+    HWND Dialog(const char* title) { return program.WaitForWindow("#32770", title, kWindowTimeoutMs); }
+    bool Gone(HWND dialog)
+    {
+        return WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
+    }
+    // Goto Timecode: types keys into the field, waits for it to show `shown`
+    // and locates.
+    void GotoTyped(const std::string& keys, const std::string& shown)
+    {
+        PressKeys(window, {VK_SHIFT, 'G'});
+        HWND timecode = Dialog("Goto Timecode");
+        ASSERT_NE(timecode, nullptr);
+        TypeCharacters(GetDlgItem(timecode, IDC_GOTO_TIME), keys);
+        ASSERT_EQ(WaitForText(timecode, IDC_GOTO_TIME, shown, 5000), shown);
+        Click(timecode, IDOK);
+        ASSERT_TRUE(Gone(timecode));
+    }
+    long long Transport(const char* field) { return AnswerField(sim.Control("transport"), field); }
+    bool PositionIs(long long position)
+    {
+        return WaitUntil([&] { return Transport("position") == position; });
+    }
+    std::string Regions(int track) { return sim.Control("project regions " + std::to_string(track)); }
+    // The last request of that name in the simulator's log (all of it:
+    // clear it before the step that makes the request).
+    std::string LastRequest(const std::string& name)
+    {
+        const std::string log = sim.Control("log");
+        const size_t at = log.rfind(" " + name + " ");
+        if (at == std::string::npos)
+            return {};
+        return log.substr(at, log.find(" | ", at) - at);
+    }
+    // Every request of that name in the log, in order.
+    std::vector<std::string> Requests(const std::string& name)
+    {
+        const std::string log = sim.Control("log");
+        std::vector<std::string> found;
+        for (size_t at = log.find(" " + name + " "); at != std::string::npos; at = log.find(" " + name + " ", at + 1))
+            found.push_back(log.substr(at, log.find(" | ", at) - at));
+        return found;
+    }
+    // Exit, answered Yes; the program ends with 0.
+    void Exit()
+    {
+        PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDM_EXIT, 0), 0);
+        if (HWND box = program.WaitForWindow("#32770", "Tovex", kWindowTimeoutMs))
+            PressButton(box, IDYES);
+        int code = 0;
+        EXPECT_TRUE(program.WaitForExit(20000, code));
+        EXPECT_EQ(code, 0);
+    }
+};
+
+struct AOpening {
+    const char* title;
+    UINT command;
+    std::vector<WORD> keys;  // empty: the dialog has no key
+    std::vector<std::pair<int, std::string>> texts;
+    std::vector<int> controls;
+};
+
+void ExpectTemplate(HWND dialog, const AOpening& o)
+{
+    for (const auto& [id, text] : o.texts)
+        EXPECT_EQ(WaitForText(dialog, id, text, 5000), text) << o.title << " " << id;
+    for (int id : o.controls)
+        EXPECT_NE(GetDlgItem(dialog, id), nullptr) << o.title << " " << id;
+}
+
+void PressKeyList(HWND window, const std::vector<WORD>& keys)
+{
+    switch (keys.size()) {
+    case 1: PressKeys(window, {keys[0]}); break;
+    case 2: PressKeys(window, {keys[0], keys[1]}); break;
+    default: FAIL() << "one or two keys";
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Each dialog opens from its command and from its key with its template's
+// texts and controls, and closes again with Cancel (or Escape where it has
+// no Cancel button).
+
+TEST(Dialogs, EachOpensFromItsCommandAndItsKeyWithItsTemplate)
+{
+    ADialogsRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Start());
+    // The demo project's In (10 s) and Out (40 s) as the edit dialogs show
+    // them.
+    const std::vector<std::pair<int, std::string>> range = {
+        {IDC_EDIT_IN, "00:00:10:00"}, {IDC_EDIT_OUT, "00:00:40:00"}, {IDC_EDIT_LENGTH, "00:00:30:00"}};
+    auto edit = [&](const char* name, UINT command, std::vector<WORD> keys, bool count) {
+        AOpening o{name, command, std::move(keys), range, {IDC_EDIT_PICTURE, IDC_EDIT_AUTOMATION, IDC_EDIT_PROGRESS, IDCANCEL}};
+        if (std::string(name) == "Move") {
+            o.texts.push_back({IDC_MOVE_OUT_TO_NOW, "Out > Now"});
+            o.texts.push_back({IDC_MOVE_IN_TO_NOW, "In  > Now"});
+        } else {
+            o.texts.push_back({IDOK, name});
+        }
+        if (count)
+            o.controls.insert(o.controls.end(), {IDC_EDIT_COUNT, IDC_EDIT_COUNT_SPIN});
+        return o;
+    };
+    const std::vector<AOpening> openings = {
+        edit("Copy", IDM_EDIT_COPY, {VK_CONTROL, 'C'}, false),
+        edit("Cut", IDM_EDIT_CUT, {VK_CONTROL, 'X'}, false),
+        edit("Erase", IDM_EDIT_ERASE, {VK_SHIFT, VK_DELETE}, false),
+        edit("Insert", IDM_EDIT_INSERT, {VK_SHIFT, VK_INSERT}, true),
+        edit("Paste", IDM_EDIT_PASTE, {VK_CONTROL, 'V'}, true),
+        edit("Move", IDM_EDIT_MOVE, {}, false),
+        {"Goto", IDM_GOTO, {'G'},
+         {{IDOK, "Locate"}, {IDC_LOCATE_AND_PLAY, "Locate and Play"}, {IDC_DIALOG_PROMPT, "Select marker to locate to:"}},
+         {IDC_MEMORY_LIST}},
+        {"Goto Timecode", IDM_GOTO_TIMECODE, {VK_SHIFT, 'G'},
+         {{IDOK, "Locate"}, {IDC_GOTO_TIME, "00:00:00:00"}, {IDC_DIALOG_PROMPT, "Enter position to locate to:"}},
+         {}},
+        {"AutoLocator Memory", IDM_AUTOLOCATOR, {'M'},
+         {{IDOK, "Store"}, {IDC_MEMORY_NEW, "&New"}, {IDC_MEMORY_EDIT, "&Edit"}},
+         {IDC_MEMORY_LIST, IDC_MEMORY_NAME, IDC_MEMORY_TIME}},
+        {"Host Drive Locations", IDM_HOST_DRIVES, {VK_CONTROL, 'H'}, {{IDOK, "OK"}},
+         {IDC_HOST_ROOT_FIRST, IDC_HOST_ROOT_FIRST + 7}},
+    };
+    for (const AOpening& o : openings) {
+        SCOPED_TRACE(o.title);
+        PostMessageA(run.window, WM_COMMAND, MAKEWPARAM(o.command, 0), 0);
+        HWND dialog = run.Dialog(o.title);
+        ASSERT_NE(dialog, nullptr) << "not opened by its command";
+        ExpectTemplate(dialog, o);
+        Click(dialog, IDCANCEL);
+        ASSERT_TRUE(run.Gone(dialog));
+        if (o.keys.empty())
+            continue;
+        PressKeyList(run.window, o.keys);
+        dialog = run.Dialog(o.title);
+        ASSERT_NE(dialog, nullptr) << "not opened by its key";
+        ExpectTemplate(dialog, o);
+        Click(dialog, IDCANCEL);
+        ASSERT_TRUE(run.Gone(dialog));
+    }
+    // The demo's memories in number order, the one without a name too.
+    PostMessageA(run.window, WM_COMMAND, MAKEWPARAM(IDM_GOTO, 0), 0);
+    HWND gotoDialog = run.Dialog("Goto");
+    ASSERT_NE(gotoDialog, nullptr);
+    EXPECT_EQ(ListLines(gotoDialog, IDC_MEMORY_LIST),
+              (std::vector<std::string>{"00\tIntro\t00:00:02:00", "01\tVerse 1\t00:00:08:00", "03\tChorus\t00:00:16:00",
+                                        "07\tBridge\t00:00:24:00", "12\t\t00:00:30:00"}));
+    Click(gotoDialog, IDCANCEL);
+    ASSERT_TRUE(run.Gone(gotoDialog));
+    run.Exit();
+}
+
+// ---------------------------------------------------------------------------
+// Edits run from their dialogs to the end; a refused one shows its box and
+// leaves the project as it was.
+
+TEST(Dialogs, EditsRunToCompletionAndChangeTheRegions)
+{
+    ADialogsRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Start());
+    ASSERT_EQ(run.sim.Control("duration edit 3000"), "ok");
+    // Track 1 selected for editing (F1, its edit-select button).
+    PressKeys(run.window, {VK_F1});
+    ASSERT_TRUE(WaitUntil([&] { return run.Transport("selected") == 1; }));
+    const std::string before = run.Regions(1);
+
+    PressKeys(run.window, {VK_CONTROL, 'X'});
+    HWND cut = run.Dialog("Cut");
+    ASSERT_NE(cut, nullptr);
+    ASSERT_EQ(run.sim.Control("log clear"), "ok");
+    Click(cut, IDOK);
+    // Running: the buttons are off, Cancel does nothing, the bar moves.
+    ASSERT_TRUE(WaitUntil([&] {
+        return !IsWindowEnabled(GetDlgItem(cut, IDOK)) && !IsWindowEnabled(GetDlgItem(cut, IDCANCEL));
+    }));
+    Click(cut, IDCANCEL);
+    EXPECT_TRUE(WaitUntil([&] { return SendDlgItemMessageA(cut, IDC_EDIT_PROGRESS, PBM_GETPOS, 0, 0) > 0; }))
+        << "the progress bar never moved";
+    EXPECT_TRUE(IsWindow(cut)) << "Cancel closed a running edit";
+    ASSERT_TRUE(run.Gone(cut));
+    const std::string start = run.LastRequest("EditStart");
+    EXPECT_NE(start.find("operation=1 in=480000 out=1920000"), std::string::npos) << start;
+    EXPECT_NE(start.find("tracks=0x1 count=1"), std::string::npos) << start;
+    const std::string afterCut = run.Regions(1);
+    EXPECT_NE(afterCut, before);
+
+    // Paste three times at Now, the count typed into the dialog.
+    PressKeys(run.window, {VK_CONTROL, 'V'});
+    HWND paste = run.Dialog("Paste");
+    ASSERT_NE(paste, nullptr);
+    ASSERT_EQ(run.sim.Control("log clear"), "ok");
+    SetDlgItemTextA(paste, IDC_EDIT_COUNT, "3");
+    Click(paste, IDOK);
+    ASSERT_TRUE(run.Gone(paste));
+    EXPECT_NE(run.LastRequest("EditStart").find("operation=4"), std::string::npos);
+    EXPECT_NE(run.LastRequest("EditStart").find("count=3"), std::string::npos) << run.LastRequest("EditStart");
+    EXPECT_TRUE(WaitUntil([&] { return run.Regions(1) != afterCut; }));
+
+    // Refused: the failure box with the operation's title, then the dialog
+    // closes, and the regions stay as they were.
+    ASSERT_EQ(run.sim.Control("refuse edit 1"), "ok");
+    const std::string beforeErase = run.Regions(1);
+    PressKeys(run.window, {VK_SHIFT, VK_DELETE});
+    HWND erase = run.Dialog("Erase");
+    ASSERT_NE(erase, nullptr);
+    Click(erase, IDOK);
+    HWND box = WaitForOwnedBox(erase);
+    ASSERT_NE(box, nullptr) << "no failure box";
+    EXPECT_EQ(WindowTitle(box), "Edit:Erase");
+    EXPECT_EQ(MessageBoxText(box), "Edit operation failed");
+    PressButton(box, IDOK);
+    ASSERT_TRUE(run.Gone(erase));
+    EXPECT_EQ(run.Regions(1), beforeErase);
+    run.Exit();
+}
+
+// ---------------------------------------------------------------------------
+// Goto and Goto Timecode locate the recorder to the chosen or typed
+// position: at 25 fps, at 29.97 drop-frame and in bars.
+
+TEST(Dialogs, GotoAndGotoTimecodeLocateTheRecorder)
+{
+    ADialogsRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Start());
+
+    // Typed calculator-style: 1, 0, 0, 0, 0 gives 00:01:00:00.
+    ASSERT_NO_FATAL_FAILURE(run.GotoTyped("10000", "00:01:00:00"));
+    EXPECT_TRUE(run.PositionIs(60 * kSecond)) << run.Transport("position");
+    // Shown again the next time.
+    PressKeys(run.window, {VK_SHIFT, 'G'});
+    HWND timecode = run.Dialog("Goto Timecode");
+    ASSERT_NE(timecode, nullptr);
+    EXPECT_EQ(WaitForText(timecode, IDC_GOTO_TIME, "00:01:00:00", 5000), "00:01:00:00");
+    Click(timecode, IDCANCEL);
+    ASSERT_TRUE(run.Gone(timecode));
+
+    // A memory, then the keys of the list.
+    PressKeys(run.window, {'G'});
+    HWND gotoDialog = run.Dialog("Goto");
+    ASSERT_NE(gotoDialog, nullptr);
+    SendDlgItemMessageA(gotoDialog, IDC_MEMORY_LIST, LB_SETCURSEL, 2, 0);  // 03 Chorus at 16 s
+    Click(gotoDialog, IDOK);
+    ASSERT_TRUE(run.Gone(gotoDialog));
+    EXPECT_TRUE(run.PositionIs(16 * kSecond)) << run.Transport("position");
+    const struct {
+        WORD key;
+        long long position;
+    } keys[] = {{'I', 10 * kSecond}, {'O', 40 * kSecond}, {VK_HOME, 0}};
+    for (const auto& k : keys) {
+        PressKeys(run.window, {'G'});
+        gotoDialog = run.Dialog("Goto");
+        ASSERT_NE(gotoDialog, nullptr);
+        PostKey(GetDlgItem(gotoDialog, IDC_MEMORY_LIST), k.key);
+        ASSERT_TRUE(run.Gone(gotoDialog)) << k.key;
+        EXPECT_TRUE(run.PositionIs(k.position)) << k.key << " " << run.Transport("position");
+    }
+    // Numeric-pad + twice: two cues on, the dialog stays.
+    PressKeys(run.window, {'G'});
+    gotoDialog = run.Dialog("Goto");
+    ASSERT_NE(gotoDialog, nullptr);
+    PostKey(GetDlgItem(gotoDialog, IDC_MEMORY_LIST), VK_ADD);
+    EXPECT_TRUE(run.PositionIs(2 * kSecond));
+    PostKey(GetDlgItem(gotoDialog, IDC_MEMORY_LIST), VK_ADD);
+    EXPECT_TRUE(run.PositionIs(8 * kSecond));
+    EXPECT_TRUE(IsWindowVisible(gotoDialog));
+    Click(gotoDialog, IDCANCEL);
+    ASSERT_TRUE(run.Gone(gotoDialog));
+
+    // 29.97 drop-frame: frame 2 starts at sample 3203.2, so the first sample
+    // that shows 00:00:00:02 is 3204; the memory list shows the new rate.
+    ASSERT_EQ(run.sim.Control("project framerate 4"), "ok");
+    ASSERT_EQ(WaitForText(run.window, IDC_FORMAT, "24 Bit, 29.97D fps", 10000), "24 Bit, 29.97D fps");
+    PressKeys(run.window, {VK_SHIFT, 'G'});
+    timecode = run.Dialog("Goto Timecode");
+    ASSERT_NE(timecode, nullptr);
+    SetWindowTextA(GetDlgItem(timecode, IDC_GOTO_TIME), "00:00:00:00");
+    TypeCharacters(GetDlgItem(timecode, IDC_GOTO_TIME), "2");
+    ASSERT_EQ(WaitForText(timecode, IDC_GOTO_TIME, "00:00:00:02", 5000), "00:00:00:02");
+    Click(timecode, IDOK);
+    ASSERT_TRUE(run.Gone(timecode));
+    EXPECT_TRUE(run.PositionIs(3204)) << run.Transport("position");
+    PressKeys(run.window, {'G'});
+    gotoDialog = run.Dialog("Goto");
+    ASSERT_NE(gotoDialog, nullptr);
+    EXPECT_EQ(ListLine(gotoDialog, IDC_MEMORY_LIST, 3), "07\tBridge\t00:00:23:29");
+    SendDlgItemMessageA(gotoDialog, IDC_MEMORY_LIST, LB_SETCURSEL, 3, 0);
+    Click(gotoDialog, IDOK);
+    ASSERT_TRUE(run.Gone(gotoDialog));
+    EXPECT_TRUE(run.PositionIs(24 * kSecond));
+
+    // Bars: bar 1 beat 3 of the demo's 4/4 at 120 is one second in.
+    ASSERT_EQ(run.sim.Control("project framerate 2"), "ok");
+    PressKeys(run.window, {VK_CONTROL, 'D'});
+    ASSERT_TRUE(WaitUntil([&] { return (run.Transport("options") & 0x08) != 0; }));
+    // The window has taken up the change (and told its dialogs) once its In
+    // time shows bars; a dialog opened before could be refreshed under the
+    // typing.
+    ASSERT_TRUE(WaitUntil([&] { return ControlText(run.window, IDC_IN_TIME).find('.') != std::string::npos; }))
+        << ControlText(run.window, IDC_IN_TIME);
+    PressKeys(run.window, {VK_SHIFT, 'G'});
+    timecode = run.Dialog("Goto Timecode");
+    ASSERT_NE(timecode, nullptr);
+    // Shown in bars once the window has taken up the change.
+    ASSERT_TRUE(WaitUntil([&] { return ControlText(timecode, IDC_GOTO_TIME).find('.') != std::string::npos; }))
+        << ControlText(timecode, IDC_GOTO_TIME);
+    SetWindowTextA(GetDlgItem(timecode, IDC_GOTO_TIME), "0001.01.01");
+    TypeCharacters(GetDlgItem(timecode, IDC_GOTO_TIME), "3.");
+    ASSERT_EQ(WaitForText(timecode, IDC_GOTO_TIME, "0001.03.01", 5000), "0001.03.01");
+    Click(timecode, IDOK);
+    ASSERT_TRUE(run.Gone(timecode));
+    EXPECT_TRUE(run.PositionIs(kSecond)) << run.Transport("position");
+    run.Exit();
+}
+
+// ---------------------------------------------------------------------------
+// Memories made, renamed, re-timed and deleted in "AutoLocator Memory" reach
+// the recorder on Store, and come back from it into the lists.
+
+TEST(Dialogs, MemoriesEditedInTheAutoLocatorReachTheRecorder)
+{
+    ADialogsRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Start());
+    // Now at 50 s, for the new memory.
+    ASSERT_NO_FATAL_FAILURE(run.GotoTyped("5000", "00:00:50:00"));
+    ASSERT_TRUE(run.PositionIs(50 * kSecond));
+    ASSERT_EQ(run.sim.Control("log clear"), "ok");
+
+    PressKeys(run.window, {'M'});
+    HWND locator = run.Dialog("AutoLocator Memory");
+    ASSERT_NE(locator, nullptr);
+    HWND list = GetDlgItem(locator, IDC_MEMORY_LIST);
+    ASSERT_EQ(WaitForText(locator, IDC_MEMORY_NAME, "Intro", 5000), "Intro");
+    // 03 Chorus: renamed and moved to 20 s.
+    PostKey(list, VK_DOWN);
+    PostKey(list, VK_DOWN);
+    ASSERT_EQ(WaitForText(locator, IDC_MEMORY_NAME, "Chorus", 5000), "Chorus");
+    SetDlgItemTextA(locator, IDC_MEMORY_NAME, "Refrain");
+    TypeCharacters(GetDlgItem(locator, IDC_MEMORY_TIME), "2000");
+    ASSERT_EQ(WaitForText(locator, IDC_MEMORY_TIME, "00:00:20:00", 5000), "00:00:20:00");
+    // 07 Bridge: deleted.
+    PostKey(list, VK_DOWN);
+    ASSERT_EQ(WaitForText(locator, IDC_MEMORY_NAME, "Bridge", 5000), "Bridge");
+    EXPECT_EQ(ListLine(locator, IDC_MEMORY_LIST, 2), "03\tRefrain\t00:00:20:00") << "committed when left";
+    PostKey(list, VK_DELETE);
+    HWND question = WaitForOwnedBox(locator);
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(WindowTitle(question), "Delete Autolocator");
+    EXPECT_EQ(MessageBoxText(question), "Are you sure you want to delete Autolocator ID 07?");
+    PressButton(question, IDOK);
+    ASSERT_TRUE(WaitUntil([&] { return ListCount(locator, IDC_MEMORY_LIST) == 4; }));
+    // New: memory 02 at Now.
+    PostKey(list, 'N');
+    ASSERT_TRUE(WaitUntil([&] { return ListCount(locator, IDC_MEMORY_LIST) == 5; }));
+    EXPECT_EQ(ListLine(locator, IDC_MEMORY_LIST, 2), "02\tMemory 02\t00:00:50:00");
+    EXPECT_TRUE(run.Requests("SetLocatePoint").empty()) << "nothing is sent before Store";
+    Click(locator, IDOK);
+    ASSERT_TRUE(run.Gone(locator));
+
+    const std::vector<std::string> stores = run.Requests("SetLocatePoint");
+    ASSERT_EQ(stores.size(), 3u) << run.sim.Control("log 200");
+    const struct {
+        long long id, position;
+        const char* name;
+    } sent[] = {{258, 50 * kSecond, "name=\"Memory 02\""}, {259, 20 * kSecond, "name=\"Refrain\""}, {263, 0, "name=\"\""}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(AnswerField(stores[i], "id"), sent[i].id) << stores[i];
+        EXPECT_EQ(AnswerField(stores[i], "position"), sent[i].position) << stores[i];
+        EXPECT_NE(stores[i].find(sent[i].name), std::string::npos) << stores[i];
+    }
+
+    // The recorder reports the new list; Goto shows it.
+    PressKeys(run.window, {'G'});
+    HWND gotoDialog = run.Dialog("Goto");
+    ASSERT_NE(gotoDialog, nullptr);
+    const std::vector<std::string> expected = {"00\tIntro\t00:00:02:00", "01\tVerse 1\t00:00:08:00",
+                                               "02\tMemory 02\t00:00:50:00", "03\tRefrain\t00:00:20:00",
+                                               "12\t\t00:00:30:00"};
+    EXPECT_TRUE(WaitUntil([&] {
+        Click(gotoDialog, IDCANCEL);
+        if (!run.Gone(gotoDialog))
+            return false;
+        PressKeys(run.window, {'G'});
+        gotoDialog = run.Dialog("Goto");
+        return gotoDialog != nullptr && ListLines(gotoDialog, IDC_MEMORY_LIST) == expected;
+    }));
+    EXPECT_EQ(ListLines(gotoDialog, IDC_MEMORY_LIST), expected);
+    Click(gotoDialog, IDCANCEL);
+    ASSERT_TRUE(run.Gone(gotoDialog));
+    run.Exit();
+}
+
+// ---------------------------------------------------------------------------
+// A host-drive root changed in the dialog serves the recorder's next
+// request; a root that names a device is refused and nothing is saved.
+
+namespace {
+
+const char* const kSettingsKey = "Software\\Brel\\Tovex Quill24";
+
+std::string StoredRoot(int drive)
+{
+    char value[600] = {};
+    DWORD size = sizeof value;
+    const std::string name = "HostDrive " + std::to_string(drive);
+    if (RegGetValueA(HKEY_CURRENT_USER, kSettingsKey, name.c_str(), RRF_RT_REG_SZ, nullptr, value, &size) !=
+        ERROR_SUCCESS)
+        return {};
+    return value;
+}
+
+// The roots this test changes go back to what they were.
+struct ARestoredRoots {
+    std::vector<std::pair<int, std::string>> saved;
+    explicit ARestoredRoots(std::initializer_list<int> drives)
+    {
+        for (int d : drives)
+            saved.push_back({d, StoredRoot(d)});
+    }
+    ~ARestoredRoots()
+    {
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
+            return;
+        for (const auto& [d, value] : saved) {
+            const std::string name = "HostDrive " + std::to_string(d);
+            if (value.empty())
+                RegDeleteValueA(key, name.c_str());
+            else
+                RegSetValueExA(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                               static_cast<DWORD>(value.size() + 1));
+        }
+        RegCloseKey(key);
+    }
+};
+
+std::string FreshFolder(const char* name)
+{
+    char temp[MAX_PATH] = {};
+    GetTempPathA(sizeof temp, temp);
+    std::string folder = std::string(temp) + name + std::to_string(GetCurrentProcessId());
+    CreateDirectoryA(folder.c_str(), nullptr);
+    for (const char* file : {"\\TAKE1.WAV", "\\TAKE2.WAV"}) {
+        HANDLE h = CreateFileA((folder + file).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        if (h != INVALID_HANDLE_VALUE)
+            CloseHandle(h);
+    }
+    return folder;
+}
+
+std::string WaitForHostVerdict(ASimProcess& sim)
+{
+    std::string verdict;
+    WaitUntil([&] {
+        verdict = sim.Control("host status");
+        return verdict.rfind("ok running", 0) != 0;
+    });
+    return verdict;
+}
+
+}  // namespace
+
+TEST(Dialogs, AHostRootChangedInTheDialogServesTheNextRequest)
+{
+    ARestoredRoots restore({1, 2});
+    const std::string folder = FreshFolder("q24-host-");
+    std::string stored = folder + "/";
+    for (char& c : stored)
+        if (c == '\\')
+            c = '/';
+    ADialogsRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Start());
+
+    PressKeys(run.window, {VK_CONTROL, 'H'});
+    HWND dialog = run.Dialog("Host Drive Locations");
+    ASSERT_NE(dialog, nullptr);
+    const std::string oldRoot2 = ControlText(dialog, IDC_HOST_ROOT_FIRST + 2);
+    // The focus on HOST #1's field, the folder typed there, then Tab: stored
+    // at once, and kept although the dialog is then cancelled.
+    PressKeys(dialog, {VK_TAB});
+    SetDlgItemTextA(dialog, IDC_HOST_ROOT_FIRST + 1, folder.c_str());
+    PressKeys(dialog, {VK_TAB});
+    ASSERT_TRUE(WaitUntil([&] { return StoredRoot(1) == stored; })) << StoredRoot(1);
+    Click(dialog, IDCANCEL);
+    ASSERT_TRUE(run.Gone(dialog));
+
+    ASSERT_EQ(run.sim.Control("host run list 1:/"), "ok");
+    const std::string verdict = WaitForHostVerdict(run.sim);
+    EXPECT_EQ(verdict.rfind("ok pass list", 0), 0u) << verdict;
+    EXPECT_GE(std::atoi(verdict.c_str() + std::string("ok pass list ").size()), 2) << verdict;
+
+    // A device name: refused with the reason, nothing saved, the dialog
+    // stays open until it is mended or cancelled.
+    PressKeys(run.window, {VK_CONTROL, 'H'});
+    dialog = run.Dialog("Host Drive Locations");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(ControlText(dialog, IDC_HOST_ROOT_FIRST + 1), stored) << "shown as stored";
+    SetDlgItemTextA(dialog, IDC_HOST_ROOT_FIRST + 2, (folder + "\\NUL").c_str());
+    Click(dialog, IDOK);
+    HWND box = WaitForOwnedBox(dialog);
+    ASSERT_NE(box, nullptr) << "no refusal";
+    EXPECT_EQ(WindowTitle(box), "Host Drive Locations");
+    const std::string text = MessageBoxText(box);
+    EXPECT_NE(text.find("\"NUL\" is the name of a device"), std::string::npos) << text;
+    EXPECT_NE(text.find("Nothing was saved."), std::string::npos) << text;
+    PressButton(box, IDOK);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    EXPECT_EQ(StoredRoot(2), restore.saved[1].second);
+    Click(dialog, IDCANCEL);
+    ASSERT_TRUE(run.Gone(dialog));
+    // Drive 2 still serves from where it did.
+    PressKeys(run.window, {VK_CONTROL, 'H'});
+    dialog = run.Dialog("Host Drive Locations");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(ControlText(dialog, IDC_HOST_ROOT_FIRST + 2), oldRoot2);
+    Click(dialog, IDCANCEL);
+    ASSERT_TRUE(run.Gone(dialog));
+    run.Exit();
+}

@@ -75,9 +75,11 @@ void AEngine::ReadRegionChanges()
 
 void AEngine::ReadLocatePoints()
 {
-    // Held throughout, so that a copy never sees the list half rebuilt.
-    ALockGuard guard(lock_);
-    locatePoints_.clear();
+    // The list is read without the engine's lock, which the window's
+    // threads take for their change bits and copies (a slow reply must not
+    // hold them up), and then put in place at once, so that a copy never
+    // sees it half rebuilt.
+    std::vector<ALocatePoint> points;
     for (uint32_t id = kLocateInId; id < kLocateIdLimit;) {
         ALocatePointRecord record;
         const uint32_t found = GetLocatePoint(id, record, &link_);
@@ -85,11 +87,13 @@ void AEngine::ReadLocatePoints()
         // an answer below it would ask the same ids forever.
         if (found == kNoLocatePoint || found == kNoLocatePointFill || found < id)
             break;
-        locatePoints_.emplace_back(found, record.position, record.name, this);
+        points.emplace_back(found, record.position, record.name, this);
         if (found >= kLocateIdLimit - 1)
             break;
         id = found + 1;
     }
+    ALockGuard guard(lock_);
+    locatePoints_.swap(points);
     changes_.NotifyChange(ChangeLocatePoints, true);
 }
 

@@ -195,6 +195,15 @@ void ATrackListDraw::ClearDrawingState()
 
 void ATrackListDraw::RefreshShades()
 {
+    // The shades are set on the build thread: setting one takes its track's
+    // lock, which the engine may hold across a slow exchange, and the window
+    // thread that asks must not wait for that.
+    shadesPending_.fetch_add(1);
+    ForceRebuild();
+}
+
+void ATrackListDraw::ApplyShades()
+{
     ARecorderState& state = engine_.State();
     ATrackTable& tracks = engine_.Tracks();
     for (uint32_t t = 0; t < tracks.Count(); ++t)
@@ -252,6 +261,8 @@ void ATrackListDraw::Build()
     // What the strip shows is read first, outside the drawing lock: the
     // engine may hold a track's or its own lock across a slow exchange, and
     // the window thread must never wait behind that for the lanes.
+    if (Take(shadesPending_))
+        ApplyShades();
     ARecorderState& state = engine_.State();
     const bool stopped = state.TransportState() == 'X';
     const double speed = state.Speed();

@@ -109,6 +109,8 @@ private:
     HFONT NamesFont();
     HFONT MarkFont();
     static bool Take(std::atomic<int32_t>& flag) { return flag.exchange(0) != 0; }
+    // The regions' shades from the active tracks (build thread).
+    void ApplyShades();
 
     AEngine& engine_;
     ATimeLine* timeline_ = nullptr;
@@ -137,6 +139,7 @@ private:
     std::atomic<int32_t> stripRendered_{0};
     std::atomic<int32_t> rescalePending_{0};
     std::atomic<int32_t> namesChanged_{0};
+    std::atomic<int32_t> shadesPending_{0};
 
     ABitmap lanePicture_;
     ABitmap stagingPicture_;

@@ -309,10 +309,8 @@ TEST(FullScreen, ARecorderThatStaysAwayIsReportedAndTakenBackWhenItReturns)
 }
 
 // Yes to the exit question ends the program within a few seconds even while
-// the recorder holds a reply back far longer than the link would wait. Not
-// yet covered: the window's own thread can still wait behind the thread that
-// waits for the reply (up to the link's 60 s time-out) before it shows the
-// question or takes the answer; the question's wait allows for that.
+// the recorder holds a reply back far longer than the link would wait; the
+// window answers at once all the while.
 TEST(FullScreen, ExitIsNotHeldByAnOverdueReply)
 {
     ARun run;
@@ -323,7 +321,7 @@ TEST(FullScreen, ExitIsNotHeldByAnOverdueReply)
     ASSERT_EQ(run.sim.Control("fault delay 1 120000"), "ok");
     Sleep(300);  // a poll is waiting for the held reply by now
     PostMessageA(run.window, WM_CLOSE, 0, 0);
-    HWND question = run.program.WaitForWindow("#32770", "Tovex", 70000);
+    HWND question = WaitForBox(run.program, "Tovex");
     ASSERT_NE(question, nullptr) << "the window did not answer";
     const DWORD yes = GetTickCount();
     PressButton(question, IDYES);
@@ -331,6 +329,28 @@ TEST(FullScreen, ExitIsNotHeldByAnOverdueReply)
     ASSERT_TRUE(run.program.WaitForExit(kExitTimeoutMs, code)) << "the exit waited for the reply";
     const DWORD took = GetTickCount() - yes;
     std::printf("from Yes to the end of the process: %lu ms\n", static_cast<unsigned long>(took));
+    EXPECT_EQ(code, 0);
+}
+
+// The same with the reply held back while the question is already up: Yes
+// still ends the program within the bound.
+TEST(FullScreen, ExitFromAnOpenQuestionIsNotHeldByAnOverdueReply)
+{
+    ARun run;
+    run.Start();
+    if (HasFatalFailure())
+        return;
+    run.ExpectDemoProject();
+    PostMessageA(run.window, WM_CLOSE, 0, 0);
+    HWND question = WaitForBox(run.program, "Tovex");
+    ASSERT_NE(question, nullptr);
+    ASSERT_EQ(run.sim.Control("fault delay 1 120000"), "ok");
+    Sleep(300);  // a poll is waiting for the held reply by now
+    const DWORD yes = GetTickCount();
+    PressButton(question, IDYES);
+    int code = 1;
+    ASSERT_TRUE(run.program.WaitForExit(kExitTimeoutMs, code)) << "the exit waited for the reply";
+    std::printf("from Yes to the end of the process: %lu ms\n", static_cast<unsigned long>(GetTickCount() - yes));
     EXPECT_EQ(code, 0);
 }
 

@@ -303,12 +303,15 @@ std::string RunCell(const ACell& cell)
                 break;
             }
         }
-        // The end of the run is not held by whatever the recorder does.
+        // The end of the run is not held by whatever the recorder does: it
+        // never waits for the link's 60 s time-out. The bound is wide enough
+        // for nineteen cells sharing a loaded machine; the exit's own figure
+        // (about a second) is what the end-to-end exit test prints.
         const DWORD endStart = GetTickCount();
         engine.BeginShutdown();
         watch.Stop();
         engine.Stop();
-        if (GetTickCount() - endStart > 5000)
+        if (GetTickCount() - endStart > 20000)
             fail("the end took " + std::to_string(GetTickCount() - endStart) + " ms");
     }
     RemoveFolder(scratch);

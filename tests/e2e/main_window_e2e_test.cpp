@@ -308,6 +308,18 @@ TEST(FullScreen, ARecorderThatStaysAwayIsReportedAndTakenBackWhenItReturns)
     EXPECT_FALSE(ReadInstanceValue(stored));
 }
 
+// Yes ends the program in time (not after the link's time-out) with 0; the
+// time from Yes to the end is printed.
+static void AnswerYesAndExpectAPromptEnd(AProgramProcess& program, HWND question)
+{
+    const DWORD yes = GetTickCount();
+    PressButton(question, IDYES);
+    int code = 1;
+    ASSERT_TRUE(program.WaitForExit(kExitTimeoutMs, code)) << "the exit waited for the reply";
+    std::printf("from Yes to the end of the process: %lu ms\n", static_cast<unsigned long>(GetTickCount() - yes));
+    EXPECT_EQ(code, 0);
+}
+
 // Yes to the exit question ends the program within a few seconds even while
 // the recorder holds a reply back far longer than the link would wait; the
 // window answers at once all the while.
@@ -323,13 +335,7 @@ TEST(FullScreen, ExitIsNotHeldByAnOverdueReply)
     PostMessageA(run.window, WM_CLOSE, 0, 0);
     HWND question = WaitForBox(run.program, "Tovex");
     ASSERT_NE(question, nullptr) << "the window did not answer";
-    const DWORD yes = GetTickCount();
-    PressButton(question, IDYES);
-    int code = 1;
-    ASSERT_TRUE(run.program.WaitForExit(kExitTimeoutMs, code)) << "the exit waited for the reply";
-    const DWORD took = GetTickCount() - yes;
-    std::printf("from Yes to the end of the process: %lu ms\n", static_cast<unsigned long>(took));
-    EXPECT_EQ(code, 0);
+    AnswerYesAndExpectAPromptEnd(run.program, question);
 }
 
 // The same with the reply held back while the question is already up: Yes
@@ -346,12 +352,7 @@ TEST(FullScreen, ExitFromAnOpenQuestionIsNotHeldByAnOverdueReply)
     ASSERT_NE(question, nullptr);
     ASSERT_EQ(run.sim.Control("fault delay 1 120000"), "ok");
     Sleep(300);  // a poll is waiting for the held reply by now
-    const DWORD yes = GetTickCount();
-    PressButton(question, IDYES);
-    int code = 1;
-    ASSERT_TRUE(run.program.WaitForExit(kExitTimeoutMs, code)) << "the exit waited for the reply";
-    std::printf("from Yes to the end of the process: %lu ms\n", static_cast<unsigned long>(GetTickCount() - yes));
-    EXPECT_EQ(code, 0);
+    AnswerYesAndExpectAPromptEnd(run.program, question);
 }
 
 // The recorder going away while the exit question is up is reported after

@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -40,6 +43,54 @@ bool FontWriteTime(FILETIME& written)
         return false;
     written = data.ftLastWriteTime;
     return true;
+}
+
+// Polls the condition until it holds; false when it did not within the bound.
+bool Eventually(const std::function<bool()>& condition, DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    while (!condition()) {
+        if (GetTickCount() - start > timeoutMs)
+            return false;
+        Sleep(20);
+    }
+    return true;
+}
+
+// Whether a control shows the colour anywhere on the screen.
+bool ShowsColour(HWND window, int id, COLORREF colour)
+{
+    RECT r = {};
+    GetWindowRect(GetDlgItem(window, id), &r);
+    const int width = r.right - r.left;
+    const int height = r.bottom - r.top;
+    if (width <= 0 || height <= 0)
+        return false;
+    const AWindowDC screen(nullptr);
+    AMemoryDC memory(CreateCompatibleDC(screen.Get()));
+    ABitmap copy(CreateCompatibleBitmap(screen.Get(), width, height));
+    {
+        ASelectedObject into(memory.Get(), copy.Get());
+        BitBlt(memory.Get(), 0, 0, width, height, screen.Get(), r.left, r.top, SRCCOPY);
+    }
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    if (GetDIBits(memory.Get(), copy.Get(), 0, height, pixels.data(), &info, DIB_RGB_COLORS) != height)
+        return false;
+    const uint32_t wanted = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+    return std::any_of(pixels.begin(), pixels.end(), [wanted](uint32_t p) { return (p & 0xFFFFFF) == wanted; });
+}
+
+// The simulator has taken the fault it was given: the reply it holds back
+// is owed to a request already logged.
+bool FaultTaken(ASimProcess& sim, const char* note)
+{
+    return Eventually([&] { return sim.Control("log 20").find(note) != std::string::npos; }, kWindowTimeoutMs);
 }
 
 // Finds the message box of the program titled `title` and returns its text.
@@ -184,8 +235,9 @@ TEST(FullScreen, OpensOnTheDemoProjectKeepsOneInstanceAndExitsOnYes)
     EXPECT_EQ(ScreenRect(run.window, 0).left, 0);
     EXPECT_EQ(ScreenRect(marker, 0).left, markerAt.left);
 
-    Sleep(2500);  // the start-up box closes itself after 2 s
-    EXPECT_EQ(run.program.FindTopWindow("#32770", nullptr), run.window) << "start-up box still open";
+    // The start-up box closes itself after 2 s.
+    EXPECT_TRUE(Eventually([&] { return run.program.FindTopWindow("#32770", nullptr) == run.window; }, 10000))
+        << "start-up box still open";
     // The painted parts: the project box grey, the button column and the
     // strip light grey, the In time green on black, the clock black between
     // its digits.
@@ -225,7 +277,11 @@ TEST(FullScreen, OpensOnTheDemoProjectKeepsOneInstanceAndExitsOnYes)
 
     // No keeps the program running.
     run.AnswerExit(WM_COMMAND, IDM_EXIT, IDNO);
-    Sleep(1000);
+    EXPECT_TRUE(Eventually([&] { return run.program.FindTopWindow("#32770", "Tovex") == nullptr; }, kWindowTimeoutMs))
+        << "the question stayed";
+    DWORD_PTR answered = 0;
+    EXPECT_NE(SendMessageTimeoutA(run.window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answered), 0)
+        << "the window stopped answering after No";
     EXPECT_TRUE(run.program.Running());
     EXPECT_TRUE(IsWindowVisible(run.window));
 
@@ -331,7 +387,7 @@ TEST(FullScreen, ExitIsNotHeldByAnOverdueReply)
         return;
     run.ExpectDemoProject();
     ASSERT_EQ(run.sim.Control("fault delay 1 120000"), "ok");
-    Sleep(300);  // a poll is waiting for the held reply by now
+    ASSERT_TRUE(FaultTaken(run.sim, "fault=delay")) << "no request came to hold the reply of";
     PostMessageA(run.window, WM_CLOSE, 0, 0);
     HWND question = WaitForBox(run.program, "Tovex");
     ASSERT_NE(question, nullptr) << "the window did not answer";
@@ -351,7 +407,7 @@ TEST(FullScreen, ExitFromAnOpenQuestionIsNotHeldByAnOverdueReply)
     HWND question = WaitForBox(run.program, "Tovex");
     ASSERT_NE(question, nullptr);
     ASSERT_EQ(run.sim.Control("fault delay 1 120000"), "ok");
-    Sleep(300);  // a poll is waiting for the held reply by now
+    ASSERT_TRUE(FaultTaken(run.sim, "fault=delay")) << "no request came to hold the reply of";
     AnswerYesAndExpectAPromptEnd(run.program, question);
 }
 
@@ -369,7 +425,10 @@ TEST(FullScreen, AFailureDuringTheExitQuestionIsReportedAfterIt)
     ASSERT_NE(question, nullptr);
     ASSERT_EQ(run.sim.Control("fault close"), "ok");
     ASSERT_TRUE(run.sim.Quit());
-    Sleep(1500);  // the watch has given the recorder up by now
+    // The window shows the recorder gone ("Offline" in red) under the question.
+    ASSERT_TRUE(Eventually([&] { return ShowsColour(run.window, IDC_TRANSPORT_NAME, RGB(255, 20, 20)); },
+                           kWindowTimeoutMs))
+        << "the watch did not give the recorder up";
     EXPECT_EQ(run.program.FindTopWindow("#32770", "Error"), nullptr) << "a second box over the question";
     PressButton(question, IDNO);
     HWND box = WaitForBox(run.program, "Error");

@@ -160,7 +160,7 @@ bool AEditDialogController::OnCommand(HWND, UINT id, UINT notification)
     }
     if (id == IDCANCEL) {
         if (!busy_)
-            Finish(0);
+            CloseCancelled();
         return true;
     }
     return false;
@@ -181,7 +181,7 @@ void AEditDialogController::Action(int buttonId)
     busy_ = false;
     if (status != kLongOperationDone)
         ShowFailure();
-    Finish(1);
+    CloseDone();
 }
 
 void AEditDialogController::PollProgress()
@@ -195,7 +195,7 @@ void AEditDialogController::PollProgress()
     busy_ = false;
     if (step == AEditStep::kFailed)
         ShowFailure();
-    Finish(1);
+    CloseDone();
 }
 
 void AEditDialogController::ShowFailure()
@@ -203,11 +203,25 @@ void AEditDialogController::ShowFailure()
     MessageBoxA(Window(), kEditFailedText, operation_.FailureTitle(), MB_OK | MB_ICONERROR);
 }
 
-void AEditDialogController::Finish(INT_PTR result)
+void AEditDialogController::CloseDone()
+{
+    CloseWith(1);
+}
+
+void AEditDialogController::CloseCancelled()
+{
+    CloseWith(0);
+}
+
+void AEditDialogController::CloseWith(INT_PTR result)
 {
     KillTimer(Window(), kNowTimer);
     KillTimer(Window(), kProgressTimer);
     view_.openEditDialog = nullptr;
+    // The lanes under the dialog may show the project as it was before the
+    // edit until the new regions arrive.
+    if (ATrackListControl* lanes = view_.TrackList())
+        lanes->RequestRedraw();
     Close(result);
 }
 

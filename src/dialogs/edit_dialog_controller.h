@@ -31,7 +31,9 @@ private:
     void Action(int buttonId);
     void PollProgress();
     void ShowFailure();
-    void Finish(INT_PTR result);
+    void CloseDone();       // ends with 1: the edit ran, well or not
+    void CloseCancelled();  // ends with 0
+    void CloseWith(INT_PTR result);
     void EnableButtons(bool on);
     bool IsActionButton(int id) const;
 

@@ -55,7 +55,8 @@ std::string RunHostControl(ARecorder& recorder, const std::vector<std::string>& 
         const AState s = recorder.State();
         return "ok waiting=" + std::to_string(s.host.waiting.size()) + " handed=" + std::to_string(s.host.handed.size()) +
                " completions=" + std::to_string(s.host.completions) + " cancelled=" +
-               std::to_string(s.host.cancelled) + " stray=" + std::to_string(s.host.strayCompletions);
+               std::to_string(s.host.cancelled) + " stray=" + std::to_string(s.host.strayCompletions) +
+               " lost=" + std::to_string(s.host.lost);
     }
     return "error host takes run, status, fault or counts";
 }

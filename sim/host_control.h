@@ -9,7 +9,8 @@
 //   host fault return N       its bytes moved (returns likewise)
 //   host fault clear          ok
 //   host counts               ok waiting=.. handed=.. completions=..
-//                             cancelled=.. stray=..
+//                             cancelled=.. stray=.. lost=.. (handed
+//                             over when a connection ended)
 
 #include "sim_recorder.h"
 

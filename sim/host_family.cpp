@@ -41,6 +41,17 @@ void PutNextHostRequest(AState& s, AWriter& out)
     s.host.handed.push_back(std::move(call));
 }
 
+void DropHandedHostCalls(AState& s)
+{
+    std::deque<AHostCall> lost;
+    lost.swap(s.host.handed);
+    for (const AHostCall& call : lost) {
+        ++s.host.lost;
+        if (std::shared_ptr<AHostScript> script = s.host.script)
+            script->Lost(s, call);
+    }
+}
+
 const AHostCall* FindDoneCall(const AState& s, uint32_t id)
 {
     const auto it = s.host.done.find(id);

@@ -17,6 +17,10 @@ uint32_t QueueHostCall(AState& state, AHostCall call);
 // waiting request, which is then with the PC, or zeros.
 void PutNextHostRequest(AState& state, AWriter& out);
 
+// The calls with the PC are lost with its connection: each is counted and
+// reported to the script, and none stays in the way of the next session's.
+void DropHandedHostCalls(AState& state);
+
 // A completed call still kept, or nullptr.
 const AHostCall* FindDoneCall(const AState& state, uint32_t id);
 

@@ -271,6 +271,14 @@ public:
         Ask(s);
     }
 
+    void Lost(AState&, const AHostCall& call) override
+    {
+        if (call.id != asked_ || done_)
+            return;
+        verdict_ = "fail " + name_ + ": " + steps_[index_].label + ": the connection ended before it was completed";
+        done_ = true;
+    }
+
     std::string Verdict(const AState&) const override
     {
         return done_ ? verdict_ : "running " + name_ + " step " + std::to_string(index_ + 1) + "/" +
@@ -320,6 +328,12 @@ public:
         } else if (c.status != kBadHandle && failure_.empty()) {
             failure_ = "a stale handle answered " + Describe(c);
         }
+    }
+
+    void Lost(AState&, const AHostCall& c) override
+    {
+        if (c.id >= first_ && c.id < first_ + count_ && failure_.empty())
+            failure_ = "request " + std::to_string(c.id - first_) + " was lost with the connection";
     }
 
     std::string Verdict(const AState& s) const override

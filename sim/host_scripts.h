@@ -39,6 +39,9 @@ public:
     virtual void Begin(AState& state) = 0;
     // A request of the recorder's was completed by the PC.
     virtual void Completed(AState& state, const AHostCall& call) = 0;
+    // A request of the recorder's was with the PC when its connection
+    // ended; it will never be completed.
+    virtual void Lost(AState& state, const AHostCall& call) = 0;
     // "running ...", "pass ..." or "fail ...".
     virtual std::string Verdict(const AState& state) const = 0;
 };

@@ -71,6 +71,7 @@ struct AHostSide {
     uint64_t completions = 0;
     uint64_t cancelled = 0;         // completions with continue false
     uint64_t strayCompletions = 0;  // for ids the recorder did not hand out
+    uint64_t lost = 0;              // handed over, then the connection ended
     // Fault knobs: the fetch (or return) of a call fails once this many of
     // its bytes have moved; -1 never.
     int64_t failFetchAfter = -1;

@@ -83,7 +83,7 @@ void APipeServer::ServeData(APair pair)
     for (;;) {
         if (!pair.reply->Connect() || !pair.request->Connect())
             return;
-        recorder_.Note("connected");
+        recorder_.BeginConnection();
         // A program that reconnects right after closing finds the next
         // pair listening while this one is taken down.
         APair next = CreatePair(false);

@@ -25,7 +25,7 @@ bool ASimLink::OpenDevice()
     broken_ = false;
     assembler_.Reset();
     DropPending();
-    recorder_.Note("connected");
+    recorder_.BeginConnection();
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "sim_recorder.h"
 
+#include "host_family.h"
+
 #include <cstdio>
 
 namespace sim {
@@ -143,6 +145,13 @@ void ARecorder::Note(const std::string& event)
     entry.timeMs = Elapsed();
     entry.name = event;
     log_.Add(std::move(entry));
+}
+
+void ARecorder::BeginConnection()
+{
+    Note("connected");
+    std::lock_guard<std::mutex> hold(mutex_);
+    DropHandedHostCalls(state_);
 }
 
 bool ARequestAssembler::Add(const uint8_t* data, size_t size)

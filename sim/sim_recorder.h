@@ -61,6 +61,11 @@ public:
     void ClearLog();
     // Logs a connection event of a front end ("connected", "closed").
     void Note(const std::string& event);
+    // A front end has connected: logged as "connected". Requests handed to
+    // an earlier connection can no longer be completed by anyone; they are
+    // dropped as lost (the script waiting on one is told), since the names
+    // and data the PC asks for belong to the oldest request handed over.
+    void BeginConnection();
 
 private:
     uint64_t Elapsed() const;

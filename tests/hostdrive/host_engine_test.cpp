@@ -85,6 +85,31 @@ TEST_F(HostEngineTest, RequestsLeftAtStopAreAllCompleted)
     EXPECT_EQ(s.host.strayCompletions, 0u);
 }
 
+// A link lost in the middle of a script leaves a request the recorder
+// handed over uncompleted. The next session must not serve its requests
+// with that dead request's names: a script started after the reconnect
+// passes, and the one cut short says so.
+TEST_F(HostEngineTest, AScriptAfterAReconnectIsServedWithItsOwnNames)
+{
+    ASSERT_TRUE(engine.Start());
+    ASSERT_EQ(Control(recorder, "host run write 0:/CUT 2000000 1000"), "ok");
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (recorder.State().host.completions < 20 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    Arm(sim::AFaultKind::ClosePipes);
+    while (engine.IsConnected() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_FALSE(engine.IsConnected());
+    ASSERT_TRUE(engine.Restart());
+    const std::string cut = VerdictOf(recorder, 10s);
+    EXPECT_EQ(cut.compare(0, 22, "ok fail write: write: "), 0) << cut;
+
+    ASSERT_EQ(Control(recorder, "host run write 0:/AFTER 100000 30000"), "ok");
+    const std::string verdict = VerdictOf(recorder);
+    EXPECT_EQ(verdict.compare(0, 48, "ok pass write 100000 bytes written and read back"), 0) << verdict;
+    engine.Stop();
+}
+
 struct ScriptCase {
     const char* label;
     std::string line;

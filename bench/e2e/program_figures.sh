@@ -5,24 +5,18 @@
 # resident size from Linux (Wine does not report another process's times).
 #   bench/e2e/program_figures.sh BUILD_DIR   (the Windows build tree)
 set -u
-root=$(cd "$(dirname "$0")/../.." && pwd)
+. "$(dirname "$0")/program_linux_view.sh"
 build=$(cd "$1" && pwd)
-cmake --build "$build" --target program_figures >/dev/null || exit 1
 out=$(mktemp)
-"$root/tests/e2e/run-e2e.sh" "$build" 1024x768 "$build/tests/e2e/program_figures.exe" >"$out" 2>&1 &
-runner=$!
-for _ in $(seq 1 300); do
-    grep -q "measuring idle" "$out" && break
-    sleep 0.1
-done
-pid=$(pgrep -o -f '^[A-Z]:.*[\\/]quill24\.exe')
-ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+start_figures "$build" "$build" program_figures "$out" || exit 1
+wait_for_line "$out" "measuring idle" 30
+pid=$(program_in_prefix "$build/wineprefix")
 if [ -n "$pid" ]; then
     hz=$(getconf CLK_TCK)
-    t0=$(ticks); s0=$(date +%s.%N)
+    t0=$(cpu_ticks "$pid"); s0=$(date +%s.%N)
     sleep 10
-    t1=$(ticks); s1=$(date +%s.%N)
-    hwm=$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status")
+    t1=$(cpu_ticks "$pid"); s1=$(date +%s.%N)
+    hwm=$(status_kb "$pid" VmHWM)
 fi
 wait "$runner"
 grep -v "^measuring" "$out" | grep -v "CPU while"

@@ -5,38 +5,23 @@
 # Linux, its working set and GDI objects from strip_play_figures.exe.
 #   bench/e2e/strip_play_figures.sh BUILD_DIR [SECONDS]   (default 600)
 set -u
-root=$(cd "$(dirname "$0")/../.." && pwd)
+. "$(dirname "$0")/program_linux_view.sh"
 build=$(cd "$1" && pwd)
 export STRIP_PLAY_SECONDS=${2:-600}
-cmake --build "$build" --target strip_play_figures >/dev/null || exit 1
 out=$(mktemp)
-"$root/tests/e2e/run-e2e.sh" "$build" 1024x768 "$build/tests/e2e/strip_play_figures.exe" >"$out" 2>&1 &
-runner=$!
-for _ in $(seq 1 600); do
-    grep -q "measuring play" "$out" && break
-    sleep 0.1
-done
-# The program of this run: the one in this build's Wine prefix (other
-# builds on the machine may run theirs).
-pid=
-for p in $(pgrep -f '^[A-Z]:.*[\\/]quill24\.exe'); do
-    if tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$build/wineprefix"; then
-        pid=$p
-        break
-    fi
-done
-ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
-rss() { awk '/^VmRSS/ {print $2}' "/proc/$pid/status"; }
+start_figures "$build" "$build" strip_play_figures "$out" || exit 1
+wait_for_line "$out" "measuring play" 60
+pid=$(program_in_prefix "$build/wineprefix")
 if [ -n "$pid" ]; then
     hz=$(getconf CLK_TCK)
     sleep 10
-    t0=$(ticks); s0=$(date +%s.%N)
+    t0=$(cpu_ticks "$pid"); s0=$(date +%s.%N)
     sleep 30
-    t1=$(ticks); s1=$(date +%s.%N)
+    t1=$(cpu_ticks "$pid"); s1=$(date +%s.%N)
     sleep 20
-    rss1=$(rss)
+    rss1=$(status_kb "$pid" VmRSS)
     sleep $((STRIP_PLAY_SECONDS - 62))
-    rss2=$(rss)
+    rss2=$(status_kb "$pid" VmRSS)
 fi
 wait "$runner"
 grep -v "^measuring" "$out"

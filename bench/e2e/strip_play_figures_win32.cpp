@@ -8,11 +8,9 @@
 // The script reads the program's CPU from Linux while this program waits
 // (Wine does not report another process's CPU times).
 
-#include "e2e/program_process_win32.h"
-#include "link/sim_process_win32.h"
-#include "resource_ids.h"
-
-#include <psapi.h>
+#include "demo_session_win32.h"
+#include "program_sample_win32.h"
+#include "win32_owners.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,17 +18,17 @@
 
 namespace {
 
+std::string Figure(long value, const char* unit = "")
+{
+    return value < 0 ? "not reported" : std::to_string(value) + unit;
+}
+
 void Report(HANDLE process, int seconds)
 {
-    PROCESS_MEMORY_COUNTERS memory = {};
-    memory.cb = sizeof memory;
-    const bool haveMemory = process != nullptr && GetProcessMemoryInfo(process, &memory, sizeof memory);
-    const DWORD gdi = process != nullptr ? GetGuiResources(process, GR_GDIOBJECTS) : 0;
-    const DWORD user = process != nullptr ? GetGuiResources(process, GR_USEROBJECTS) : 0;
+    const AProgramSample s = SampleProgram(process);
     std::printf("after %d s of play: working set %s, GDI objects %s, USER objects %s\n", seconds,
-                haveMemory ? (std::to_string(memory.WorkingSetSize / 1024) + " KB").c_str() : "not reported",
-                gdi != 0 ? std::to_string(gdi).c_str() : "not reported",
-                user != 0 ? std::to_string(user).c_str() : "not reported");
+                Figure(s.workingSetMb > 0 ? long(s.workingSetMb * 1024) : -1, " KB").c_str(),
+                Figure(s.gdiObjects).c_str(), Figure(s.userObjects).c_str());
     std::fflush(stdout);
 }
 
@@ -41,27 +39,15 @@ int main()
     const char* told = std::getenv("STRIP_PLAY_SECONDS");
     const int total = told != nullptr && std::atoi(told) > 60 ? std::atoi(told) : 600;
     ASimProcess sim;
-    std::string error;
-    if (!sim.Start(error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
-    }
     AProgramProcess program;
-    if (!program.Start(sim.Path(), error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    if (StartOnTheDemo(sim, program) == nullptr)
         return 1;
-    }
-    HWND window = program.WaitForWindow("#32770", "Tovex Quill24", 20000);
-    if (window == nullptr || WaitForText(window, IDC_PROJECT_NAME, "Demo Session", 20000) != "Demo Session") {
-        std::fprintf(stderr, "the program did not show the demo project\n");
-        return 1;
-    }
-    Sleep(3000);  // the start-up box has closed
     if (sim.Control("transport play") != "ok") {
         std::fprintf(stderr, "the simulator does not play\n");
         return 1;
     }
-    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, program.ProcessId());
+    const AKernelHandle owner(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, program.ProcessId()));
+    HANDLE process = owner.Get();
     std::printf("measuring play\n");
     std::fflush(stdout);
     Sleep(60000);
@@ -69,7 +55,5 @@ int main()
     Sleep(static_cast<DWORD>(total - 60) * 1000);
     Report(process, total);
     std::printf("simulator: %s\n", sim.Control("transport").c_str());
-    if (process != nullptr)
-        CloseHandle(process);
     return 0;  // the program is ended with the test's job
 }

@@ -101,6 +101,7 @@ TEST_F(HostEngineTest, AScriptAfterAReconnectIsServedWithItsOwnNames)
         std::this_thread::sleep_for(1ms);
     ASSERT_FALSE(engine.IsConnected());
     ASSERT_TRUE(engine.Restart());
+    EXPECT_EQ(engine.HostDrives().OpenFileCount(), 0u) << "the cut script's file was closed with its session";
     const std::string cut = VerdictOf(recorder, 10s);
     EXPECT_EQ(cut.compare(0, 22, "ok fail write: write: "), 0) << cut;
 

@@ -3,41 +3,62 @@
 #include <psapi.h>
 #include <winternl.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace {
 
-// The process list's entry of the process; -1 when it is not there.
+constexpr NTSTATUS kInfoLengthMismatch = NTSTATUS(0xC0000004L);
+constexpr SYSTEM_INFORMATION_CLASS kSystemHandleInformation = SYSTEM_INFORMATION_CLASS(16);
+
+// One open handle of the system's handle list.
+struct ASystemHandle {
+    ULONG ownerPid;
+    BYTE objectType;
+    BYTE flags;
+    USHORT value;
+    PVOID object;
+    ACCESS_MASK access;
+};
+
+struct ASystemHandles {
+    ULONG count;
+    ASystemHandle handles[1];
+};
+
+// The handles the system's handle list gives the process; -1 when the
+// list cannot be had.
 long ListedHandleCount(DWORD processId)
 {
     std::vector<uint8_t> buffer(1 << 20);
     ULONG needed = 0;
     NTSTATUS status;
-    while ((status = NtQuerySystemInformation(SystemProcessInformation, buffer.data(), ULONG(buffer.size()),
-                                              &needed)) == NTSTATUS(0xC0000004L) &&
-           buffer.size() < (64u << 20))
-        buffer.resize(buffer.size() * 2);
-    if (status != 0)
+    while ((status = NtQuerySystemInformation(kSystemHandleInformation, buffer.data(), ULONG(buffer.size()),
+                                              &needed)) == kInfoLengthMismatch &&
+           buffer.size() < (256u << 20))
+        buffer.resize(std::max<size_t>(buffer.size() * 2, needed));
+    if (status != 0 || buffer.size() < sizeof(ULONG))
         return -1;
-    for (size_t at = 0; at + sizeof(SYSTEM_PROCESS_INFORMATION) <= buffer.size();) {
-        const auto* entry = reinterpret_cast<const SYSTEM_PROCESS_INFORMATION*>(buffer.data() + at);
-        if (reinterpret_cast<uintptr_t>(entry->UniqueProcessId) == processId)
-            return long(entry->HandleCount);
-        if (entry->NextEntryOffset == 0)
-            break;
-        at += entry->NextEntryOffset;
-    }
-    return -1;
+    const ULONG count = *reinterpret_cast<const ULONG*>(buffer.data());
+    const size_t first = offsetof(ASystemHandles, handles);
+    if (count > (buffer.size() - first) / sizeof(ASystemHandle))
+        return -1;
+    const auto* handles = reinterpret_cast<const ASystemHandle*>(buffer.data() + first);
+    long n = 0;
+    for (ULONG i = 0; i < count; ++i)
+        n += handles[i].ownerPid == processId ? 1 : 0;
+    return n;
 }
 
-// The GDI handle table a process's PEB points to: 65536 entries of 16
-// bytes, an entry's type byte (offset 12) is 0 while the entry is free.
+// The GDI handle table a process's PEB points to: 65536 entries of 24
+// bytes (object, owner, unique, type, flags, user pointer); the type byte
+// at offset 14 is cleared when an object is deleted.
 constexpr size_t kPebGdiTableOffset = 0xF8;  // 64-bit PEB
 constexpr size_t kGdiEntries = 0x10000;
-constexpr size_t kGdiEntrySize = 16;
-constexpr size_t kGdiTypeOffset = 12;
+constexpr size_t kGdiEntrySize = 24;
+constexpr size_t kGdiTypeOffset = 14;
 
 long GdiTableCount(HANDLE process)
 {

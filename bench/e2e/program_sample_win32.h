@@ -3,10 +3,10 @@
 // its working set, its handle count and its GDI and USER object counts.
 //
 // Wine answers 0 for another process's GetProcessHandleCount and
-// GetGuiResources, so the handle count is the one the system's process
-// list carries (the Wine server's count for the process), and the GDI
-// objects are counted in the process's own GDI handle table (the one its
-// PEB points to: every entry in use has a type). USER objects have no such
+// GetGuiResources (and for its own), so when they give nothing the
+// handles are counted in the system's handle list (the Wine server's
+// handles of the process), and the GDI objects in the process's own GDI
+// handle table (the one its PEB points to). USER objects have no such
 // second source; they are reported as GetGuiResources gives them.
 
 #include <windows.h>

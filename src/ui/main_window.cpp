@@ -238,6 +238,11 @@ void AMainWindow::ReportConnectionFailure()
         failurePending_ = true;  // after the open box
         return;
     }
+    if (menuOpen_) {
+        failurePending_ = true;  // after the menu (RunMenu)
+        EndMenu();
+        return;
+    }
     failurePending_ = false;
     boxOpen_ = true;
     failureShown_ = true;
@@ -413,7 +418,13 @@ bool AMainWindow::RunMenu(HMENU menu, UINT flags, POINT screen)
     // with it, so nothing here is touched once the loop returns unless the
     // controller is still alive.
     const std::weak_ptr<int> alive = lifetime_;
+    menuOpen_ = true;
     TrackPopupMenu(menu, flags, screen.x, screen.y, 0, Window(), nullptr);
+    if (alive.expired())
+        return false;
+    menuOpen_ = false;
+    if (failurePending_ && !boxOpen_)
+        ReportConnectionFailure();  // held while the menu was open
     return !alive.expired();
 }
 

@@ -87,6 +87,10 @@ private:
     // either one destroys this controller.
     bool boxOpen_ = false;
     bool failurePending_ = false;
+    // A menu's loop runs: the failure box waits until the menu has closed,
+    // since an open menu keeps the mouse and the box's first click only
+    // closes the menu.
+    bool menuOpen_ = false;
     // The failure box is up, and the recorder came back while it was.
     bool failureShown_ = false;
     bool restored_ = false;

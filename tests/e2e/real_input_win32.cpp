@@ -1,6 +1,8 @@
 #include "e2e/real_input_win32.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -25,13 +27,19 @@ bool IsExtended(WORD vk)
     }
 }
 
-void SendKeyEvent(WORD vk, bool up)
+INPUT KeyInput(WORD vk, bool up)
 {
     INPUT input = {};
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = vk;
     input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC));
     input.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0) | (IsExtended(vk) ? KEYEVENTF_EXTENDEDKEY : 0);
+    return input;
+}
+
+void SendKeyEvent(WORD vk, bool up)
+{
+    INPUT input = KeyInput(vk, up);
     SendInput(1, &input, sizeof input);
 }
 
@@ -68,22 +76,73 @@ void PressKey(WORD vk, std::initializer_list<WORD> modifiers)
         KeyUp(*m);
 }
 
+namespace {
+
+// A mouse event at a screen point. The place goes with every event: input
+// is processed later than it is sent, so a cursor set apart from the
+// buttons could already have moved on.
+INPUT MouseInput(POINT screen, DWORD buttons)
+{
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = buttons | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    return input;
+}
+
+void SendMouse(POINT screen, std::initializer_list<DWORD> buttons)
+{
+    std::vector<INPUT> inputs;
+    for (DWORD b : buttons)
+        inputs.push_back(MouseInput(screen, b));
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+}  // namespace
+
 void ClickAt(POINT screen)
 {
-    // The place goes with the events: input is processed later than it is
-    // sent, so a cursor set apart from them could already have moved on.
-    const int width = GetSystemMetrics(SM_CXSCREEN);
-    const int height = GetSystemMetrics(SM_CYSCREEN);
-    INPUT inputs[3] = {};
-    for (INPUT& input : inputs) {
-        input.type = INPUT_MOUSE;
-        input.mi.dx = MulDiv(screen.x, 65535, width - 1);
-        input.mi.dy = MulDiv(screen.y, 65535, height - 1);
-    }
-    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(3, inputs, sizeof inputs[0]);
+    SendMouse(screen, {0, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP});
+}
+
+void DoubleClickAt(POINT screen)
+{
+    SendMouse(screen, {0, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP});
+}
+
+void RightClickAt(POINT screen)
+{
+    SendMouse(screen, {0, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP});
+}
+
+void MoveTo(POINT screen)
+{
+    SendMouse(screen, {0});
+}
+
+void DragAt(POINT from, POINT to, WORD heldKey)
+{
+    std::vector<INPUT> inputs;
+    POINT cursor = {};
+    GetCursorPos(&cursor);
+    if (heldKey == 0 || cursor.x != from.x || cursor.y != from.y)
+        inputs.push_back(MouseInput(from, 0));
+    if (heldKey != 0)
+        inputs.push_back(KeyInput(heldKey, false));
+    // The press where the pointer stands: a move with it would let the
+    // held key go first (see the header).
+    INPUT press = {};
+    press.type = INPUT_MOUSE;
+    press.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs.push_back(press);
+    const LONG steps = std::max<LONG>(2, std::max(std::abs(to.x - from.x), std::abs(to.y - from.y)) / 8);
+    for (LONG i = 1; i <= steps; ++i)
+        inputs.push_back(MouseInput(POINT{from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps}, 0));
+    inputs.push_back(MouseInput(to, MOUSEEVENTF_LEFTUP));
+    if (heldKey != 0)
+        inputs.push_back(KeyInput(heldKey, true));
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
 void ClickControl(HWND window, int id)

@@ -19,8 +19,24 @@ void PressKey(WORD vk, std::initializer_list<WORD> modifiers = {});
 void KeyDown(WORD vk);
 void KeyUp(WORD vk);
 
-// A left click at a screen point.
+// Mouse buttons at screen points, each gesture sent as one batch so that
+// nothing comes between its events.
 void ClickAt(POINT screen);
+// Two left clicks at the same point, in the double-click time.
+void DoubleClickAt(POINT screen);
+void RightClickAt(POINT screen);
+// The pointer to a screen point, no button.
+void MoveTo(POINT screen);
+// Left button pressed at from, moved towards to in steps of about 8 pixels
+// and released at to. heldKey (a modifier such as VK_CONTROL), when given,
+// goes down just before the button and up after it. Under Wine every
+// pointer move lets such a key go: the move is an X pointer warp, and on
+// the crossing event that follows Wine takes the modifiers' state back
+// from the X server, which never saw a key sent here. So the button goes
+// down where the pointer stands, without a move of its own; for a modifier
+// to hold, move the pointer to from beforehand (MoveTo) and wait for the
+// program to have handled that.
+void DragAt(POINT from, POINT to, WORD heldKey = 0);
 // A left click at the centre of a control of window.
 void ClickControl(HWND window, int id);
 

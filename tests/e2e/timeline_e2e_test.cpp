@@ -1,9 +1,13 @@
 // The timeline from the outside: the demo project's regions and overviews
 // on the lanes where their samples put them, a lane selection sending its
 // functions, and a connection failure while a menu is open. Under Wine on a
-// 1024 x 768 Xvfb screen, against quill24-sim.exe.
+// 1024 x 768 Xvfb screen, against quill24-sim.exe, with real mouse and key
+// events (real_input_win32.h); every action waits first for what it needs
+// to be on the screen, and every check for what the recorder or the
+// screen shows.
 
 #include "e2e/program_process_win32.h"
+#include "e2e/real_input_win32.h"
 #include "resource_ids.h"
 #include "link/sim_process_win32.h"
 #include "sim_state.h"
@@ -78,6 +82,7 @@ struct ATimelineRun {
         ASSERT_GT(pitch, 4);
         // The start-up box covers the middle of the lanes for 2 s.
         ASSERT_TRUE(WaitUntil([this] { return program.FindTopWindow("#32770", nullptr) == window; }, 10000));
+        ASSERT_TRUE(BringToFront(window));
     }
     // The screen column of a sample while the transport stands at 0: the
     // play position is at the middle of the lanes.
@@ -89,13 +94,40 @@ struct ATimelineRun {
         return laneRect.left + 1536 - (3072 - width) / 2 + static_cast<int>(sample / kSamplesPerPixel);
     }
     int LaneTop(int track) const { return laneRect.top + track * pitch; }
-    void Click(int x, int y, WPARAM keys)
+    // The lanes below the last one: the marker row with its flags and marks.
+    int MarkerRowTop() const { return LaneTop(Lanes()) + 1; }
+    int Lanes() const
     {
-        POINT at{x, y};
-        ScreenToClient(lanes, &at);
-        PostMessageA(lanes, WM_LBUTTONDOWN, MK_LBUTTON | keys, MAKELPARAM(at.x, at.y));
-        PostMessageA(lanes, WM_LBUTTONUP, keys, MAKELPARAM(at.x, at.y));
+        int n = 0;
+        while (n < 24 && GetDlgItem(window, IDC_TRACK_NUMBER_FIRST + n) != nullptr)
+            ++n;
+        return n;
     }
+    // The memory mark's picture (a light-blue triangle pointing down) stands
+    // centred on the column of `sample` in the marker row: the lanes know
+    // the mark and have drawn it.
+    bool MarkShownAt(uint32_t sample) const
+    {
+        const int x = Column(sample);
+        const int tip = MarkerRowTop() + 5;
+        return ScreenPixel(x, tip) == kMarkBlue && ScreenPixel(x - 2, tip) == RGB(0, 0, 0) &&
+               ScreenPixel(x + 2, tip) == RGB(0, 0, 0) && ScreenPixel(x - 3, MarkerRowTop()) == kMarkBlue;
+    }
+    // What the window did with earlier input: input is handled in the
+    // order it comes, so once a stop key sent after it has reached the
+    // recorder, everything before it has been handled.
+    void Fence()
+    {
+        const auto stops = [&] {
+            const std::vector<AFunctionSent> sent = FunctionsIn(LogEntries(sim.Control("log")));
+            return std::count_if(sent.begin(), sent.end(), [](const AFunctionSent& f) { return f.code == 1; });
+        };
+        const auto before = stops();
+        ASSERT_TRUE(BringToFront(window));
+        PressKey(VK_NUMPAD0);
+        ASSERT_TRUE(WaitUntil([&] { return stops() > before; }, 5000)) << "the stop key did not reach the recorder";
+    }
+    static constexpr COLORREF kMarkBlue = RGB(0x78, 0xC8, 0xFF);
 };
 
 // Regions of the demo project that start in the right half of the lanes,
@@ -215,21 +247,18 @@ TEST_F(Timeline, ALaneSelectionSendsItsFunctions)
 {
     ASSERT_FALSE(regions.empty());
     const sim::ARegionData& r = regions.front();
+    // A click finds its region only once the lanes have it.
+    ASSERT_TRUE(WaitUntil([&] { return EdgeShownAt(r, 0); }, kPictureTimeoutMs)) << "the region is not drawn";
     ASSERT_EQ(run.sim.Control("log clear"), "ok");
     // A plain click on the region: its track (function 25 with its bit).
     const int y = run.LaneTop(r.track) + run.pitch / 2;
-    run.Click(run.Column(r.start) + 4, y, 0);
+    ClickAt(POINT{run.Column(r.start) + 4, y});
     const std::string track = "argument=" + std::to_string(1u << r.track);
     EXPECT_TRUE(WaitUntil([&] { return run.sim.Control("log").find("code=26 " + track) != std::string::npos; }, 5000))
         << run.sim.Control("log");
     // A drag over two lanes: the tracks, then In and Out (19, 20).
-    POINT from{run.Column(r.start) + 2, run.LaneTop(r.track) + 2};
-    POINT to{run.Column(r.start) + 40, run.LaneTop(r.track) + run.pitch + 2};
-    ScreenToClient(run.lanes, &from);
-    ScreenToClient(run.lanes, &to);
-    PostMessageA(run.lanes, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
-    PostMessageA(run.lanes, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
-    PostMessageA(run.lanes, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+    DragAt(POINT{run.Column(r.start) + 2, run.LaneTop(r.track) + 2},
+           POINT{run.Column(r.start) + 40, run.LaneTop(r.track) + run.pitch + 2});
     EXPECT_TRUE(WaitUntil([&] { return run.sim.Control("log").find("code=21") != std::string::npos; }, 5000));
     const std::string log = run.sim.Control("log");
     const size_t tracks = log.find("code=26 argument=" + std::to_string(3u << r.track));
@@ -242,14 +271,19 @@ TEST_F(Timeline, ALaneSelectionSendsItsFunctions)
 TEST_F(Timeline, TheLinkFailingWhileAMenuIsOpenEndsWithMinus2)
 {
     // Alt's menu: the window menu at client point (5,5), in its modal loop.
-    PostMessageA(run.window, WM_SYSCOMMAND, SC_KEYMENU, 0);
+    PressKey(VK_MENU);
     ASSERT_NE(run.program.WaitForWindow("#32768", nullptr, kWindowTimeoutMs), nullptr) << "no menu";
-    // The recorder goes away for good: its pipes close and it ends.
+    // The recorder goes away for good: its pipes close and it ends. The
+    // failure box comes, and one click on its OK ends the program.
     ASSERT_EQ(run.sim.Control("fault close"), "ok");
     ASSERT_TRUE(run.sim.Quit());
     HWND box = run.program.WaitForWindow("#32770", "Error", kWindowTimeoutMs);
     ASSERT_NE(box, nullptr);
-    PressButton(box, IDOK);
+    ASSERT_TRUE(BringToFront(box));
+    // The menu has closed before the box came: it would keep the mouse, and
+    // the box's first click would only close it.
+    EXPECT_EQ(run.program.FindTopWindow("#32768", nullptr), nullptr) << "the menu is still open under the box";
+    ClickControl(box, IDOK);
     int code = 0;
     ASSERT_TRUE(run.program.WaitForExit(kExitTimeoutMs, code));
     EXPECT_EQ(code, -2);
@@ -257,25 +291,23 @@ TEST_F(Timeline, TheLinkFailingWhileAMenuIsOpenEndsWithMinus2)
 
 TEST_F(Timeline, ACtrlDragMovesAMemoryOnTheRecorderAndAPlainPressDoesNot)
 {
-    // Memory 00 "Intro" at 2 s stands 375 pixels right of the play line.
-    const int y = run.LaneTop(0) + 24 * run.pitch + 4;
-    const int from = run.Column(48000 * 2);
-    const int to = from + 50;
+    // Memory 00 "Intro" at 2 s stands 375 pixels right of the play line; a
+    // press finds it only once the lanes have drawn it.
+    const uint32_t mark = 48000 * 2;
+    ASSERT_TRUE(WaitUntil([&] { return run.MarkShownAt(mark); }, kPictureTimeoutMs)) << "memory 00 is not drawn";
+    const int y = run.MarkerRowTop() + 4;
+    const int from = run.Column(mark);
     ASSERT_EQ(run.sim.Control("log clear"), "ok");
-    const auto press = [&](WPARAM keys) {
-        POINT a{from, y};
-        POINT b{to, y};
-        ScreenToClient(run.lanes, &a);
-        ScreenToClient(run.lanes, &b);
-        PostMessageA(run.lanes, WM_LBUTTONDOWN, MK_LBUTTON | keys, MAKELPARAM(a.x, a.y));
-        PostMessageA(run.lanes, WM_MOUSEMOVE, MK_LBUTTON | keys, MAKELPARAM(b.x, b.y));
-        PostMessageA(run.lanes, WM_LBUTTONUP, keys, MAKELPARAM(b.x, b.y));
-    };
-    press(0);
-    // The window has handled the three messages once it answers this.
-    SendMessageA(run.window, WM_NULL, 0, 0);
+    // Without Ctrl the press starts nothing.
+    DragAt(POINT{from - 3, y}, POINT{from + 30, y});
+    run.Fence();
     EXPECT_EQ(run.sim.Control("log").find("SetLocatePoint"), std::string::npos) << "moved without Ctrl";
-    press(MK_CONTROL);
+    // With Ctrl held, from a point far enough from the first press that
+    // the two are no double click. The pointer is there, and the program
+    // has seen it, before Ctrl goes down (see DragAt).
+    MoveTo(POINT{from + 3, y});
+    run.Fence();
+    DragAt(POINT{from + 3, y}, POINT{from + 50, y}, VK_CONTROL);
     std::string log;
     EXPECT_TRUE(WaitUntil([&] {
         log = run.sim.Control("log");
@@ -283,7 +315,7 @@ TEST_F(Timeline, ACtrlDragMovesAMemoryOnTheRecorderAndAPlainPressDoesNot)
     }, 5000)) << log;
     const size_t at = log.find("position=", log.find("SetLocatePoint id=256"));
     ASSERT_NE(at, std::string::npos) << log;
-    EXPECT_EQ(std::stoul(log.substr(at + 9)), 48000u * 2 + 50 * kSamplesPerPixel) << log;
+    EXPECT_EQ(std::stoul(log.substr(at + 9)), mark + 50 * kSamplesPerPixel) << log;
     EXPECT_EQ(log.find("SetLocatePoint", log.find("SetLocatePoint") + 1), std::string::npos) << "stored twice";
 }
 
@@ -318,46 +350,37 @@ TEST_F(Timeline, TheLanesFollowThePlayPositionAndStopWhereTheRecorderStopped)
 
 TEST_F(Timeline, ARightClickOnTheLanesShowsTheContextMenuAndElsewhereNothing)
 {
-    const auto rightClick = [&](HWND target, POINT screen) {
-        ScreenToClient(target, &screen);
-        PostMessageA(target, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(screen.x, screen.y));
-    };
     // Beside the lanes, on the track buttons' column: no menu.
     const RECT column = ScreenRect(run.window, IDC_TRACK_COLUMN);
-    rightClick(run.window, POINT{column.left + 3, column.bottom - 3});
-    SendMessageA(run.window, WM_NULL, 0, 0);
+    ASSERT_EQ(run.sim.Control("log clear"), "ok");
+    RightClickAt(POINT{column.left + 3, column.bottom - 3});
+    run.Fence();
     EXPECT_EQ(run.program.FindTopWindow("#32768", nullptr), nullptr) << "a menu beside the lanes";
     // On a lane: the context menu with its items.
-    rightClick(run.lanes, POINT{run.Column(0) + 100, run.LaneTop(3) + run.pitch / 2});
+    RightClickAt(POINT{run.Column(0) + 100, run.LaneTop(3) + run.pitch / 2});
     HWND menu = run.program.WaitForWindow("#32768", nullptr, kWindowTimeoutMs);
     ASSERT_NE(menu, nullptr) << "no context menu";
     // (Wine does not read another process's menu items, so only the menu's
     // coming and going is checked.)
-    SendMessageA(run.window, WM_CANCELMODE, 0, 0);
+    PressKey(VK_ESCAPE);
     EXPECT_TRUE(WaitUntil([&] { return run.program.FindTopWindow("#32768", nullptr) == nullptr; }, 5000));
 }
 
 TEST_F(Timeline, ADoubleClickInTheMarkerRowLocatesThereOrToTheMarkUnderIt)
 {
-    const int y = run.LaneTop(0) + 24 * run.pitch + 4;
-    const auto doubleClick = [&](int x) {
-        POINT at{x, y};
-        ScreenToClient(run.lanes, &at);
-        PostMessageA(run.lanes, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
-        PostMessageA(run.lanes, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
-        PostMessageA(run.lanes, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(at.x, at.y));
-        PostMessageA(run.lanes, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
-    };
+    const uint32_t mark = 48000 * 2;
+    ASSERT_TRUE(WaitUntil([&] { return run.MarkShownAt(mark); }, kPictureTimeoutMs)) << "memory 00 is not drawn";
+    const int y = run.MarkerRowTop() + 4;
     ASSERT_EQ(run.sim.Control("log clear"), "ok");
     // On memory 00 at 2 s: the recorder goes to that point.
-    doubleClick(run.Column(48000 * 2) + 3);
+    DoubleClickAt(POINT{run.Column(mark) + 3, y});
     EXPECT_TRUE(WaitUntil([&] { return run.sim.Control("log").find("GotoLocatePoint") != std::string::npos; }, 5000))
         << run.sim.Control("log");
     // Away from every mark, once the lanes show the memory's position:
     // locate (function 18, code 19) to the position under the cursor.
-    ASSERT_TRUE(LanesShow(48000 * 2)) << "the lanes did not follow the locate";
-    doubleClick(run.Column(0) + 200);
-    const std::string locate = "code=19 argument=" + std::to_string(48000 * 2 + 200 * kSamplesPerPixel);
+    ASSERT_TRUE(LanesShow(mark)) << "the lanes did not follow the locate";
+    DoubleClickAt(POINT{run.Column(0) + 200, y});
+    const std::string locate = "code=19 argument=" + std::to_string(mark + 200 * kSamplesPerPixel);
     EXPECT_TRUE(WaitUntil([&] { return run.sim.Control("log").find(locate) != std::string::npos; }, 5000))
         << run.sim.Control("log");
 }

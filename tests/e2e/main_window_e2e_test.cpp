@@ -2,8 +2,7 @@
 // the test's CTest entry starts: quill24.exe against quill24-sim.exe (or
 // against nobody), driven through its windows and message boxes.
 
-#include "e2e/program_process_win32.h"
-#include "link/sim_process_win32.h"
+#include "e2e/program_on_sim_win32.h"
 #include "resource_ids.h"
 #include "win32_owners.h"
 
@@ -62,28 +61,8 @@ bool ShowsColour(HWND window, int id, COLORREF colour)
 {
     RECT r = {};
     GetWindowRect(GetDlgItem(window, id), &r);
-    const int width = r.right - r.left;
-    const int height = r.bottom - r.top;
-    if (width <= 0 || height <= 0)
-        return false;
-    const AWindowDC screen(nullptr);
-    AMemoryDC memory(CreateCompatibleDC(screen.Get()));
-    ABitmap copy(CreateCompatibleBitmap(screen.Get(), width, height));
-    {
-        ASelectedObject into(memory.Get(), copy.Get());
-        BitBlt(memory.Get(), 0, 0, width, height, screen.Get(), r.left, r.top, SRCCOPY);
-    }
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
-    if (GetDIBits(memory.Get(), copy.Get(), 0, height, pixels.data(), &info, DIB_RGB_COLORS) != height)
-        return false;
-    const uint32_t wanted = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
-    return std::any_of(pixels.begin(), pixels.end(), [wanted](uint32_t p) { return (p & 0xFFFFFF) == wanted; });
+    const std::vector<COLORREF> pixels = ScreenPixels(r);
+    return std::find(pixels.begin(), pixels.end(), colour) != pixels.end();
 }
 
 // The simulator has taken the fault it was given: the reply it holds back
@@ -100,19 +79,7 @@ HWND WaitForBox(AProgramProcess& program, const char* title)
 }
 
 // A started simulator and program on its path, with the main window found.
-struct ARun {
-    ASimProcess sim;
-    AProgramProcess program;
-    HWND window = nullptr;
-
-    void Start()
-    {
-        std::string error;
-        ASSERT_TRUE(sim.Start(error)) << error;
-        ASSERT_TRUE(program.Start(sim.Path(), error)) << error;
-        window = program.WaitForWindow("#32770", "Tovex Quill24", kWindowTimeoutMs);
-        ASSERT_NE(window, nullptr) << "no main window";
-    }
+struct ARun : AProgramOnSim {
     // The project line once the engine has read the settings.
     void ExpectDemoProject()
     {

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 class AProgramProcess {
 public:
@@ -50,6 +51,9 @@ void PressButton(HWND box, int button);
 
 // The screen into a 24-bit .bmp file.
 bool SaveScreenshot(const std::string& path);
+// The colours of a rectangle of the screen, row by row from its top left;
+// empty when it cannot be read.
+std::vector<COLORREF> ScreenPixels(const RECT& area);
 
 // A pipe path nobody serves.
 std::string UnservedDevicePath();

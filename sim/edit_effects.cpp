@@ -63,6 +63,22 @@ void Shift(AState& s, uint32_t tracks, uint32_t at, int64_t delta)
         }
 }
 
+// The clipboard's parts on the tracks.
+std::vector<ARegionData> ClipboardOn(const AState& s, uint32_t tracks)
+{
+    std::vector<ARegionData> parts;
+    for (const ARegionData& p : s.data.clipboard)
+        if (OnTrack(tracks, p.track))
+            parts.push_back(p);
+    return parts;
+}
+
+// How many times an insert or a paste lays the clipboard down.
+uint32_t Repeats(const ALongOperation& op)
+{
+    return std::clamp<uint32_t>(op.count, 1, 99);
+}
+
 void ReportAll(AState& s)
 {
     ReportRegionChange(s, ARegionData{}, 4);
@@ -108,14 +124,11 @@ void FinishOperation(AState& s, const ALongOperation& op)
             Shift(s, tracks, op.out, -int64_t(length));
         break;
     case 3:
-        Shift(s, tracks, op.in, length);
-        break;
     case 4: {
-        std::vector<ARegionData> parts;
-        for (const ARegionData& p : data.clipboard)
-            if (OnTrack(tracks, p.track))
-                parts.push_back(p);
-        for (uint32_t n = 0; n < std::max<uint32_t>(op.count, 1) && n < 100; ++n)
+        const std::vector<ARegionData> parts = ClipboardOn(s, tracks);
+        if (op.action == 3)
+            Shift(s, tracks, op.position, int64_t(Repeats(op)) * data.clipboardLength);
+        for (uint32_t n = 0; n < Repeats(op); ++n)
             Place(s, parts, data.clipboardStart, op.position + n * data.clipboardLength, data.clipboardLength);
         break;
     }

@@ -6,7 +6,8 @@
 //   0 copy     the range to the clipboard
 //   1 cut      copy, remove the range, close the gap
 //   2 erase    copy, remove the range
-//   3 insert   open a gap of the range's length at in
+//   3 insert   the clipboard at the position, count times; what lies from
+//              the position on moves later by as much
 //   4 paste    the clipboard at the position, count times, over what is there
 //   5, 6       move the range so that its out (5) or in (6) point lands at
 //              the position

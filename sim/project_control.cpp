@@ -1,6 +1,7 @@
 // The control lines that change the project's answers: track names not
 // available yet, refused, short and discarded overview answers, the answer
-// delay, the regions of a track, and a fresh report of everything.
+// delay, the regions of a track, the memories, and a fresh report of
+// everything.
 
 #include "control_words.h"
 #include "sim_control.h"
@@ -102,6 +103,19 @@ std::string ProjectControl(ARecorder& recorder, const std::vector<std::string>& 
         });
         return answer;
     }
+    if (what == "memories" && w.size() == 2) {
+        std::string answer = "ok";
+        recorder.Change([&](AState& s) {
+            for (const auto& [number, memory] : s.data.memories) {
+                char head[32];
+                std::snprintf(head, sizeof head, " %u:%u:\"", unsigned(number), unsigned(memory.first));
+                answer += head;
+                answer += memory.second;
+                answer += '"';
+            }
+        });
+        return answer;
+    }
     if (what == "discard" && w.size() == 2) {
         recorder.Change([](AState& s) { s.data.waves.clear(); });
         return "ok";
@@ -111,7 +125,7 @@ std::string ProjectControl(ARecorder& recorder, const std::vector<std::string>& 
         return "ok";
     }
     return "error project takes names on|off, refuse N, short N [POINTS 0..256], delay MS, discard, name TEXT, "
-           "framerate 1..9, disk SIZE FREE, regions TRACK or announce";
+           "framerate 1..9, disk SIZE FREE, regions TRACK, memories or announce";
 }
 
 } // namespace sim

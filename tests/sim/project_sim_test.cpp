@@ -104,11 +104,13 @@ TEST(ProjectSimControl, LinesSetTheAnswersAndBoundTheirNumbers)
     recorder.Change([](sim::AState& s) { s.data.regions = {{1, 500, 10, 0, 1}, {1, 100, 20, 0, 2}, {0, 0, 5, 0, 3}}; });
     EXPECT_EQ(sim::RunControlLine(recorder, "project regions 2", quit), "ok 100+20 500+10");
     EXPECT_EQ(sim::RunControlLine(recorder, "project regions 24", quit), "ok");
+    recorder.Change([](sim::AState& s) { s.data.memories = {{12, {700, ""}}, {3, {96000, "Verse 2"}}}; });
+    EXPECT_EQ(sim::RunControlLine(recorder, "project memories", quit), "ok 3:96000:\"Verse 2\" 12:700:\"\"");
     recorder.Change([](sim::AState& s) { s.data.waves.resize(3); });
     EXPECT_EQ(sim::RunControlLine(recorder, "project discard", quit), "ok");
     EXPECT_TRUE(recorder.State().data.waves.empty());
     for (const char* bad : {"project short 1 257", "project refuse", "project names maybe", "project delay -1",
-                            "project regions 0", "project regions 25", "project discard 1"})
+                            "project regions 0", "project regions 25", "project discard 1", "project memories 1"})
         EXPECT_EQ(sim::RunControlLine(recorder, bad, quit).rfind("error", 0), 0u) << bad;
 }
 
@@ -159,7 +161,6 @@ TEST(ProjectSimEdits, ChangeTheRegionsOfTheSelectedTracksOnly)
         {"copy", Edit(0, 500, 2500), {{0, 1000}, {2000, 1000}}},
         {"erase", Edit(2, 500, 2500), {{0, 500}, {2500, 500}}},
         {"cut", Edit(1, 500, 2500), {{0, 500}, {500, 500}}},
-        {"insert", Edit(3, 500, 2500), {{0, 500}, {2500, 500}, {4000, 1000}}},
         {"move in to now", Edit(6, 500, 2500, 10000), {{0, 500}, {2500, 500}, {10000, 500}, {11500, 500}}},
         {"move out to now", Edit(5, 500, 2500, 10000), {{0, 500}, {2500, 500}, {8000, 500}, {9500, 500}}},
     };
@@ -170,6 +171,19 @@ TEST(ProjectSimEdits, ChangeTheRegionsOfTheSelectedTracksOnly)
         EXPECT_EQ(SpansOf(s, 1), (Spans{{0, 3000}})) << c.label;
         EXPECT_EQ(s.data.changes.empty(), c.op.action == 0) << c.label;
     }
+}
+
+TEST(ProjectSimEdits, InsertPutsTheClipboardInAtThePositionAndMovesTheRestLater)
+{
+    sim::AState s = TwoTracks();
+    sim::FinishOperation(s, Edit(0, 0, 1000));  // copy A
+    // Twice at 2500, inside B: B splits there and its second half moves on
+    // by two clipboard lengths.
+    sim::ALongOperation insert = Edit(3, 10, 20, 2500);
+    insert.count = 2;
+    sim::FinishOperation(s, insert);
+    EXPECT_EQ(SpansOf(s, 0), (Spans{{0, 1000}, {2000, 500}, {2500, 1000}, {3500, 1000}, {4500, 500}}));
+    EXPECT_EQ(SpansOf(s, 1), (Spans{{0, 3000}})) << "a track not selected";
 }
 
 TEST(ProjectSimEdits, PasteRepeatsTheClipboardAndUndoRedoGoBackAndForth)

@@ -73,11 +73,14 @@ AInOutMarks LayOutInOut(const AStripScale& strip, int32_t width, uint32_t inPoin
     return marks;
 }
 
-std::vector<AMemoryMark> LayOutMemories(const AStripScale& strip, const std::vector<AMarkPoint>& points)
+std::vector<AMemoryMark> LayOutMemories(const AStripScale& strip, const std::vector<AMarkPoint>& points,
+                                        int32_t reach)
 {
+    const auto beyond = static_cast<int64_t>(reach / strip.pixelsPerSample);
     std::vector<AMemoryMark> marks;
     for (const AMarkPoint& point : points) {
-        if (point.kind != 2 || point.label.empty() || point.position < strip.from || point.position > strip.to)
+        const int64_t position = point.position;
+        if (point.kind != 2 || point.label.empty() || position < strip.from - beyond || position > strip.to + beyond)
             continue;
         marks.push_back(AMemoryMark{strip.Column(point.position), "[" + point.label + "] " + point.name});
     }

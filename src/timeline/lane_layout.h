@@ -87,7 +87,11 @@ struct AMarkPoint {
     std::string label;
     std::string name;
 };
-std::vector<AMemoryMark> LayOutMemories(const AStripScale& strip, const std::vector<AMarkPoint>& points);
+// The memories whose mark stands in the strip or within `reach` columns of
+// its ends: a mark beside the strip still draws the part of its label that
+// falls inside it.
+std::vector<AMemoryMark> LayOutMemories(const AStripScale& strip, const std::vector<AMarkPoint>& points,
+                                        int32_t reach);
 
 // The rows of the overview levels in a wave box of height h at a gain.
 struct AWaveRows {

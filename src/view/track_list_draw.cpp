@@ -24,6 +24,10 @@ constexpr int32_t kOverlayRestore = 100;
 constexpr int32_t kNamesPadding = 16;
 constexpr int32_t kNameInset = 3;
 constexpr int32_t kFullShift = 1536;
+// More than half the widest memory label ("[NN] " and 31 characters in the
+// mark font): a strip draws the marks that far beyond its ends too, so that
+// a label across a strip's edge is drawn whole.
+constexpr int32_t kMarkLabelReach = 256;
 constexpr COLORREF kLaneTop = RGB(0xBE, 0xBE, 0xBE);
 constexpr COLORREF kNameFill = RGB(0xE6, 0xE6, 0xE6);
 
@@ -402,7 +406,7 @@ void ATrackListDraw::DrawMarks(HDC dc, const AStrip& strip, double pps, uint32_t
     marked.reserve(points.size());
     for (const ALocatePoint& p : points)
         marked.push_back(AMarkPoint{p.position, static_cast<uint32_t>(p.kind), p.label, p.name});
-    for (const AMemoryMark& mark : LayOutMemories(scale, marked))
+    for (const AMemoryMark& mark : LayOutMemories(scale, marked, kMarkLabelReach))
         DrawMark(dc, mark.column, memoryMark_.Get(), mark.label, true);
 }
 
@@ -452,7 +456,15 @@ void ATrackListDraw::Draw(int64_t p)
     const APixelMove move = PixelMove(p, lastDrawn_, picture_.pixelsPerSample);
     lastDrawn_ = move.lastDrawn;
     const auto d = static_cast<int32_t>(std::clamp<int64_t>(move.delta, -kLanePictureWidth, kLanePictureWidth));
-    picture_.pictureOffset += d;
+    if (d != move.delta) {
+        // A jump past the whole picture (a far locate): an offset moved by
+        // only the picture's width would leave the lanes that far beside the
+        // play position from then on. The picture anchors anew on it.
+        rescalePending_.fetch_add(1);
+        buildEvent_.Set();
+    } else {
+        picture_.pictureOffset += d;
+    }
     if (std::abs(picture_.pictureOffset - kLaneHomeOffset) >= kLaneRecentreStep)
         buildEvent_.Set();
 

@@ -83,10 +83,24 @@ TEST(LaneLayout, MemoriesWithALabelInTheStrip)
 {
     const std::vector<AMarkPoint> points = {
         {20000, 2, "00", "Intro"}, {30000, 2, "", "hidden"}, {40000, 1, "I", "In"}, {500000, 2, "03", "far"}};
-    const std::vector<AMemoryMark> marks = LayOutMemories(Strip(), points);
+    const std::vector<AMemoryMark> marks = LayOutMemories(Strip(), points, 0);
     ASSERT_EQ(marks.size(), 1u);
     EXPECT_EQ(marks[0].column, 150);
     EXPECT_EQ(marks[0].label, "[00] Intro");
+}
+
+TEST(LaneLayout, MemoriesBesideTheStripWithinReachDrawTheirLabelIntoIt)
+{
+    // The strip spans columns 50 .. 1050 (samples 10000 .. 110000).
+    const std::vector<AMarkPoint> points = {{9000, 2, "01", "just before"},
+                                            {4000, 2, "02", "too far before"},
+                                            {111000, 2, "03", "just after"},
+                                            {116000, 2, "04", "too far after"}};
+    std::vector<int32_t> columns;
+    for (const AMemoryMark& mark : LayOutMemories(Strip(), points, 50))
+        columns.push_back(mark.column);
+    EXPECT_EQ(columns, (std::vector<int32_t>{40, 1060}));
+    EXPECT_TRUE(LayOutMemories(Strip(), points, 0).empty());
 }
 
 TEST(LaneLayout, WaveRowsAtGainOneAndHigher)

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr INT_PTR kKeyHandled = -2;
-constexpr INT_PTR kKeyDefault = -1;
 // The position editor's colours: black on white.
 constexpr int kMemoryTimeScheme = 1;
 
@@ -173,11 +171,12 @@ INT_PTR AAutoLocatorDialogController::OnMessage(HWND, UINT message, WPARAM wPara
     switch (message) {
     case WM_VKEYTOITEM:
         switch (LOWORD(wParam)) {
-        case 'N': New(); return kKeyHandled;
-        case 'E': EditName(); return kKeyHandled;
-        case VK_DELETE: Delete(); return kKeyHandled;
-        default: return kKeyDefault;
+        case 'N': New(); return kListKeyHandled;
+        case 'E': EditName(); return kListKeyHandled;
+        case VK_DELETE: Delete(); return kListKeyHandled;
+        default: return kListKeyDefault;
         }
+    case WM_CHARTOITEM: return ListCharAnswer(wParam, "nNeE");
     case WM_CTLCOLORLISTBOX: return list_ ? list_->Colour(reinterpret_cast<HDC>(wParam)) : FALSE;
     default: return FALSE;
     }

@@ -10,8 +10,6 @@ namespace {
 
 constexpr uint32_t kPlayFunction = 1;
 // The list's answers to a key it passed on: handled, or its own default.
-constexpr INT_PTR kKeyHandled = -2;
-constexpr INT_PTR kKeyDefault = -1;
 // The Goto Timecode field's colours (amber on black, no highlight) and size.
 constexpr int kGotoScheme = 2;
 constexpr int kGotoTextSize = 11;
@@ -83,12 +81,14 @@ INT_PTR AGotoDialogController::OnMessage(HWND, UINT message, WPARAM wParam, LPAR
     case WM_VKEYTOITEM: {
         AGotoKey key{};
         if (!GotoKeyTarget(LOWORD(wParam), key))
-            return kKeyDefault;
+            return kListKeyDefault;
         model_.LocateId(key.id);
         if (key.closes)
             Finish(IDOK);
-        return kKeyHandled;
+        return kListKeyHandled;
     }
+    // The characters of I, O and the numeric pad's + and -.
+    case WM_CHARTOITEM: return ListCharAnswer(wParam, "iIoO+-");
     case WM_CTLCOLORLISTBOX: return list_ ? list_->Colour(reinterpret_cast<HDC>(wParam)) : FALSE;
     default: return FALSE;
     }

@@ -8,6 +8,13 @@ constexpr COLORREF kListBackground = RGB(0xE6, 0xE6, 0xE6);
 
 }  // namespace
 
+INT_PTR ListCharAnswer(WPARAM wParam, std::string_view dialogKeys)
+{
+    const WORD c = LOWORD(wParam);
+    return c < 0x80 && dialogKeys.find(static_cast<char>(c)) != std::string_view::npos ? kListKeyHandled
+                                                                                        : kListKeyDefault;
+}
+
 AMemoryList::AMemoryList(HWND dialog)
     : list_(GetDlgItem(dialog, IDC_MEMORY_LIST)), background_(CreateSolidBrush(kListBackground))
 {

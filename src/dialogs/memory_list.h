@@ -7,7 +7,18 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+// What the dialog answers to its list's key and character messages
+// (WM_VKEYTOITEM, WM_CHARTOITEM): handled, or the list's own handling.
+inline constexpr INT_PTR kListKeyHandled = -2;
+inline constexpr INT_PTR kListKeyDefault = -1;
+
+// The answer to WM_CHARTOITEM. The character a dialog's own key types
+// follows that key into the list; it is taken, so that the list does not
+// move its selection by it after the key has acted on the selected line.
+INT_PTR ListCharAnswer(WPARAM wParam, std::string_view dialogKeys);
 
 class AMemoryList {
 public:

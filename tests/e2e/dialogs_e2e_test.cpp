@@ -2,16 +2,19 @@
 // Wine, each dialog opened from its command and its key, driven through its
 // controls, and what reached the simulated recorder read back from it.
 
-#include "e2e/program_process_win32.h"
+#include "e2e/program_on_sim_win32.h"
 #include "e2e/real_input_win32.h"
-#include "link/sim_process_win32.h"
 #include "resource_ids.h"
+#include "win32_owners.h"
 
 #include <windows.h>
 #include <commctrl.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <iterator>
@@ -104,6 +107,47 @@ long long AnswerField(const std::string& answer, const std::string& name)
     return std::strtoll(answer.c_str() + at + name.size() + 2, nullptr, 0);
 }
 
+// Real key events for a text: letters (capitals with Shift held), digits
+// and blanks, into whatever has the keyboard focus.
+void TypeText(const std::string& text)
+{
+    for (char c : text) {
+        if (c >= 'a' && c <= 'z')
+            PressKey(static_cast<WORD>(c - 'a' + 'A'));
+        else if (c >= 'A' && c <= 'Z')
+            PressKey(static_cast<WORD>(c), {VK_SHIFT});
+        else if (c >= '0' && c <= '9')
+            PressKey(static_cast<WORD>(c));
+        else if (c == ' ')
+            PressKey(VK_SPACE);
+        else
+            ADD_FAILURE() << "no key for '" << c << "'";
+    }
+}
+
+// A real click on line `index` of a list box (which also gives the list the
+// keyboard focus).
+void ClickListLine(HWND dialog, int id, int index)
+{
+    HWND list = GetDlgItem(dialog, id);
+    const auto height = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+    const auto top = static_cast<int>(SendMessageA(list, LB_GETTOPINDEX, 0, 0));
+    POINT at{8, (index - top) * height + height / 2};
+    ClientToScreen(list, &at);
+    ClickAt(at);
+}
+
+// The control that has the keyboard focus in the thread of `window`.
+HWND FocusOf(HWND window)
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info))
+        return nullptr;
+    return info.hwndFocus;
+}
+
+
 // A visible top-level window owned by `owner` (a message box it raised),
 // waited for.
 HWND WaitForOwnedBox(HWND owner)
@@ -135,18 +179,10 @@ std::string WindowTitle(HWND window)
     return title;
 }
 
-struct ADialogsRun {
-    ASimProcess sim;
-    AProgramProcess program;
-    HWND window = nullptr;
-
+struct ADialogsRun : AProgramOnSim {
     void Start()
     {
-        std::string error;
-        ASSERT_TRUE(sim.Start(error)) << error;
-        ASSERT_TRUE(program.Start(sim.Path(), error)) << error;
-        window = program.WaitForWindow("#32770", "Tovex Quill24", kWindowTimeoutMs);
-        ASSERT_NE(window, nullptr) << "no main window";
+        ASSERT_NO_FATAL_FAILURE(AProgramOnSim::Start());
         ASSERT_EQ(WaitForText(window, IDC_PROJECT_NAME, "Demo Session", 10000), "Demo Session");
     }
     HWND Dialog(const char* title) { return program.WaitForWindow("#32770", title, kWindowTimeoutMs); }
@@ -154,13 +190,14 @@ struct ADialogsRun {
     {
         return WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
     }
-    // Goto Timecode: types keys into the field, waits for it to show `shown`
-    // and locates.
+    // Goto Timecode: types keys into the field (from zero, not after what
+    // it showed), waits for it to show `shown` and locates.
     void GotoTyped(const std::string& keys, const std::string& shown)
     {
         PressKeys(window, {VK_SHIFT, 'G'});
         HWND timecode = Dialog("Goto Timecode");
         ASSERT_NE(timecode, nullptr);
+        SetWindowTextA(GetDlgItem(timecode, IDC_GOTO_TIME), "00:00:00:00");
         TypeCharacters(GetDlgItem(timecode, IDC_GOTO_TIME), keys);
         ASSERT_EQ(WaitForText(timecode, IDC_GOTO_TIME, shown, 5000), shown);
         Click(timecode, IDOK);
@@ -368,6 +405,206 @@ TEST(Dialogs, EditsRunToCompletionAndChangeTheRegions)
 }
 
 // ---------------------------------------------------------------------------
+// Move (both of its buttons) and Insert run from their dialogs to the end,
+// and the material of the selected track lands where the edit says.
+
+namespace {
+
+// A track's regions as (start, length), in start order.
+using ASpans = std::vector<std::pair<uint32_t, uint32_t>>;
+
+ASpans ParseSpans(const std::string& answer)
+{
+    ASpans spans;
+    if (answer.rfind("ok", 0) != 0)
+        return {{0xFFFFFFFFu, 0}};  // matches nothing a test expects
+    for (size_t at = answer.find(' '); at != std::string::npos; at = answer.find(' ', at + 1)) {
+        char* end = nullptr;
+        const unsigned long start = std::strtoul(answer.c_str() + at + 1, &end, 10);
+        if (*end == '+')
+            spans.emplace_back(static_cast<uint32_t>(start), static_cast<uint32_t>(std::strtoul(end + 1, nullptr, 10)));
+    }
+    return spans;
+}
+
+ASpans Sorted(ASpans spans)
+{
+    std::sort(spans.begin(), spans.end());
+    return spans;
+}
+
+// What lies outside [from, to); a region across an end is cut there.
+ASpans Without(const ASpans& spans, uint32_t from, uint32_t to)
+{
+    ASpans kept;
+    for (const auto& [start, length] : spans) {
+        const uint32_t end = start + length;
+        if (end <= from || start >= to) {
+            kept.emplace_back(start, length);
+            continue;
+        }
+        if (start < from)
+            kept.emplace_back(start, from - start);
+        if (end > to)
+            kept.emplace_back(to, end - to);
+    }
+    return kept;
+}
+
+// What lies inside [from, to).
+ASpans Within(const ASpans& spans, uint32_t from, uint32_t to)
+{
+    ASpans parts;
+    for (const auto& [start, length] : spans) {
+        const uint32_t a = std::max(start, from);
+        const uint32_t b = std::min(start + length, to);
+        if (a < b)
+            parts.emplace_back(a, b - a);
+    }
+    return parts;
+}
+
+ASpans Shifted(ASpans spans, int64_t by)
+{
+    for (auto& span : spans)
+        span.first = static_cast<uint32_t>(span.first + by);
+    return spans;
+}
+
+ASpans Joined(ASpans a, const ASpans& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return Sorted(std::move(a));
+}
+
+// In..Out moved so that its start (or its end) lands at `to`: the place it
+// came from is left empty, what was at the place it goes to is replaced.
+ASpans MovedTo(const ASpans& before, uint32_t in, uint32_t out, uint32_t to)
+{
+    const ASpans rest = Without(Without(before, in, out), to, to + (out - in));
+    return Joined(rest, Shifted(Within(before, in, out), int64_t(to) - in));
+}
+
+// The clipboard (taken from [clipStart, clipStart + clipLength)) put in at
+// `at`, count times; what lay from `at` on comes after it.
+ASpans Inserted(const ASpans& before, const ASpans& clip, uint32_t clipStart, uint32_t clipLength, uint32_t at,
+                uint32_t count)
+{
+    ASpans after = Without(before, at, 0xFFFFFFFFu);
+    const ASpans later = Shifted(Within(before, at, 0xFFFFFFFFu), int64_t(count) * clipLength);
+    after.insert(after.end(), later.begin(), later.end());
+    for (uint32_t n = 0; n < count; ++n) {
+        const ASpans copy = Shifted(clip, int64_t(at) + int64_t(n) * clipLength - clipStart);
+        after.insert(after.end(), copy.begin(), copy.end());
+    }
+    return Sorted(std::move(after));
+}
+
+std::string Text(const ASpans& spans)
+{
+    std::string text;
+    for (const auto& [start, length] : spans) {
+        char span[32];
+        std::snprintf(span, sizeof span, " %u+%u", unsigned(start), unsigned(length));
+        text += span;
+    }
+    return text;
+}
+
+}  // namespace
+
+TEST(Dialogs, MoveAndInsertRunFromTheirDialogsAndTheMaterialLandsWhereTheEditSays)
+{
+    ADialogsRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Start());
+    ASSERT_EQ(run.sim.Control("duration edit 1500"), "ok");
+    PressKeys(run.window, {VK_F1});
+    ASSERT_TRUE(WaitUntil([&] { return run.Transport("selected") == 1; }));
+    // The demo's In and Out: 10 s and 40 s.
+    constexpr uint32_t in = 10 * kSecond;
+    constexpr uint32_t out = 40 * kSecond;
+    const auto spans = [&] { return ParseSpans(run.Regions(1)); };
+    // Runs the edit from the dialog's button with a real click and waits for
+    // the dialog to close; the request the dialog made comes back.
+    const auto runEdit = [&](HWND dialog, int button, std::vector<int> disabled) {
+        EXPECT_EQ(run.sim.Control("log clear"), "ok");
+        BringToFront(dialog);
+        ClickControl(dialog, button);
+        EXPECT_TRUE(WaitUntil([&] {
+            for (int id : disabled)
+                if (IsWindowEnabled(GetDlgItem(dialog, id)))
+                    return false;
+            return true;
+        })) << "the buttons stayed on while the edit ran";
+        EXPECT_TRUE(run.Gone(dialog));
+        return run.LastRequest("EditStart");
+    };
+    const auto openMove = [&](const std::string& now) {
+        PostMessageA(run.window, WM_COMMAND, MAKEWPARAM(IDM_EDIT_MOVE, 0), 0);
+        HWND move = run.Dialog("Move");
+        EXPECT_NE(move, nullptr);
+        if (move != nullptr) {
+            EXPECT_EQ(WaitForText(move, IDC_EDIT_NOW, now, 5000), now);
+        }
+        return move;
+    };
+    const std::vector<int> moveButtons = {IDC_MOVE_OUT_TO_NOW, IDC_MOVE_IN_TO_NOW, IDCANCEL};
+
+    // "Out > Now" at 50 s: In..Out ends at Now, so it starts at 20 s.
+    ASSERT_NO_FATAL_FAILURE(run.GotoTyped("5000", "00:00:50:00"));
+    ASSERT_TRUE(run.PositionIs(50 * kSecond));
+    ASpans before = spans();
+    ASSERT_FALSE(Within(before, in, out).empty()) << "nothing to move on track 1";
+    HWND move = openMove("00:00:50:00");
+    ASSERT_NE(move, nullptr);
+    std::string start = runEdit(move, IDC_MOVE_OUT_TO_NOW, moveButtons);
+    EXPECT_NE(start.find("operation=5 in=480000 out=1920000 position=2400000 tracks=0x1"), std::string::npos) << start;
+    ASpans expected = MovedTo(before, in, out, 20 * kSecond);
+    EXPECT_TRUE(WaitUntil([&] { return spans() == expected; })) << Text(spans()) << "\n   expected" << Text(expected);
+
+    // "In  > Now" at 4 s: In..Out starts at Now.
+    ASSERT_NO_FATAL_FAILURE(run.GotoTyped("400", "00:00:04:00"));
+    ASSERT_TRUE(run.PositionIs(4 * kSecond));
+    before = spans();
+    ASSERT_FALSE(Within(before, in, out).empty());
+    move = openMove("00:00:04:00");
+    ASSERT_NE(move, nullptr);
+    start = runEdit(move, IDC_MOVE_IN_TO_NOW, moveButtons);
+    EXPECT_NE(start.find("operation=6 in=480000 out=1920000 position=192000 tracks=0x1"), std::string::npos) << start;
+    expected = MovedTo(before, in, out, 4 * kSecond);
+    EXPECT_TRUE(WaitUntil([&] { return spans() == expected; })) << Text(spans()) << "\n   expected" << Text(expected);
+
+    // Copy In..Out, then Insert it twice at 12 s, the count raised with the
+    // up arrow.
+    const ASpans clip = Within(spans(), in, out);
+    PressKeys(run.window, {VK_CONTROL, 'C'});
+    HWND copy = run.Dialog("Copy");
+    ASSERT_NE(copy, nullptr);
+    start = runEdit(copy, IDOK, {IDOK, IDCANCEL});
+    EXPECT_NE(start.find("operation=0 in=480000 out=1920000"), std::string::npos) << start;
+    EXPECT_EQ(spans(), expected) << "a copy changed the regions";
+
+    ASSERT_NO_FATAL_FAILURE(run.GotoTyped("1200", "00:00:12:00"));
+    ASSERT_TRUE(run.PositionIs(12 * kSecond));
+    before = spans();
+    PressKeys(run.window, {VK_SHIFT, VK_INSERT});
+    HWND insert = run.Dialog("Insert");
+    ASSERT_NE(insert, nullptr);
+    ASSERT_EQ(WaitForText(insert, IDC_EDIT_COUNT, "1", 5000), "1");
+    RECT spin = {};
+    GetWindowRect(GetDlgItem(insert, IDC_EDIT_COUNT_SPIN), &spin);
+    BringToFront(insert);
+    ClickAt(POINT{(spin.left + spin.right) / 2, spin.top + (spin.bottom - spin.top) / 4});
+    ASSERT_EQ(WaitForText(insert, IDC_EDIT_COUNT, "2", 5000), "2") << "the up arrow did not count up";
+    start = runEdit(insert, IDOK, {IDOK, IDCANCEL});
+    EXPECT_NE(start.find("operation=3 in=480000 out=1920000 position=576000 tracks=0x1 count=2"), std::string::npos)
+        << start;
+    expected = Inserted(before, clip, in, out - in, 12 * kSecond, 2);
+    EXPECT_TRUE(WaitUntil([&] { return spans() == expected; })) << Text(spans()) << "\n   expected" << Text(expected);
+    run.Exit();
+}
+
+// ---------------------------------------------------------------------------
 // Goto and Goto Timecode locate the recorder to the chosen or typed
 // position: at 25 fps, at 29.97 drop-frame and in bars.
 
@@ -407,17 +644,23 @@ TEST(Dialogs, GotoAndGotoTimecodeLocateTheRecorder)
         ASSERT_TRUE(run.Gone(gotoDialog)) << k.key;
         EXPECT_TRUE(run.PositionIs(k.position)) << k.key << " " << run.Transport("position");
     }
-    // Numeric-pad + twice: two cues on, the dialog stays.
+    // Numeric-pad + twice (real keys, in the list): two cues on, the
+    // dialog stays, and the line chosen before stays chosen.
     PressKeys(run.window, {'G'});
     gotoDialog = run.Dialog("Goto");
     ASSERT_NE(gotoDialog, nullptr);
-    PostKey(GetDlgItem(gotoDialog, IDC_MEMORY_LIST), VK_ADD);
+    SendDlgItemMessageA(gotoDialog, IDC_MEMORY_LIST, LB_SETCURSEL, 3, 0);  // 07 Bridge at 24 s
+    BringToFront(gotoDialog);
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(gotoDialog) == GetDlgItem(gotoDialog, IDC_MEMORY_LIST); }));
+    PressKey(VK_ADD);
     EXPECT_TRUE(run.PositionIs(2 * kSecond));
-    PostKey(GetDlgItem(gotoDialog, IDC_MEMORY_LIST), VK_ADD);
+    PressKey(VK_ADD);
     EXPECT_TRUE(run.PositionIs(8 * kSecond));
     EXPECT_TRUE(IsWindowVisible(gotoDialog));
-    Click(gotoDialog, IDCANCEL);
+    EXPECT_EQ(SendDlgItemMessageA(gotoDialog, IDC_MEMORY_LIST, LB_GETCURSEL, 0, 0), 3) << "+ moved the selection";
+    Click(gotoDialog, IDOK);
     ASSERT_TRUE(run.Gone(gotoDialog));
+    EXPECT_TRUE(run.PositionIs(24 * kSecond)) << run.Transport("position");
 
     // 29.97 drop-frame: frame 2 starts at sample 3203.2, so the first sample
     // that shows 00:00:00:02 is 3204; the memory list shows the new rate.
@@ -539,6 +782,270 @@ TEST(Dialogs, MemoriesEditedInTheAutoLocatorReachTheRecorder)
     EXPECT_EQ(ListLines(gotoDialog, IDC_MEMORY_LIST), expected);
     Click(gotoDialog, IDCANCEL);
     ASSERT_TRUE(run.Gone(gotoDialog));
+    run.Exit();
+}
+
+// ---------------------------------------------------------------------------
+// Memories re-timed, renamed (with Edit and with its key), deleted and made
+// in "AutoLocator Memory", all with real clicks and keys: after Store the
+// recorder holds them as edited, and the lanes' marker row shows them there.
+
+namespace {
+
+constexpr int kSamplesPerPixel = 256;  // the default zoom
+constexpr int kLanePicture = 3072;     // columns, the play position at the middle
+constexpr COLORREF kMarkColour = RGB(0x78, 0xC8, 0xFF);
+
+// The default zoom and no name column, whatever an earlier run left.
+void DefaultLaneView()
+{
+    for (const char* name : {"Zoom", "TrackNames"}) {
+        const DWORD value = name[0] == 'Z' ? 2 : 0;
+        RegSetKeyValueA(HKEY_CURRENT_USER, "Software\\Brel\\Tovex Quill24", name, REG_DWORD, &value, sizeof value);
+    }
+}
+
+// The marker row under the lanes, read from the screen: the memories' marks
+// (a 7 x 7 point, ORed onto the row) and their labels "[NN] name" centred
+// under them.
+class AMarkerRow {
+public:
+    explicit AMarkerRow(HWND window)
+    {
+        lanes_ = FindWindowExA(window, nullptr, "ATrackLanes", nullptr);
+        RECT first = {}, second = {};
+        GetWindowRect(GetDlgItem(window, IDC_TRACK_NUMBER_FIRST), &first);
+        GetWindowRect(GetDlgItem(window, IDC_TRACK_NUMBER_FIRST + 1), &second);
+        if (lanes_ != nullptr)
+            GetWindowRect(lanes_, &rect_);
+        // All 24 lanes fit at 1024 x 768; the row starts a pixel below them.
+        top_ = rect_.top + 24 * (second.top - first.top) + 1;
+        AWindowDC screen(nullptr);
+        font_.Reset(CreateFontA(-MulDiv(10, GetDeviceCaps(screen.Get(), LOGPIXELSY), 72), 0, 0, 0, FW_BOLD, 0, 0, 0, 0,
+                                0, 0, 0, 0, "Arial Bold"));
+    }
+    bool Found() const { return lanes_ != nullptr && rect_.bottom > top_ + 20; }
+
+    // The screen column of a sample with the transport standing at `now`.
+    int Column(uint32_t sample, uint32_t now) const
+    {
+        const int width = rect_.right - rect_.left;
+        return rect_.left + kLanePicture / 2 - (kLanePicture - width) / 2 +
+               static_cast<int>((int64_t(sample) - int64_t(now)) / kSamplesPerPixel);
+    }
+
+    // Reads the row from the screen.
+    void Capture()
+    {
+        width_ = rect_.right - rect_.left;
+        height_ = rect_.bottom - top_;
+        pixels_ = ScreenPixels(RECT{rect_.left, top_, rect_.right, rect_.bottom});
+        if (pixels_.size() != static_cast<size_t>(width_) * height_)
+            pixels_.assign(static_cast<size_t>(width_) * height_, CLR_INVALID);
+    }
+
+    // The column of a mark within `reach` of x, or -1.
+    int MarkNear(int x, int reach) const
+    {
+        for (int d = 0; d <= reach; ++d)
+            for (int c : {x - d, x + d})
+                if (MarkAt(c))
+                    return c;
+        return -1;
+    }
+
+    // Whether the label under the mark at column c is `label`: its text
+    // starts where that text, centred there, starts.
+    bool LabelIs(int c, const std::string& label, std::string& seen) const
+    {
+        AWindowDC screen(nullptr);
+        ASelectedObject font(screen.Get(), font_.Get());
+        SIZE size = {};
+        GetTextExtentPoint32A(screen.Get(), label.c_str(), static_cast<int>(label.size()), &size);
+        const int expected = c - size.cx / 2;
+        int left = -1;
+        for (int x = c - 130; x <= c && left < 0; ++x)
+            for (int y = top_ + 7; y < top_ + height_ - 1; ++y)
+                if (At(x, y) == kMarkColour) {
+                    left = x;
+                    break;
+                }
+        seen = "label from x " + std::to_string(left) + ", \"" + label + "\" from " + std::to_string(expected);
+        return left >= expected && left <= expected + 2;
+    }
+
+private:
+    COLORREF At(int x, int y) const
+    {
+        const int i = x - rect_.left;
+        const int j = y - top_;
+        if (i < 0 || i >= width_ || j < 0 || j >= height_)
+            return CLR_INVALID;
+        return pixels_[static_cast<size_t>(j) * width_ + i];
+    }
+    // The point's rows 0, 1, 3 and 5 (7, 5, 3 and 1 pixels wide) over the
+    // row's own background, taken beside it.
+    bool MarkAt(int c) const
+    {
+        for (const auto& [row, half] : {std::pair{0, 3}, std::pair{1, 2}, std::pair{3, 1}, std::pair{5, 0}}) {
+            const int y = top_ + row;
+            const COLORREF background = At(c - 5, y);
+            const COLORREF lit = background | kMarkColour;
+            if (background == CLR_INVALID || lit == background)
+                return false;
+            for (int x = c - half; x <= c + half; ++x)
+                if (At(x, y) != lit)
+                    return false;
+            if (At(c - half - 1, y) != background || At(c + half + 1, y) != background)
+                return false;
+        }
+        return true;
+    }
+
+    HWND lanes_ = nullptr;
+    RECT rect_ = {};
+    int top_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<COLORREF> pixels_;
+    AFont font_;
+};
+
+// What one place of the marker row should show: the memory's label, or
+// nothing (no mark within four columns).
+struct AMarkerShown {
+    uint32_t sample;
+    const char* label;  // null: no mark
+};
+
+}  // namespace
+
+TEST(Dialogs, MemoriesEditedInTheAutoLocatorShowOnTheRecorderAndOnTheLanes)
+{
+    DefaultLaneView();
+    ADialogsRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Start());
+    // The start-up box covers the middle of the lanes for a while.
+    ASSERT_TRUE(WaitUntil([&] { return run.program.FindTopWindow("#32770", nullptr) == run.window; }));
+    AMarkerRow row(run.window);
+    ASSERT_TRUE(row.Found());
+
+    // Locates to `now` (typed, in frames) and waits until the row shows
+    // every place as expected.
+    const auto expectRow = [&](const char* typed, const char* shown, uint32_t now,
+                               const std::vector<AMarkerShown>& places) {
+        SCOPED_TRACE(shown);
+        ASSERT_NO_FATAL_FAILURE(run.GotoTyped(typed, shown));
+        ASSERT_TRUE(run.PositionIs(now));
+        std::string why;
+        const bool shows = WaitUntil([&] {
+            row.Capture();
+            for (const AMarkerShown& place : places) {
+                const int x = row.Column(place.sample, now);
+                const int mark = row.MarkNear(x, place.label != nullptr ? 1 : 4);
+                if (place.label == nullptr && mark >= 0) {
+                    why = "a mark at x " + std::to_string(mark) + " for sample " + std::to_string(place.sample);
+                    return false;
+                }
+                if (place.label != nullptr && mark < 0) {
+                    why = "no mark near x " + std::to_string(x) + " for " + place.label;
+                    return false;
+                }
+                if (place.label != nullptr && !row.LabelIs(mark, place.label, why))
+                    return false;
+            }
+            return true;
+        });
+        EXPECT_TRUE(shows) << why;
+    };
+    const uint32_t at8s4 = 8 * kSecond + 19200, at8s8 = 8 * kSecond + 38400;
+    const uint32_t at24s4 = 24 * kSecond + 19200, at24s8 = 24 * kSecond + 38400;
+    const uint32_t at30s4 = 30 * kSecond + 19200;
+
+    // The demo's memories where the recorder has them.
+    ASSERT_NO_FATAL_FAILURE(expectRow("810", "00:00:08:10", at8s4, {{8 * kSecond, "[01] Verse 1"}, {at8s8, nullptr}}));
+    ASSERT_NO_FATAL_FAILURE(expectRow("1700", "00:00:17:00", 17 * kSecond, {{16 * kSecond, "[03] Chorus"}}));
+    ASSERT_NO_FATAL_FAILURE(
+        expectRow("2410", "00:00:24:10", at24s4, {{24 * kSecond, "[07] Bridge"}, {at24s8, nullptr}}));
+    ASSERT_NO_FATAL_FAILURE(expectRow("3010", "00:00:30:10", at30s4, {{30 * kSecond, "[12] "}}));
+
+    // Now at 24.8 s for the new memory.
+    ASSERT_NO_FATAL_FAILURE(run.GotoTyped("2420", "00:00:24:20"));
+    ASSERT_TRUE(run.PositionIs(at24s8));
+    PressKeys(run.window, {'M'});
+    HWND locator = run.Dialog("AutoLocator Memory");
+    ASSERT_NE(locator, nullptr);
+    ASSERT_EQ(WaitForText(locator, IDC_MEMORY_NAME, "Intro", 5000), "Intro");
+    HWND name = GetDlgItem(locator, IDC_MEMORY_NAME);
+    BringToFront(locator);
+
+    // 01 Verse 1: re-timed to 8.8 s, typed into the position.
+    ClickListLine(locator, IDC_MEMORY_LIST, 1);
+    ASSERT_EQ(WaitForText(locator, IDC_MEMORY_NAME, "Verse 1", 5000), "Verse 1");
+    ClickControl(locator, IDC_MEMORY_TIME);
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(locator) == GetDlgItem(locator, IDC_MEMORY_TIME); }));
+    TypeText("820");
+    ASSERT_EQ(WaitForText(locator, IDC_MEMORY_TIME, "00:00:08:20", 5000), "00:00:08:20");
+
+    // 03 Chorus: "&Edit" puts the focus on the name with all of it
+    // selected, so what is typed replaces it.
+    ClickListLine(locator, IDC_MEMORY_LIST, 2);
+    ASSERT_EQ(WaitForText(locator, IDC_MEMORY_NAME, "Chorus", 5000), "Chorus");
+    EXPECT_EQ(ListLine(locator, IDC_MEMORY_LIST, 1), "01\tVerse 1\t00:00:08:20") << "committed when left";
+    ClickControl(locator, IDC_MEMORY_EDIT);
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(locator) == name; })) << "Edit left the focus elsewhere";
+    TypeText("Last Chorus Again");
+    ASSERT_EQ(WaitForText(locator, IDC_MEMORY_NAME, "Last Chorus Again", 5000), "Last Chorus Again");
+
+    // 12 (no name): E in the list does what Edit does.
+    ClickListLine(locator, IDC_MEMORY_LIST, 4);
+    ASSERT_EQ(WaitForText(locator, IDC_MEMORY_TIME, "00:00:30:00", 5000), "00:00:30:00");
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(locator) == GetDlgItem(locator, IDC_MEMORY_LIST); }));
+    PressKey('E');
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(locator) == name; })) << "E left the focus in the list";
+    TypeText("Outro");
+    ASSERT_EQ(WaitForText(locator, IDC_MEMORY_NAME, "Outro", 5000), "Outro");
+
+    // 07 Bridge: the Delete key in the list, answered OK.
+    ClickListLine(locator, IDC_MEMORY_LIST, 3);
+    ASSERT_EQ(WaitForText(locator, IDC_MEMORY_NAME, "Bridge", 5000), "Bridge");
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(locator) == GetDlgItem(locator, IDC_MEMORY_LIST); }));
+    PressKey(VK_DELETE);
+    HWND question = WaitForOwnedBox(locator);
+    ASSERT_NE(question, nullptr);
+    PressButton(question, IDOK);
+    ASSERT_TRUE(WaitUntil([&] { return ListCount(locator, IDC_MEMORY_LIST) == 4; }));
+
+    // "&New": memory 02 at Now, its name selected for typing.
+    BringToFront(locator);
+    ClickControl(locator, IDC_MEMORY_NEW);
+    ASSERT_TRUE(WaitUntil([&] { return ListCount(locator, IDC_MEMORY_LIST) == 5; }));
+    EXPECT_EQ(ListLine(locator, IDC_MEMORY_LIST, 2), "02\tMemory 02\t00:00:24:20");
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(locator) == name; }));
+    TypeText("Drop");
+    ASSERT_EQ(WaitForText(locator, IDC_MEMORY_NAME, "Drop", 5000), "Drop");
+    ASSERT_EQ(run.sim.Control("project memories"),
+              "ok 0:96000:\"Intro\" 1:384000:\"Verse 1\" 3:768000:\"Chorus\" 7:1152000:\"Bridge\" 12:1440000:\"\"")
+        << "sent before Store";
+    ClickControl(locator, IDOK);
+    ASSERT_TRUE(run.Gone(locator));
+
+    const std::string stored =
+        "ok 0:96000:\"Intro\" 1:422400:\"Verse 1\" 2:1190400:\"Drop\" 3:768000:\"Last Chorus Again\" "
+        "12:1440000:\"Outro\"";
+    EXPECT_TRUE(WaitUntil([&] { return run.sim.Control("project memories") == stored; }))
+        << run.sim.Control("project memories");
+
+    // On the lanes: moved, renamed twice, deleted and made; seen after a
+    // locate far past the lanes' picture and back, which must leave the
+    // lanes on the recorder's position.
+    ASSERT_NO_FATAL_FAILURE(run.GotoTyped("50000", "00:05:00:00"));
+    ASSERT_TRUE(run.PositionIs(300 * kSecond));
+    EXPECT_NO_FATAL_FAILURE(expectRow("810", "00:00:08:10", at8s4, {{8 * kSecond, nullptr}, {at8s8, "[01] Verse 1"}}));
+    EXPECT_NO_FATAL_FAILURE(expectRow("1700", "00:00:17:00", 17 * kSecond, {{16 * kSecond, "[03] Last Chorus Again"}}));
+    EXPECT_NO_FATAL_FAILURE(
+        expectRow("2410", "00:00:24:10", at24s4, {{24 * kSecond, nullptr}, {at24s8, "[02] Drop"}}));
+    EXPECT_NO_FATAL_FAILURE(expectRow("3010", "00:00:30:10", at30s4, {{30 * kSecond, "[12] Outro"}}));
     run.Exit();
 }
 

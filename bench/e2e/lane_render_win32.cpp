@@ -77,23 +77,28 @@ int main()
         strip.width = kLanePictureWidth;
         std::vector<ALocatePoint> points;
         engine.CopyLocatePoints(points);
-        std::vector<double> times;
-        for (int i = 0; i < kRounds + 2; ++i) {
-            LARGE_INTEGER t0, t1;
-            QueryPerformanceCounter(&t0);
-            lanes.Render(strip, true, points);
-            QueryPerformanceCounter(&t1);
-            if (i >= 2)  // the first rounds make the fonts and warm the caches
-                times.push_back(Milliseconds(t0, t1));
-        }
-        std::sort(times.begin(), times.end());
-        double sum = 0;
-        for (double t : times)
-            sum += t;
-        std::printf("render of one 3072-px strip, 24 lanes with waveforms: median %.2f ms, mean %.2f ms, "
-                    "min %.2f ms, max %.2f ms over %d rounds\n",
-                    times[times.size() / 2], sum / static_cast<double>(times.size()), times.front(), times.back(),
-                    kRounds);
+        const auto figures = [&](bool waveforms, const char* what) {
+            std::vector<double> times;
+            for (int i = 0; i < kRounds + 2; ++i) {
+                LARGE_INTEGER t0, t1;
+                QueryPerformanceCounter(&t0);
+                lanes.Render(strip, waveforms, points);
+                QueryPerformanceCounter(&t1);
+                if (i >= 2)  // the first rounds make the fonts and warm the caches
+                    times.push_back(Milliseconds(t0, t1));
+            }
+            std::sort(times.begin(), times.end());
+            double sum = 0;
+            for (double t : times)
+                sum += t;
+            std::printf("render of one 3072-px strip, 24 lanes %s: median %.2f ms, mean %.2f ms, "
+                        "min %.2f ms, max %.2f ms over %d rounds\n",
+                        what, times[times.size() / 2], sum / static_cast<double>(times.size()), times.front(),
+                        times.back(), kRounds);
+        };
+        figures(true, "with waveforms");
+        // What the regions, marks and copies cost alone.
+        figures(false, "without waveforms");
     }
     DestroyWindow(main);
     engine.Stop();

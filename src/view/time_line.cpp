@@ -27,6 +27,9 @@ void RegisterRulerClass(WNDPROC procedure)
     static const bool registered = [procedure] {
         WNDCLASSEXA cls = {};
         cls.cbSize = sizeof cls;
+        // Its own DC: the scrolling thread copies the ruler up to 200 times
+        // a second, and a common DC is reset at every release.
+        cls.style = CS_OWNDC;
         cls.lpfnWndProc = procedure;
         cls.cbWndExtra = sizeof(LONG_PTR);
         cls.hInstance = ModuleInstance();
@@ -167,6 +170,7 @@ void ATimeLine::DrawRuler(const AScale& scale)
     frame.pictureWidth = pictureWidth_;
     frame.sampleRate = rate;
     ComputeRulerTicks(frame, *this, ticks_);
+    rulerChanged_ = true;
 
     ASelectedObject font(dc, font_.Get());
     ASelectedObject pen(dc, GetStockObject(WHITE_PEN));
@@ -186,23 +190,28 @@ void ATimeLine::DrawRuler(const AScale& scale)
     }
 }
 
-void ATimeLine::BlitRuler()
+void ATimeLine::BlitRuler(bool always)
 {
     // The scale is read before the picture lock: the two are never held
     // together.
     const double pps = Scale().pixelsPerSample;
     ALockGuard guard(pictureLock_);
-    if (window_ != nullptr && pictureDC_) {
-        const int32_t offset = SliceOffset(centre_.load(), span_, pps, width_);
-        AWindowDC dc(window_);
-        if (dc)
-            BitBlt(dc.Get(), 0, 0, width_, height_, pictureDC_.Get(), offset, 0, SRCCOPY);
+    if (window_ == nullptr || !pictureDC_)
+        return;
+    // Between two whole pixels of play the slice shown stays the same.
+    const int32_t offset = SliceOffset(centre_.load(), span_, pps, width_);
+    if (!always && !rulerChanged_ && offset == shownOffset_)
+        return;
+    AWindowDC dc(window_);
+    if (dc && BitBlt(dc.Get(), 0, 0, width_, height_, pictureDC_.Get(), offset, 0, SRCCOPY)) {
+        shownOffset_ = offset;
+        rulerChanged_ = false;
     }
 }
 
 void ATimeLine::Blit()
 {
-    BlitRuler();
+    BlitRuler(false);
     lanes_.Draw(centre_.load());
 }
 
@@ -225,7 +234,7 @@ void ATimeLine::FullRebuildAndRedraw(bool copy)
     // The window thread copies the ruler; the lanes are drawn by the
     // scrolling thread at its next tick, so this thread never waits for them.
     if (copy) {
-        BlitRuler();
+        BlitRuler(true);
         lanes_.RequestRedraw();
     }
 }
@@ -267,11 +276,12 @@ LRESULT CALLBACK ATimeLine::WindowProcedure(HWND window, UINT message, WPARAM wP
     if (self == nullptr)
         return DefWindowProcA(window, message, wParam, lParam);
     switch (message) {
-    case WM_PAINT: {
-        APaintDC paint(window);
+    case WM_PAINT:
+        // Drawn through the window's own DC, which the scrolling thread
+        // shares: a paint DC would clip its copies to the update region.
+        ValidateRect(window, nullptr);
         self->FullRebuildAndRedraw(true);
         return 0;
-    }
     case WM_ERASEBKGND:
         return 1;
     case WM_LBUTTONDOWN:

@@ -66,7 +66,9 @@ private:
     };
     AScale Scale();
     void DrawRuler(const AScale& scale);
-    void BlitRuler();
+    // Copies the slice at the play position, unless it is on the screen
+    // already and `always` is false.
+    void BlitRuler(bool always);
     void Blit();
 
     ATrackListDraw& lanes_;
@@ -90,6 +92,8 @@ private:
     ABitmap picture_;
     AMemoryDC pictureDC_;  // after the picture: it goes first
     std::vector<ARulerTick> ticks_;
+    bool rulerChanged_ = true;  // drawn since it was last copied
+    int32_t shownOffset_ = -1;
 
     AEvent buildEvent_;
     AThread buildThread_;

@@ -105,7 +105,9 @@ bool ATrackListDraw::Create(HWND mainWindow, HWND placeholder, int32_t laneHeigh
     static const bool registered = [] {
         WNDCLASSEXA cls = {};
         cls.cbSize = sizeof cls;
-        cls.style = CS_DBLCLKS;
+        // Its own DC: the scrolling thread draws up to 200 times a second,
+        // and a common DC is reset at every release.
+        cls.style = CS_DBLCLKS | CS_OWNDC;
         cls.lpfnWndProc = &ATrackListDraw::WindowProcedure;
         cls.cbWndExtra = sizeof(LONG_PTR);
         cls.hInstance = ModuleInstance();
@@ -493,13 +495,17 @@ void ATrackListDraw::Draw(int64_t p)
     if (namesWidth_ != namesBefore)
         fullRedrawPending_.fetch_add(1);
 
-    AWindowDC dc(window_);
-    if (!dc)
-        return;
     const int32_t left = LanesLeft();
     const int32_t width = display_.right - display_.left;
     const bool full = Take(fullRedrawPending_) || std::abs(d) >= width / 2;
-    if (full || (d == 0 && Take(stripRendered_))) {
+    const bool whole = full || (d == 0 && Take(stripRendered_));
+    // Most ticks between two whole pixels of play change nothing.
+    if (!whole && d == 0 && mode_ == ALaneDragMode::None)
+        return;
+    AWindowDC dc(window_);
+    if (!dc)
+        return;
+    if (whole) {
         CopyFromPicture(dc.Get(), left, display_.top, display_.right, display_.bottom);
         CopyFromPicture(dc.Get(), display_.left, markerRow_.top, left, display_.bottom);
         DrawRecording(dc.Get(), p, recording);
@@ -803,13 +809,13 @@ LRESULT CALLBACK ATrackListDraw::WindowProcedure(HWND window, UINT message, WPAR
     if (self == nullptr)
         return DefWindowProcA(window, message, wParam, lParam);
     switch (message) {
-    case WM_PAINT: {
+    case WM_PAINT:
         // The scrolling thread draws at its next tick: the window thread
-        // never waits for the lanes' drawing lock.
-        { APaintDC paint(window); }
+        // never waits for the lanes' drawing lock, nor clips the window's
+        // own DC to a paint region while that thread draws through it.
+        ValidateRect(window, nullptr);
         self->RequestRedraw();
         return 0;
-    }
     case WM_ERASEBKGND:
         return 1;
     case WM_LBUTTONDOWN:

@@ -100,8 +100,14 @@ void ATrackLane::DrawWave(const ALaneStripContext& context, uint32_t regionIndex
         return;
     UpdateWaveRows(rows_, bottom_ - top_, gain_.load());
     HDC dc = context.dc;
-    APen pen(CreatePen(PS_SOLID, 1, Colour(WavePenColour(shade))));
-    ASelectedObject selected(dc, pen.Get());
+    const uint32_t colour = WavePenColour(shade);
+    // Columns go straight into the pixels once the block under them is
+    // there; lines between single samples go through the pen.
+    const bool direct = spp > 1 && context.pixels.bits != nullptr;
+    APen pen(direct ? nullptr : CreatePen(PS_SOLID, 1, Colour(colour)));
+    const ASelectedObject selected(dc, pen.Get());  // none when direct
+    if (direct)
+        GdiFlush();
     const int32_t width = box.wave.right - box.wave.left;
     std::vector<WavePoint> read(std::min<uint32_t>(static_cast<uint32_t>(width), kColumnsPerRead));
     for (int32_t done = 0; done < width;) {
@@ -113,6 +119,11 @@ void ATrackLane::DrawWave(const ALaneStripContext& context, uint32_t regionIndex
             columns_[i] = AWaveColumn{read[i].valid != 0, read[i].first, read[i].second};
         lines_.clear();
         WaveLines(columns_.data(), n, box.wave.left + done, box.wave.top, spp == 1, rows_, lines_);
+        done += n;
+        if (direct) {
+            FillWaveColumns(context.pixels, context.clip, lines_.data(), lines_.size(), PixelOf(colour));
+            continue;
+        }
         points_.clear();
         counts_.clear();
         for (const AWaveLine& line : lines_) {
@@ -122,6 +133,5 @@ void ATrackLane::DrawWave(const ALaneStripContext& context, uint32_t regionIndex
         }
         if (!counts_.empty())
             PolyPolyline(dc, points_.data(), counts_.data(), static_cast<DWORD>(counts_.size()));
-        done += n;
     }
 }

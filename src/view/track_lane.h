@@ -3,6 +3,7 @@
 // regions with their waveforms into a strip.
 
 #include "lane_layout.h"
+#include "wave_columns.h"
 #include "win32_owners.h"
 
 #include <atomic>
@@ -21,6 +22,10 @@ struct ALaneStripContext {
     uint32_t activeTracks = 0;
     bool waveformsOn = true;
     uint32_t samplesPerPixel = 256;
+    // The pixels behind `dc`, when the waveform columns may be written
+    // straight into them, and the strip's columns they must stay in.
+    APixelRows pixels;
+    ALaneRect clip;
 };
 
 class ATrackLane {

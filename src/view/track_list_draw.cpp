@@ -67,6 +67,23 @@ void Gradient(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom)
     GradientFill(dc, v, 2, &rect, 1, GRADIENT_FILL_RECT_V);
 }
 
+// A 32-bit picture, top row first, and its pixels when asked.
+HBITMAP MakePicture(HDC screen, int32_t width, int32_t height, uint32_t** pixels)
+{
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP picture = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (pixels != nullptr)
+        *pixels = picture != nullptr ? static_cast<uint32_t*>(bits) : nullptr;
+    return picture;
+}
+
 HFONT MakeFont(const char* face, int points, bool bold)
 {
     AWindowDC screen(nullptr);
@@ -138,9 +155,14 @@ bool ATrackListDraw::Create(HWND mainWindow, HWND placeholder, int32_t laneHeigh
     AWindowDC screen(window_);
     for (auto* dc : {&laneDC_, &stagingDC_, &blankDC_, &markDC_})
         dc->Reset(CreateCompatibleDC(screen.Get()));
-    lanePicture_.Reset(CreateCompatibleBitmap(screen.Get(), kLanePictureWidth, height));
-    stagingPicture_.Reset(CreateCompatibleBitmap(screen.Get(), kLanePictureWidth, height));
-    blankPicture_.Reset(CreateCompatibleBitmap(screen.Get(), kLanePictureWidth, height));
+    // The strips are composed in a picture whose pixels the waveform
+    // columns are written into directly; the three pictures share its
+    // format, so that copying between them stays a plain copy.
+    uint32_t* stagingBits = nullptr;
+    lanePicture_.Reset(MakePicture(screen.Get(), kLanePictureWidth, height, nullptr));
+    stagingPicture_.Reset(MakePicture(screen.Get(), kLanePictureWidth, height, &stagingBits));
+    stagingPixels_ = APixelRows{stagingBits, kLanePictureWidth, height};
+    blankPicture_.Reset(MakePicture(screen.Get(), kLanePictureWidth, height, nullptr));
     SelectObject(laneDC_.Get(), lanePicture_.Get());
     SelectObject(stagingDC_.Get(), stagingPicture_.Get());
     SelectObject(blankDC_.Get(), blankPicture_.Get());
@@ -338,6 +360,8 @@ void ATrackListDraw::Render(const AStrip& strip, bool waveformsOn, const std::ve
     context.activeTracks = state.ActiveTracks();
     context.waveformsOn = waveformsOn;
     context.samplesPerPixel = WaveResolutionOf(pps);
+    context.pixels = stagingPixels_;
+    context.clip = ALaneRect{strip.x, 0, strip.x + strip.width, height};
     {
         // Regions stay inside the strip.
         HRGN clip = CreateRectRgn(strip.x, 0, strip.x + strip.width, height);

@@ -143,6 +143,7 @@ private:
 
     ABitmap lanePicture_;
     ABitmap stagingPicture_;
+    APixelRows stagingPixels_;  // the staging picture's own
     ABitmap blankPicture_;
     ABitmap inFlag_;
     ABitmap outFlag_;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-bool APeriodicTimer::Begin(uint32_t periodMs, HANDLE event)
+bool APeriodicTimer::Begin(uint32_t periodMs, AHandle event)
 {
     if (id_ != 0 || event == nullptr)
         return false;

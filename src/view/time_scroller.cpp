@@ -10,10 +10,6 @@
 
 #include <windows.h>
 
-namespace {
-constexpr uint32_t kRetunePeriodMs = 40;
-}  // namespace
-
 ATimeScroller::ATimeScroller(AEngine& engine, ATimeLine& timeline, ATrackListDraw& lanes)
     : engine_(engine), timeline_(timeline), lanes_(lanes)
 {
@@ -38,50 +34,25 @@ void ATimeScroller::Stop()
     timeScroll_.Stop(true);
 }
 
+AScrollSetting ATimeScroller::Setting()
+{
+    const int32_t level = timeline_.ScrollLevel();
+    return AScrollSetting{timeline_.ZoomLevel(), level,
+                          ScrollingPeriodMs(level, timeline_.PixelsPerSample(), engine_.State().SampleRate())};
+}
+
 int ATimeScroller::TimeScrollMain(AThread& thread, void* argument)
 {
     auto* self = static_cast<ATimeScroller*>(argument);
     self->timeDraw_.Start({"TimeDraw", &ATimeScroller::TimeDrawMain, self, 1, 0});
-    const uint32_t rate = self->engine_.State().SampleRate();
-    int32_t level = self->timeline_.ScrollLevel();
-    int32_t zoom = self->timeline_.ZoomLevel();
-    int32_t period = ScrollingPeriodMs(level, self->timeline_.PixelsPerSample(), rate);
-    APeriodicTimer timer;
-    int result = 0;
-    if (!timer.Begin(static_cast<uint32_t>(period), self->tick_.Handle())) {
-        result = 255;  // the timeline no longer scrolls by itself
-    } else {
-        DebugPrint("SCROLLING AT %d ms\n", period);
-        AHandle handles[2] = {thread.StopEvent(), self->retune_.Handle()};
-        const AWaitList wait(handles, 2);
-        // A zoom is taken up at the latest a retune period after it, even
-        // when nobody asks.
-        while (wait.Wait(kRetunePeriodMs) != 0) {
-            if (self->timeline_.ZoomLevel() == zoom && self->timeline_.ScrollLevel() == level)
-                continue;
-            timer.End();
-            zoom = self->timeline_.ZoomLevel();
-            level = self->timeline_.ScrollLevel();
-            period = ScrollingPeriodMs(level, self->timeline_.PixelsPerSample(), self->engine_.State().SampleRate());
-            DebugPrint("SCROLLING AT %d ms\n", period);
-            if (!timer.Begin(static_cast<uint32_t>(period), self->tick_.Handle())) {
-                result = 255;
-                break;
-            }
-            self->tick_.Set();
-        }
-        timer.End();
+    {
+        APeriodicTimer timer;
+        AScrollClock clock(timer, [self] { return self->Setting(); }, self->tick_);
+        clock.Run(thread.StopEvent(), self->retune_.Handle());
     }
-    if (result != 0)
-        DebugPrint("SCROLLING STOPPED: no periodic timer\n");
-    // While the timer is refused the drawing thread waits for ticks that
-    // never come; it goes with this one all the same.
-    AHandle stop = thread.StopEvent();
-    if (result != 0)
-        AWaitList(&stop, 1).Wait(kInfinite);
     self->timeDraw_.Stop(true);
     self->engine_.Unsubscribe();
-    return result;
+    return 0;
 }
 
 int ATimeScroller::TimeDrawMain(AThread& thread, void* argument)

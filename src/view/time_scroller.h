@@ -1,12 +1,13 @@
 #pragma once
 // The two threads that make the timeline follow the recorder: "TimeScroll"
-// runs a periodic timer whose period follows the zoom and the scrolling
+// runs the scroll clock, whose period follows the zoom and the scrolling
 // level; "TimeDraw" extrapolates the play position at every tick, scrolls
 // the ruler and the lanes to it, redraws the lanes when the transport stops
 // or regions and overviews arrive, and adapts the scrolling level to what
 // the machine keeps up with.
 
 #include "event.h"
+#include "scroll_clock.h"
 #include "scroll_timing.h"
 #include "thread.h"
 
@@ -31,6 +32,7 @@ public:
     void Tick();
 
 private:
+    AScrollSetting Setting();
     static int TimeScrollMain(AThread& thread, void* scroller);
     static int TimeDrawMain(AThread& thread, void* scroller);
 

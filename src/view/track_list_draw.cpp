@@ -1,6 +1,7 @@
 #include "track_list_draw.h"
 
 #include "engine.h"
+#include "pixel_picture.h"
 #include "program.h"
 #include "recorder_state.h"
 #include "resource_ids.h"
@@ -65,23 +66,6 @@ void Gradient(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom)
     v[1].Red = v[1].Green = v[1].Blue = 0xFF00;
     GRADIENT_RECT rect{0, 1};
     GradientFill(dc, v, 2, &rect, 1, GRADIENT_FILL_RECT_V);
-}
-
-// A 32-bit picture, top row first, and its pixels when asked.
-HBITMAP MakePicture(HDC screen, int32_t width, int32_t height, uint32_t** pixels)
-{
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP picture = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (pixels != nullptr)
-        *pixels = picture != nullptr ? static_cast<uint32_t*>(bits) : nullptr;
-    return picture;
 }
 
 HFONT MakeFont(const char* face, int points, bool bold)
@@ -158,11 +142,9 @@ bool ATrackListDraw::Create(HWND mainWindow, HWND placeholder, int32_t laneHeigh
     // The strips are composed in a picture whose pixels the waveform
     // columns are written into directly; the three pictures share its
     // format, so that copying between them stays a plain copy.
-    uint32_t* stagingBits = nullptr;
-    lanePicture_.Reset(MakePicture(screen.Get(), kLanePictureWidth, height, nullptr));
-    stagingPicture_.Reset(MakePicture(screen.Get(), kLanePictureWidth, height, &stagingBits));
-    stagingPixels_ = APixelRows{stagingBits, kLanePictureWidth, height};
-    blankPicture_.Reset(MakePicture(screen.Get(), kLanePictureWidth, height, nullptr));
+    lanePicture_ = MakePixelPicture(screen.Get(), kLanePictureWidth, height, nullptr);
+    stagingPicture_ = MakePixelPicture(screen.Get(), kLanePictureWidth, height, &stagingPixels_);
+    blankPicture_ = MakePixelPicture(screen.Get(), kLanePictureWidth, height, nullptr);
     SelectObject(laneDC_.Get(), lanePicture_.Get());
     SelectObject(stagingDC_.Get(), stagingPicture_.Get());
     SelectObject(blankDC_.Get(), blankPicture_.Get());

@@ -1,6 +1,7 @@
 // The waveform columns written into the lanes' pixels must be exactly what
 // the pen would draw for the same lines: GDI is the reference here.
 
+#include "pixel_picture.h"
 #include "wave_columns.h"
 #include "win32_owners.h"
 
@@ -24,16 +25,9 @@ struct APicture {
 
     APicture()
     {
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = kWidth;
-        info.bmiHeader.biHeight = -kHeight;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* pixels = nullptr;
-        bitmap.Reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0));
-        bits = static_cast<uint32_t*>(pixels);
+        APixelRows rows;
+        bitmap = MakePixelPicture(nullptr, kWidth, kHeight, &rows);
+        bits = rows.bits;
         dc.Reset(CreateCompatibleDC(nullptr));
         SelectObject(dc.Get(), bitmap.Get());
         std::memset(bits, 0, sizeof(uint32_t) * kWidth * kHeight);

@@ -64,8 +64,11 @@ void ARedrawScheduler::WatchConnection()
     if (targets_.watch == nullptr)
         return;
     const AConnection before = targets_.watch->State();
+    const uint32_t losses = targets_.watch->Losses();
     const AWatchReport report = targets_.watch->Check(GetTickCount64());
-    if (targets_.watch->State() != before)
+    // A loss mended by the round's own restart ends Online as it began, but
+    // the name may have been drawn as "Reconnecting" while it ran.
+    if (targets_.watch->State() != before || targets_.watch->Losses() != losses)
         PostMessageA(mainWindow_, MsgConnectionChanged, 0, 0);
     if (report == AWatchReport::Lost)
         PostMessageA(mainWindow_, MsgConnectionFailed, 0, 0);

@@ -176,6 +176,24 @@ bool SaveScreenshot(const std::string& path)
     return ok;
 }
 
+std::vector<COLORREF> BitmapPixels(HDC dc, HBITMAP bitmap, int width, int height)
+{
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    std::vector<uint32_t> bits(static_cast<size_t>(width) * height);
+    if (GetDIBits(dc, bitmap, 0, height, bits.data(), &info, DIB_RGB_COLORS) != height)
+        return {};
+    std::vector<COLORREF> pixels;
+    pixels.reserve(bits.size());
+    for (uint32_t p : bits)
+        pixels.push_back(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
+    return pixels;
+}
+
 std::vector<COLORREF> ScreenPixels(const RECT& area)
 {
     const int width = area.right - area.left;
@@ -189,20 +207,7 @@ std::vector<COLORREF> ScreenPixels(const RECT& area)
         const ASelectedObject into(memory.Get(), copy.Get());
         BitBlt(memory.Get(), 0, 0, width, height, screen.Get(), area.left, area.top, SRCCOPY);
     }
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    std::vector<uint32_t> bits(static_cast<size_t>(width) * height);
-    if (GetDIBits(memory.Get(), copy.Get(), 0, height, bits.data(), &info, DIB_RGB_COLORS) != height)
-        return {};
-    std::vector<COLORREF> pixels;
-    pixels.reserve(bits.size());
-    for (uint32_t p : bits)
-        pixels.push_back(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
-    return pixels;
+    return BitmapPixels(memory.Get(), copy.Get(), width, height);
 }
 
 std::string UnservedDevicePath()

@@ -54,6 +54,8 @@ bool SaveScreenshot(const std::string& path);
 // The colours of a rectangle of the screen, row by row from its top left;
 // empty when it cannot be read.
 std::vector<COLORREF> ScreenPixels(const RECT& area);
+// The colours of a bitmap selected into no DC, the same way.
+std::vector<COLORREF> BitmapPixels(HDC dc, HBITMAP bitmap, int width, int height);
 
 // A pipe path nobody serves.
 std::string UnservedDevicePath();

@@ -6,6 +6,7 @@
 // layout's scrolling bridge.
 
 #include "e2e/program_process_win32.h"
+#include "e2e/screen_picture_win32.h"
 #include "resource_ids.h"
 #include "link/sim_process_win32.h"
 
@@ -40,64 +41,6 @@ uint32_t Linear(double db)
 }
 constexpr uint32_t kFullScale = 8388607;
 
-RECT ScreenRectOf(HWND control)
-{
-    RECT r = {};
-    GetWindowRect(control, &r);
-    return r;
-}
-
-// A piece of the screen as 0x00BBGGRR values, row by row.
-struct APicture {
-    int width = 0, height = 0;
-    std::vector<COLORREF> pixels;
-    COLORREF At(int x, int y) const
-    {
-        return x >= 0 && y >= 0 && x < width && y < height ? pixels[static_cast<size_t>(y * width + x)] : CLR_INVALID;
-    }
-    int Count(COLORREF colour) const
-    {
-        int n = 0;
-        for (COLORREF c : pixels)
-            n += c == colour ? 1 : 0;
-        return n;
-    }
-};
-
-APicture Read(HDC source, int x, int y, int width, int height)
-{
-    APicture picture;
-    picture.width = width;
-    picture.height = height;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC memory = CreateCompatibleDC(source);
-    HBITMAP dib = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, dib);
-    BitBlt(memory, 0, 0, width, height, source, x, y, SRCCOPY);
-    GdiFlush();
-    const auto* p = static_cast<const uint8_t*>(bits);
-    for (int i = 0; i < width * height; ++i)
-        picture.pixels.push_back(RGB(p[4 * i + 2], p[4 * i + 1], p[4 * i]));
-    SelectObject(memory, old);
-    DeleteObject(dib);
-    DeleteDC(memory);
-    return picture;
-}
-
-APicture Grab(const RECT& r)
-{
-    HDC screen = GetDC(nullptr);
-    APicture picture = Read(screen, r.left, r.top, r.right - r.left, r.bottom - r.top);
-    ReleaseDC(nullptr, screen);
-    return picture;
-}
-
 // Polls until the condition holds; false after the time-out.
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = kShowTimeoutMs)
 {
@@ -109,75 +52,6 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = kShowTi
             return false;
         Sleep(20);
     }
-}
-
-HFONT Font(const char* face, int points, int weight)
-{
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    LOGFONTA font = {};
-    font.lfHeight = -MulDiv(points, dpi, 72);
-    font.lfWeight = weight;
-    lstrcpynA(font.lfFaceName, face, LF_FACESIZE);
-    return CreateFontIndirectA(&font);
-}
-
-// What a black control `size` shows with `text` in `font` and `colour`:
-// at (x, y), or centred the way the clock centres it when centre is set.
-APicture Render(SIZE size, HFONT font, const std::string& text, COLORREF colour, int x, int y, bool centre)
-{
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, size.cx, size.cy);
-    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
-    RECT all = {0, 0, size.cx, size.cy};
-    FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    HGDIOBJ oldFont = SelectObject(memory, font);
-    SetTextColor(memory, colour);
-    SetBkColor(memory, kBlack);
-    SIZE measured = {};
-    GetTextExtentPoint32A(memory, text.c_str(), static_cast<int>(text.size()), &measured);
-    RECT box = {x, y, x + measured.cx, y + measured.cy};
-    if (centre) {
-        // The font's lowest five rows are cut off; the rest is centred.
-        const int height = measured.cy - 5;
-        box.left = (size.cx - measured.cx) / 2;
-        box.top = (size.cy - height) / 2;
-        box.right = box.left + measured.cx;
-        box.bottom = box.top + height;
-    }
-    DrawTextA(memory, text.c_str(), static_cast<int>(text.size()), &box, DT_LEFT | DT_TOP | DT_SINGLELINE);
-    APicture picture = Read(memory, 0, 0, size.cx, size.cy);
-    SelectObject(memory, oldFont);
-    SelectObject(memory, oldBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return picture;
-}
-
-// Pixels that differ inside the control, leaving out the outermost frame
-// (the template's frame static draws its black line there).
-int Differences(const APicture& shown, const APicture& expected, int margin)
-{
-    int n = 0;
-    for (int y = margin; y < shown.height - margin; ++y)
-        for (int x = margin; x < shown.width - margin; ++x)
-            n += shown.At(x, y) != expected.At(x, y) ? 1 : 0;
-    return n;
-}
-
-// 25 fps at 48 kHz, the demo project's absolute display.
-std::string Timecode(uint64_t position)
-{
-    const uint64_t seconds = position / 48000;
-    const uint64_t frames = position % 48000 * 25 / 48000;
-    char text[32];
-    std::snprintf(text, sizeof text, "%02u:%02u:%02u:%02u", static_cast<unsigned>(seconds / 3600),
-                  static_cast<unsigned>(seconds / 60 % 60), static_cast<unsigned>(seconds % 60),
-                  static_cast<unsigned>(frames));
-    return text;
 }
 
 uint64_t Field(const std::string& line, const std::string& name)
@@ -266,19 +140,13 @@ private:
 // (10, 0) on black.
 ::testing::AssertionResult ShowsName(AStrip& strip, const char* text, COLORREF colour)
 {
-    HFONT font = Font("MS Sans Serif", 10, FW_BOLD);
+    const AFont font = MakePointFont("MS Sans Serif", 10, FW_BOLD);
     const APicture first = strip.Shot(IDC_TRANSPORT_NAME);
-    const APicture expected = Render({first.width, first.height}, font, text, colour, 10, 0, false);
-    DeleteObject(font);
+    const APicture expected = Render({first.width, first.height}, font.Get(), text, colour, 10, 0, false);
     // The text's pixels: every one the name has is shown, and no pixel of
     // its colour is anywhere else (the box's edges belong to the frames
     // around it).
-    const auto differences = [&](const APicture& shown) {
-        int n = 0;
-        for (int i = 0; i < static_cast<int>(shown.pixels.size()); ++i)
-            n += (shown.pixels[i] == colour) != (expected.pixels[i] == colour) ? 1 : 0;
-        return n;
-    };
+    const auto differences = [&](const APicture& shown) { return ColourDifferences(shown, expected, colour); };
     APicture shown;
     if (WaitUntil([&] { return differences(shown = strip.Shot(IDC_TRANSPORT_NAME)) == 0; }))
         return ::testing::AssertionSuccess();
@@ -332,9 +200,9 @@ TEST(FullStrip, ClockFollowsTheRecorderAmberAndRedWhileRecording)
     // process only.
     const std::string fontFile = ProgramFolder() + "\\dotmatrix.ttf";
     ASSERT_GT(AddFontResourceExA(fontFile.c_str(), FR_PRIVATE, nullptr), 0) << fontFile;
-    HFONT font = Font("DotMatrix", 21, FW_NORMAL);
+    const AFont font = MakePointFont("DotMatrix", 21, FW_NORMAL);
     const APicture shown = strip.Shot(IDC_CLOCK);
-    const APicture expected = Render({shown.width, shown.height}, font, Timecode(position), kAmber, 0, 0, true);
+    const APicture expected = Render({shown.width, shown.height}, font.Get(), Timecode(position), kAmber, 0, 0, true);
     int differences = -1;
     EXPECT_TRUE(WaitUntil([&] { return (differences = Differences(strip.Shot(IDC_CLOCK), expected, 2)) == 0; }))
         << differences << " pixels differ from " << Timecode(position);
@@ -354,7 +222,6 @@ TEST(FullStrip, ClockFollowsTheRecorderAmberAndRedWhileRecording)
         const APicture p = strip.Shot(IDC_CLOCK);
         return p.Count(kAmber) > 0 && p.Count(kRed) == 0;
     })) << "the clock stayed red after recording";
-    DeleteObject(font);
     RemoveFontResourceExA(fontFile.c_str(), FR_PRIVATE, nullptr);
 }
 
@@ -508,14 +375,13 @@ TEST(FullStrip, TheRemainingTimeAndAbsoluteFitTheirControls)
     EXPECT_GT(rightmost, time.width * 3 / 4) << "the seconds are missing";
     EXPECT_GE(lowest, 0);
     // "Absolute" in the template's font fits the control's width.
-    HFONT font = Font("MS Sans Serif", 8, FW_NORMAL);
-    HDC screen = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(screen, font);
+    const AFont font = MakePointFont("MS Sans Serif", 8, FW_NORMAL);
     SIZE size = {};
-    GetTextExtentPoint32A(screen, "Absolute", 8, &size);
-    SelectObject(screen, old);
-    ReleaseDC(nullptr, screen);
-    DeleteObject(font);
+    {
+        const AWindowDC screen(nullptr);
+        const ASelectedObject face(screen.Get(), font.Get());
+        GetTextExtentPoint32A(screen.Get(), "Absolute", 8, &size);
+    }
     const RECT relative = ScreenRectOf(strip.Control(IDC_RELATIVE));
     EXPECT_GE(relative.right - relative.left, size.cx);
 }

@@ -18,6 +18,7 @@
 #include "function_commands.h"
 #include "host_root_store.h"
 #include "link/sim_process_win32.h"
+#include "support/reply_faults.h"
 #include "usb_link.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,6 @@
 namespace {
 
 enum class APhase { Connect, Idle, Playing, HostScript, Edit, Overview };
-enum class AOutcome { CarriesOn, Recovers, Reported };
 
 const char* PhaseName(APhase phase)
 {
@@ -49,45 +49,6 @@ const char* PhaseName(APhase phase)
     }
     return "?";
 }
-
-const char* OutcomeName(AOutcome outcome)
-{
-    switch (outcome) {
-    case AOutcome::CarriesOn: return "carries on";
-    case AOutcome::Recovers: return "recovers";
-    case AOutcome::Reported: return "reported";
-    }
-    return "?";
-}
-
-// What each fault does to the link, in a running session and at connect,
-// where the first spoiled reply is the handshake's. "away" is a closed pipe
-// after which the simulator ends.
-struct AFaultRow {
-    const char* fault;
-    AOutcome running;
-    AOutcome atConnect;
-};
-
-constexpr AFaultRow kRows[] = {
-    // A wrong magic reads as a header of length 0: the exchange fails.
-    {"magic", AOutcome::Recovers, AOutcome::Recovers},
-    // A reply to another request is read as zeros; at connect that is a
-    // refused handshake.
-    {"opcode", AOutcome::CarriesOn, AOutcome::Recovers},
-    {"nobit", AOutcome::CarriesOn, AOutcome::Recovers},
-    {"short", AOutcome::Recovers, AOutcome::Recovers},
-    // Bytes beyond what is expected are read and let go.
-    {"long", AOutcome::CarriesOn, AOutcome::CarriesOn},
-    // A whole block is drained until the read times out, which closes.
-    {"exact2048", AOutcome::Recovers, AOutcome::Recovers},
-    // The rest of a reply beyond its first block is read to its end.
-    {"oversize", AOutcome::CarriesOn, AOutcome::CarriesOn},
-    {"close", AOutcome::Recovers, AOutcome::Recovers},
-    // 100 ms is well within the read's wait.
-    {"delay", AOutcome::CarriesOn, AOutcome::CarriesOn},
-    {"away", AOutcome::Reported, AOutcome::Reported},
-};
 
 constexpr DWORD kSettleMs = 20000;
 constexpr uint64_t kWatchPeriodMs = 40;
@@ -214,7 +175,7 @@ std::string RunCell(const ACell& cell)
         engine.SetWaveformFetchEnabled(true);
         engine.SetMeterPollEnabled(true);
 
-        const bool away = std::string(cell.row.fault) == "away";
+        const bool away = IsAway(cell.row);
         const std::string arm = std::string("fault ") + (away ? "close" : cell.row.fault) + " " +
                                 std::to_string(cell.times);
         auto fail = [&](const std::string& why) {
@@ -322,9 +283,9 @@ std::string RunCell(const ACell& cell)
 void RunPhase(APhase phase)
 {
     std::vector<ACell> cells;
-    for (const AFaultRow& row : kRows)
+    for (const AFaultRow& row : kFaultRows)
         for (uint32_t times : {1u, 5u})
-            if (std::string(row.fault) != "away" || times == 1)
+            if (!IsAway(row) || times == 1)
                 cells.push_back({phase, row, times});
     std::vector<std::string> results(cells.size());
     std::vector<std::thread> runs;

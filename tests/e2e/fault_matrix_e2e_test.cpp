@@ -1,0 +1,521 @@
+// Every fault the simulator can put into its replies, against the whole
+// program: quill24.exe on quill24-sim.exe under Wine, each fault once and
+// five times in a row, at connect, while idle and while playing. Every cell
+// is judged from the outside, as the user would see it:
+//   carries on  the recorder never sees a new handshake;
+//   recovers    the program connects again by itself;
+//   reported    the recorder stays away (its simulator ends): the failure
+//               box with its text, "Offline", the clock dimmed, and OK
+//               ends the program with -2.
+// In every cell but the last the window stays and answers, no failure box
+// shows for a loss mended within a second, the transport name comes back,
+// and the session goes on: typed keys reach the recorder and the clock
+// shows where it stopped.
+//
+// The program is a single instance, so the cells run one after the other:
+// each cell at connect starts a program, the idle and playing cells share
+// one (started again should it end).
+
+#include "e2e/program_process_win32.h"
+#include "e2e/real_input_win32.h"
+#include "e2e/screen_picture_win32.h"
+#include "link/sim_process_win32.h"
+#include "resource_ids.h"
+#include "support/reply_faults.h"
+#include "support/wait_until.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr DWORD kStartTimeoutMs = 20000;
+constexpr auto kSettle = 20s;
+constexpr auto kShow = 5s;
+// A loss mended this fast must not have shown the failure box (the window
+// waits a second before it reports one; the rest is slack for the
+// simulator's clock against the program's).
+constexpr uint64_t kSurelyMendedMs = 800;
+
+constexpr COLORREF kAmber = RGB(250, 185, 50);
+constexpr COLORREF kDimmedAmber = RGB(250 / 3, 185 / 3, 50 / 3);
+constexpr COLORREF kGrey = RGB(190, 190, 190);
+constexpr COLORREF kRed = RGB(255, 20, 20);
+
+const char* const kConnectionFailedText =
+    "Failed to connect to Quill24!\n\nPlease verify that your Quill24 O/S supports Tovex v1.21.00 and check all "
+    "connections.";
+
+constexpr unsigned kTimes[] = {1, 5};
+
+// The first thing that went wrong in a cell.
+class ACheck {
+public:
+    bool operator()(bool ok, const std::string& why)
+    {
+        if (!ok && failure_.empty())
+            failure_ = why;
+        return ok;
+    }
+    bool Failed() const { return !failure_.empty(); }
+    const std::string& Failure() const { return failure_; }
+
+private:
+    std::string failure_;
+};
+
+// Whether a failure box of the program showed at any time while it lives.
+class ABoxWatch {
+public:
+    explicit ABoxWatch(const AProgramProcess& program) : program_(program)
+    {
+        thread_ = std::thread([this] {
+            while (!stop_.load()) {
+                if (program_.FindTopWindow("#32770", "Error") != nullptr)
+                    seen_ = true;
+                Sleep(10);
+            }
+        });
+    }
+    ~ABoxWatch()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+    ABoxWatch(const ABoxWatch&) = delete;
+    ABoxWatch& operator=(const ABoxWatch&) = delete;
+    bool Seen() const { return seen_.load(); }
+
+private:
+    const AProgramProcess& program_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> seen_{false};
+    std::thread thread_;
+};
+
+uint64_t EntryTime(const std::string& entry)
+{
+    const size_t at = entry.find(" t=");
+    return at == std::string::npos ? 0 : std::strtoull(entry.c_str() + at + 3, nullptr, 10);
+}
+
+bool Names(const std::string& entry, const char* request)
+{
+    return entry.find(std::string(" ") + request) != std::string::npos;
+}
+
+// What the recorder saw of the link since its log was cleared.
+struct ALinkHistory {
+    size_t faults = 0;
+    size_t handshakes = 0;
+    // Polled twice after the last spoiled reply, after a new RemoteReady
+    // when the program connected again.
+    bool pollsAfter = false;
+    bool readyAfter = false;
+    // From the first spoiled reply to the RemoteReady after the last one.
+    uint64_t mendedMs = 0;
+};
+
+ALinkHistory ReadHistory(const std::vector<std::string>& entries)
+{
+    ALinkHistory history;
+    size_t lastFault = 0;
+    uint64_t firstFaultMs = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].find("fault=") != std::string::npos) {
+            if (history.faults++ == 0)
+                firstFaultMs = EntryTime(entries[i]);
+            lastFault = i;
+        }
+        history.handshakes += Names(entries[i], "Handshake") ? 1 : 0;
+    }
+    size_t from = lastFault + 1;
+    for (size_t i = from; i < entries.size() && !history.readyAfter; ++i)
+        if (Names(entries[i], "RemoteReady")) {
+            history.readyAfter = true;
+            history.mendedMs = EntryTime(entries[i]) - firstFaultMs;
+            from = i + 1;
+        }
+    int polls = 0;
+    for (size_t i = from; i < entries.size(); ++i)
+        polls += Names(entries[i], "PollState") ? 1 : 0;
+    history.pollsAfter = polls >= 2;
+    return history;
+}
+
+uint64_t TransportField(const std::string& line, const char* name)
+{
+    const std::string key = std::string(" ") + name + "=";
+    const size_t at = line.find(key);
+    return at == std::string::npos ? 0 : std::strtoull(line.c_str() + at + key.size(), nullptr, 0);
+}
+
+bool Answers(HWND window)
+{
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &result) != 0;
+}
+
+std::string ShownName(HWND window);
+
+// The transport name as the program draws it: MS Sans Serif 10 pt bold at
+// (10, 0) on black. Waits for it.
+bool ShowsName(HWND window, const char* text, COLORREF colour)
+{
+    HWND control = GetDlgItem(window, IDC_TRANSPORT_NAME);
+    const AFont font = MakePointFont("MS Sans Serif", 10, FW_BOLD);
+    const APicture first = ShotOf(control);
+    const APicture expected = Render({first.width, first.height}, font.Get(), text, colour, 10, 0, false);
+    if (WaitUntil([&] { return ColourDifferences(ShotOf(control), expected, colour) == 0; }, kShow))
+        return true;
+    std::printf("  the transport name shows %s, not %s\n", ShownName(window).c_str(), text);
+    return false;
+}
+
+// Which of the names the program draws the transport name shows now (for
+// the report of a cell that found another).
+std::string ShownName(HWND window)
+{
+    struct AName {
+        const char* text;
+        COLORREF colour;
+    };
+    static const AName kNames[] = {{"Stop", kGrey},         {"Play", kAmber},   {"Reconnecting", kGrey},
+                                   {"Offline", kRed},       {"Unknown", kRed},  {"Locate", kAmber},
+                                   {"Play(Wait)", kGrey},   {"Record", kRed}};
+    HWND control = GetDlgItem(window, IDC_TRANSPORT_NAME);
+    const APicture shown = ShotOf(control);
+    const AFont font = MakePointFont("MS Sans Serif", 10, FW_BOLD);
+    std::string found = "none of the names";
+    for (const AName& name : kNames)
+        if (ColourDifferences(shown, Render({shown.width, shown.height}, font.Get(), name.text, name.colour, 10, 0, false),
+                              name.colour) == 0 &&
+            shown.Count(name.colour) > 0) {
+            found = name.text;
+            break;
+        }
+    return found;
+}
+
+// The clock's face is the font the program carries, installed here for
+// this process once the program has written it.
+HFONT ClockFont()
+{
+    static AFont font;
+    if (!font) {
+        const std::string file = ProgramFolder() + "\\dotmatrix.ttf";
+        if (AddFontResourceExA(file.c_str(), FR_PRIVATE, nullptr) > 0)
+            font = MakePointFont("DotMatrix", 21, FW_NORMAL);
+    }
+    return font.Get();
+}
+
+// The clock shows the position exactly, in full amber.
+bool ClockShows(HWND window, uint64_t position)
+{
+    HWND clock = GetDlgItem(window, IDC_CLOCK);
+    const APicture first = ShotOf(clock);
+    if (ClockFont() == nullptr)
+        return false;
+    const APicture expected = Render({first.width, first.height}, ClockFont(), Timecode(position), kAmber, 0, 0, true);
+    return WaitUntil([&] { return Differences(ShotOf(clock), expected, 2) == 0; }, kShow);
+}
+
+bool ClockMoves(HWND window)
+{
+    HWND clock = GetDlgItem(window, IDC_CLOCK);
+    const APicture before = ShotOf(clock);
+    return WaitUntil([&] { return Differences(ShotOf(clock), before, 2) > 0; }, kShow);
+}
+
+bool ClockDimmed(HWND window)
+{
+    HWND clock = GetDlgItem(window, IDC_CLOCK);
+    return WaitUntil(
+        [&] {
+            const APicture shown = ShotOf(clock);
+            return shown.Count(kDimmedAmber) > 0 && shown.Count(kAmber) == 0;
+        },
+        kShow);
+}
+
+// The simulator and the program on its path.
+struct ARun {
+    ASimProcess sim;
+    AProgramProcess program;
+    HWND window = nullptr;
+
+    bool StartSim(std::string& error) { return sim.Start(error); }
+    bool StartProgram(std::string& error)
+    {
+        if (!program.Start(sim.Path(), error))
+            return false;
+        window = program.WaitForWindow("#32770", "Tovex Quill24", kStartTimeoutMs);
+        if (window == nullptr)
+            error = "no main window";
+        return window != nullptr;
+    }
+    std::vector<std::string> Log() { return LogEntries(sim.Control("log")); }
+    bool ClearLog() { return sim.Control("log clear") == "ok"; }
+    std::string Transport() { return sim.Control("transport"); }
+
+    // A real key press, and the function it must send reaching the
+    // recorder.
+    bool KeySends(WORD vk, AFunctionSent sent)
+    {
+        if (!ClearLog() || !BringToFront(window))
+            return false;
+        PressKey(vk);
+        return WaitUntil(
+            [&] {
+                for (const AFunctionSent& f : FunctionsIn(Log()))
+                    if (f == sent)
+                        return true;
+                return false;
+            },
+            kShow);
+    }
+    bool TransportIs(char state)
+    {
+        const std::string want = std::string("state=") + state;
+        return WaitUntil([&] { return Transport().find(want) != std::string::npos; }, kShow);
+    }
+
+    // Space plays from a stop.
+    void PlayByKey(ACheck& check)
+    {
+        check(KeySends(VK_SPACE, {2, 0}), "Space did not reach the recorder") &&
+            check(TransportIs('P'), "the recorder does not play") &&
+            check(ShowsName(window, "Play", kAmber), "the transport name is not Play");
+    }
+    // Numpad 0 stops; the clock then shows where the recorder stopped.
+    void StopByKey(ACheck& check)
+    {
+        if (!check(KeySends(VK_NUMPAD0, {1, 0}), "Numpad 0 did not reach the recorder") ||
+            !check(TransportIs('X'), "the recorder did not stop"))
+            return;
+        const uint64_t position = TransportField(Transport(), "position");
+        check(ClockShows(window, position), "the clock does not show " + Timecode(position)) &&
+            check(ShowsName(window, "Stop", kGrey), "the transport name is not Stop");
+    }
+    void Exit(ACheck& check)
+    {
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        HWND question = program.WaitForWindow("#32770", "Tovex", kStartTimeoutMs);
+        if (!check(question != nullptr, "no exit question"))
+            return;
+        PressButton(question, IDYES);
+        int code = 1;
+        check(program.WaitForExit(kStartTimeoutMs, code), "the program did not end") &&
+            check(code == 0, "the program ended with " + std::to_string(code));
+    }
+};
+
+std::string Arm(const AFaultRow& row, unsigned times)
+{
+    return std::string("fault ") + row.fault + " " + std::to_string(times);
+}
+
+// After the faults were armed: they are spent, the link did what the table
+// says and the session polls again, with the window there, answering and
+// without a failure box for a loss that was mended at once.
+// handshakes: how many the recorder saw before the faults were armed.
+void ExpectTheOutcome(ARun& run, AOutcome expected, unsigned times, size_t handshakes, const ABoxWatch& boxes,
+                      ACheck& check, std::string& detail)
+{
+    if (!check(WaitUntil([&] { return run.sim.Control("state").find("faults=0") != std::string::npos; }, kSettle),
+               "the faults were never spent"))
+        return;
+    ALinkHistory history;
+    const bool back = WaitUntil(
+        [&] {
+            history = ReadHistory(run.Log());
+            return history.pollsAfter && (history.readyAfter || expected == AOutcome::CarriesOn);
+        },
+        kSettle);
+    check(history.faults == times, std::to_string(history.faults) + " replies were spoiled");
+    if (expected == AOutcome::CarriesOn) {
+        check(history.handshakes == handshakes, "the link was lost");
+        check(back, "the session did not go on");
+        check(!boxes.Seen(), "a failure box showed");
+    } else {
+        check(history.handshakes > handshakes && history.readyAfter, "the program did not connect again");
+        check(back, "no polls after the reconnect");
+        detail = "mended in " + std::to_string(history.mendedMs) + " ms";
+        if (history.mendedMs < kSurelyMendedMs)
+            check(!boxes.Seen(), "a failure box showed for a loss mended in " + std::to_string(history.mendedMs) + " ms");
+        if (boxes.Seen())
+            detail += ", box shown and withdrawn";
+    }
+    check(WaitUntil([&] { return run.program.FindTopWindow("#32770", "Error") == nullptr; }, kShow),
+          "the failure box stayed");
+    check(run.program.Running() && IsWindowVisible(run.window) && Answers(run.window), "the window is gone or hangs");
+}
+
+void PrintCell(const std::string& name, AOutcome expected, const ACheck& check, const std::string& detail)
+{
+    std::printf("%-22s %-14s %s%s%s\n", name.c_str(), OutcomeName(expected), check.Failed() ? "FAILED: " : "ok",
+                check.Failed() ? check.Failure().c_str() : "", detail.empty() ? "" : ("  (" + detail + ")").c_str());
+    std::fflush(stdout);
+}
+
+// The faults armed before the program starts: the first replies it gets
+// are spoiled. The session then goes on, and Yes ends it with 0.
+void RunConnectCell(const AFaultRow& row, unsigned times)
+{
+    const std::string name = std::string("connect ") + row.fault + " x" + std::to_string(times);
+    const AOutcome expected = row.atConnect;
+    SCOPED_TRACE(name);
+    ACheck check;
+    std::string detail;
+    ARun run;
+    std::string error;
+    if (check(run.StartSim(error), error) && check(run.sim.Control(Arm(row, times)) == "ok", "cannot arm") &&
+        check(run.StartProgram(error), error)) {
+        ABoxWatch boxes(run.program);
+        check(WaitForText(run.window, IDC_PROJECT_NAME, "Demo Session", kStartTimeoutMs) == "Demo Session",
+              "the project was never read");
+        ExpectTheOutcome(run, expected, times, 1, boxes, check, detail);
+        if (!check.Failed())
+            check(ShowsName(run.window, "Stop", kGrey), "the transport name is not Stop");
+        if (!check.Failed())
+            run.StopByKey(check);
+        if (!check.Failed())
+            run.Exit(check);
+    }
+    EXPECT_FALSE(check.Failed()) << check.Failure() << " (expected: " << OutcomeName(expected) << ")";
+    PrintCell(name, expected, check, detail);
+}
+
+// One program for the idle and playing cells, started again if a cell
+// ended it.
+std::unique_ptr<ARun> gRun;
+
+bool EnsureRunning(std::string& error)
+{
+    if (gRun != nullptr && gRun->program.Running() && gRun->window != nullptr)
+        return true;
+    gRun = std::make_unique<ARun>();
+    return gRun->StartSim(error) && gRun->StartProgram(error) &&
+           WaitForText(gRun->window, IDC_PROJECT_NAME, "Demo Session", kStartTimeoutMs) == "Demo Session";
+}
+
+// A fault while stopped or while playing, in the running program.
+void RunSessionCell(const AFaultRow& row, unsigned times, bool playing)
+{
+    const std::string name = std::string(playing ? "playing " : "idle ") + row.fault + " x" + std::to_string(times);
+    SCOPED_TRACE(name);
+    ACheck check;
+    std::string detail;
+    std::string error;
+    if (check(EnsureRunning(error), "cannot start: " + error)) {
+        ARun& run = *gRun;
+        if (playing)
+            run.PlayByKey(check);
+        else
+            check(ShowsName(run.window, "Stop", kGrey), "the transport name is not Stop");
+        if (!check.Failed() && check(run.ClearLog(), "the simulator does not answer")) {
+            ABoxWatch boxes(run.program);
+            if (check(run.sim.Control(Arm(row, times)) == "ok", "cannot arm"))
+                ExpectTheOutcome(run, row.running, times, 0, boxes, check, detail);
+        }
+        if (!check.Failed())
+            check(ShowsName(run.window, playing ? "Play" : "Stop", playing ? kAmber : kGrey),
+                  "the transport name did not come back");
+        if (!check.Failed() && playing)
+            check(ClockMoves(run.window), "the clock stands still while playing");
+        if (!check.Failed() && !playing)
+            run.PlayByKey(check);
+        if (!check.Failed())
+            run.StopByKey(check);
+        if (check.Failed())
+            gRun.reset();  // the next cell starts on a fresh program
+    }
+    EXPECT_FALSE(check.Failed()) << check.Failure() << " (expected: " << OutcomeName(row.running) << ")";
+    PrintCell(name, row.running, check, detail);
+}
+
+enum class APhase { Connect, Idle, Playing };
+
+// The recorder goes and stays away: its pipes close and the simulator
+// ends. The failure box with its text over the window that stays, says
+// "Offline" and dims the clock; OK ends the program with -2.
+void RunAwayCell(APhase phase)
+{
+    const char* phases[] = {"connect", "idle", "playing"};
+    const std::string name = std::string(phases[static_cast<int>(phase)]) + " away";
+    SCOPED_TRACE(name);
+    ACheck check;
+    ARun run;
+    std::string error;
+    if (check(run.StartSim(error), error)) {
+        if (phase == APhase::Connect) {
+            check(run.sim.Quit(), "the simulator did not end");
+            check(run.StartProgram(error), error);
+        } else if (check(run.StartProgram(error), error) &&
+                   check(WaitForText(run.window, IDC_PROJECT_NAME, "Demo Session", kStartTimeoutMs) == "Demo Session",
+                         "the project was never read")) {
+            if (phase == APhase::Playing)
+                run.PlayByKey(check);
+            check(run.sim.Control("fault close") == "ok", "cannot arm") && check(run.sim.Quit(), "the simulator did not end");
+        }
+    }
+    if (!check.Failed()) {
+        HWND box = run.program.WaitForWindow("#32770", "Error", kStartTimeoutMs);
+        if (check(box != nullptr, "no failure box")) {
+            check(MessageBoxText(box) == kConnectionFailedText, "the box says \"" + MessageBoxText(box) + "\"");
+            check(IsWindowVisible(run.window) && Answers(run.window), "the window is gone or hangs");
+            check(ShowsName(run.window, "Offline", kRed), "the transport name is not Offline");
+            check(ClockDimmed(run.window), "the clock is not dimmed");
+            PressButton(box, IDOK);
+            int code = 0;
+            check(run.program.WaitForExit(kStartTimeoutMs, code), "OK did not end the program") &&
+                check(code == -2, "the program ended with " + std::to_string(code));
+        }
+    }
+    EXPECT_FALSE(check.Failed()) << check.Failure();
+    PrintCell(name, AOutcome::Reported, check, "");
+}
+
+}  // namespace
+
+TEST(FaultsAtConnect, EveryKindOnceAndFiveTimesInARow)
+{
+    for (const AFaultRow& row : kFaultRows) {
+        if (IsAway(row)) {
+            RunAwayCell(APhase::Connect);
+            continue;
+        }
+        for (unsigned times : kTimes)
+            RunConnectCell(row, times);
+    }
+}
+
+TEST(FaultsInASession, EveryKindOnceAndFiveTimesWhileIdleAndWhilePlaying)
+{
+    for (const AFaultRow& row : kFaultRows) {
+        if (IsAway(row))
+            continue;
+        for (bool playing : {false, true})
+            for (unsigned times : kTimes)
+                RunSessionCell(row, times, playing);
+    }
+    if (gRun != nullptr) {
+        ACheck check;
+        gRun->Exit(check);
+        EXPECT_FALSE(check.Failed()) << check.Failure();
+    }
+    gRun.reset();
+    for (APhase phase : {APhase::Idle, APhase::Playing})
+        RunAwayCell(phase);
+}

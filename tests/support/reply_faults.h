@@ -1,0 +1,56 @@
+#pragma once
+// What each fault the simulator can put into a reply does to a session, at
+// connect (where the first reply spoiled is the handshake's) and once it
+// runs. The engine's and the program's fault matrices both hold their cells
+// to this table.
+//
+//   carries on  the link is never lost (the reply is used or read as zeros);
+//   recovers    the link is lost and the session is brought back;
+//   reported    the recorder stays away: the loss is reported (the failure
+//               box and -2), and the program goes on trying behind it.
+
+#include <string_view>
+
+enum class AOutcome { CarriesOn, Recovers, Reported };
+
+inline const char* OutcomeName(AOutcome outcome)
+{
+    switch (outcome) {
+    case AOutcome::CarriesOn: return "carries on";
+    case AOutcome::Recovers: return "recovers";
+    case AOutcome::Reported: return "reported";
+    }
+    return "?";
+}
+
+struct AFaultRow {
+    const char* fault;  // the simulator's name, or "away"
+    AOutcome running;
+    AOutcome atConnect;
+};
+
+// "away" is a closed pipe after which the simulator ends.
+inline constexpr AFaultRow kFaultRows[] = {
+    // A wrong magic reads as a header of length 0: the exchange fails.
+    {"magic", AOutcome::Recovers, AOutcome::Recovers},
+    // A reply to another request is read as zeros; at connect that is a
+    // refused handshake.
+    {"opcode", AOutcome::CarriesOn, AOutcome::Recovers},
+    {"nobit", AOutcome::CarriesOn, AOutcome::Recovers},
+    {"short", AOutcome::Recovers, AOutcome::Recovers},
+    // Bytes beyond what is expected are read and let go.
+    {"long", AOutcome::CarriesOn, AOutcome::CarriesOn},
+    // A whole block is drained until the read times out, which closes.
+    {"exact2048", AOutcome::Recovers, AOutcome::Recovers},
+    // The rest of a reply beyond its first block is read to its end.
+    {"oversize", AOutcome::CarriesOn, AOutcome::CarriesOn},
+    {"close", AOutcome::Recovers, AOutcome::Recovers},
+    // 100 ms is well within the read's wait.
+    {"delay", AOutcome::CarriesOn, AOutcome::CarriesOn},
+    {"away", AOutcome::Reported, AOutcome::Reported},
+};
+
+inline bool IsAway(const AFaultRow& row)
+{
+    return std::string_view(row.fault) == "away";
+}

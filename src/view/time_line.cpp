@@ -7,6 +7,7 @@
 #include "track_list_draw.h"
 #include "view_placement.h"
 
+#include <chrono>
 #include <cstring>
 
 namespace {
@@ -27,8 +28,9 @@ void RegisterRulerClass(WNDPROC procedure)
     static const bool registered = [procedure] {
         WNDCLASSEXA cls = {};
         cls.cbSize = sizeof cls;
-        // Its own DC: the scrolling thread copies the ruler up to 200 times
-        // a second, and a common DC is reset at every release.
+        // Its own DC: the scrolling thread copies the ruler at every frame
+        // of the display while playing, and a common DC is reset at every
+        // release.
         cls.style = CS_OWNDC;
         cls.lpfnWndProc = procedure;
         cls.cbWndExtra = sizeof(LONG_PTR);
@@ -42,6 +44,12 @@ void RegisterRulerClass(WNDPROC procedure)
 }
 
 int32_t ToSigned(uint32_t stored) { return static_cast<int32_t>(stored); }
+
+int64_t NowMicroseconds()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 }  // namespace
 
@@ -79,6 +87,7 @@ ATimeLine::ATimeLine(HWND placeholder, ATrackListDraw& lanes, ARecorderState& st
         pictureWidth_ = 3 * width_ + 2 * labelWidth_;
         picture_.Reset(CreateCompatibleBitmap(screen.Get(), pictureWidth_, kRulerHeight));
         SelectObject(pictureDC_.Get(), picture_.Get());
+        pacer_ = AFramePacer(screen ? GetDeviceCaps(screen.Get(), VREFRESH) : 0);
     }
     buildThread_.Start({"BuildBitmap", &ATimeLine::BuildMain, this, 0, 0});
     BuildBitmaps();
@@ -246,7 +255,10 @@ void ATimeLine::ForceLanes()
 
 void ATimeLine::ScrollTo(int64_t position)
 {
-    Blit();
+    // Between two refreshes of the screen a copy would not be seen: the
+    // pixels the play position moved meanwhile go with the next frame.
+    if (pacer_.Due(NowMicroseconds()))
+        Blit();
     if (position == centre_.load())
         return;
     centre_.store(position);

@@ -12,6 +12,7 @@
 // lock.
 
 #include "event.h"
+#include "frame_pacer.h"
 #include "lock.h"
 #include "ruler_ticks.h"
 #include "thread.h"
@@ -94,6 +95,9 @@ private:
     std::vector<ARulerTick> ticks_;
     bool rulerChanged_ = true;  // drawn since it was last copied
     int32_t shownOffset_ = -1;
+
+    // The scrolling thread's copies, at the display's refresh at most.
+    AFramePacer pacer_{0};
 
     AEvent buildEvent_;
     AThread buildThread_;

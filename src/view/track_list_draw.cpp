@@ -106,8 +106,8 @@ bool ATrackListDraw::Create(HWND mainWindow, HWND placeholder, int32_t laneHeigh
     static const bool registered = [] {
         WNDCLASSEXA cls = {};
         cls.cbSize = sizeof cls;
-        // Its own DC: the scrolling thread draws up to 200 times a second,
-        // and a common DC is reset at every release.
+        // Its own DC: the scrolling thread draws at every frame of the
+        // display while playing, and a common DC is reset at every release.
         cls.style = CS_DBLCLKS | CS_OWNDC;
         cls.lpfnWndProc = &ATrackListDraw::WindowProcedure;
         cls.cbWndExtra = sizeof(LONG_PTR);

@@ -3,7 +3,8 @@
 // widest zoom whose scrolling period is the 5 ms floor at 48 kHz) and at the
 // default zoom 2, the scrolling level the adaptive rule reached after 30 s
 // of play (the program writes it to "Scroll" when it ends), and the time
-// from a zoom (a click on the ruler) to lanes redrawn at the new scale.
+// from a zoom key (real Shift+Right and Shift+Left) to lanes redrawn at the
+// new scale on the screen.
 // It reports figures and never fails on them.
 //
 //   bench/e2e/timeline_figures.sh <windows tree>
@@ -11,12 +12,15 @@
 // from Linux while this program says "measuring".
 
 #include "e2e/program_process_win32.h"
+#include "e2e/real_input_win32.h"
 #include "link/sim_process_win32.h"
 #include "resource_ids.h"
 #include "win32_owners.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,10 +39,94 @@ DWORD ReadNumber(const char* name)
     return value;
 }
 
-COLORREF ScreenPixel(int x, int y)
+// Rows across the lanes, as the screen shows them: a zoom redraws all of
+// them.
+std::vector<COLORREF> LaneRows(const RECT& lanes)
 {
-    const AWindowDC screen(nullptr);
-    return GetPixel(screen.Get(), x, y);
+    std::vector<COLORREF> rows;
+    for (int k = 1; k <= 3; ++k) {
+        const int y = lanes.top + (lanes.bottom - lanes.top) * k / 4;
+        const std::vector<COLORREF> row = ScreenPixels(RECT{lanes.left, y, lanes.right, y + 1});
+        rows.insert(rows.end(), row.begin(), row.end());
+    }
+    return rows;
+}
+
+double Milliseconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to)
+{
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+struct AZoomRedraw {
+    double firstMs = -1;  // the first change of the lanes on the screen
+    double lastMs = -1;   // the last one, the waveforms at the new scale in
+};
+
+// A zoom key (Shift+Right in, Shift+Left out) pressed with the transport
+// stopped: the lanes on the screen watched until they have stood still for
+// kSettledMs after a change.
+AZoomRedraw ZoomKeyToRedraw(HWND window, const RECT& lanes, WORD arrow)
+{
+    constexpr double kSettledMs = 700;
+    constexpr double kGiveUpMs = 5000;
+    AZoomRedraw redraw;
+    if (!BringToFront(window))
+        return redraw;
+    std::vector<COLORREF> shown = LaneRows(lanes);
+    LARGE_INTEGER pressed, now, changed = {};
+    QueryPerformanceCounter(&pressed);
+    PressKey(arrow, {VK_SHIFT});
+    for (;;) {
+        const std::vector<COLORREF> rows = LaneRows(lanes);
+        QueryPerformanceCounter(&now);
+        if (rows != shown) {
+            shown = rows;
+            changed = now;
+            redraw.lastMs = Milliseconds(pressed, now);
+            if (redraw.firstMs < 0)
+                redraw.firstMs = redraw.lastMs;
+        }
+        if ((changed.QuadPart != 0 && Milliseconds(changed, now) >= kSettledMs) ||
+            Milliseconds(pressed, now) >= kGiveUpMs)
+            return redraw;
+        Sleep(1);
+    }
+}
+
+void PrintSpread(const char* what, std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    double sum = 0;
+    for (double t : times)
+        sum += t;
+    std::printf("zoom key to %s (Shift+Right/Left, stopped): median %.0f ms, mean %.0f ms, max %.0f ms over %zu presses\n",
+                what, times[times.size() / 2], sum / static_cast<double>(times.size()), times.back(), times.size());
+}
+
+void MeasureZoomKeys(HWND window)
+{
+    constexpr int kPresses = 8;  // in and out in turn: the zoom ends where it began
+    HWND lanesWindow = FindWindowExA(window, nullptr, "ATrackLanes", nullptr);
+    RECT lanes = {};
+    GetWindowRect(lanesWindow, &lanes);
+    std::vector<double> first, last;
+    for (int i = 0; i < kPresses; ++i) {
+        const AZoomRedraw redraw = ZoomKeyToRedraw(window, lanes, i % 2 == 0 ? VK_RIGHT : VK_LEFT);
+        if (redraw.firstMs >= 0) {
+            first.push_back(redraw.firstMs);
+            last.push_back(redraw.lastMs);
+        }
+    }
+    if (first.empty()) {
+        std::printf("zoom key to redrawn lanes: no change seen in %d presses\n", kPresses);
+        return;
+    }
+    PrintSpread("the lanes' first redraw", first);
+    PrintSpread("the lanes settled", last);
+    if (first.size() < kPresses)
+        std::printf("zoom key: %zu of %d presses changed nothing on the screen\n", kPresses - first.size(), kPresses);
 }
 
 // One run at a zoom: play for `seconds`, then end the program through the
@@ -63,34 +151,8 @@ bool PlayAt(int zoom, int seconds, bool measureZoom)
         return false;
     }
     Sleep(4000);  // the start-up box has closed and the overviews are in
-    if (measureZoom) {
-        // A click on the ruler zooms in: the lanes' middle row changes when
-        // the picture at the new scale reaches the screen.
-        HWND ruler = FindWindowExA(window, nullptr, "ATimeLine", nullptr);
-        HWND lanes = FindWindowExA(window, nullptr, "ATrackLanes", nullptr);
-        RECT r = {};
-        GetWindowRect(lanes, &r);
-        const int y = r.top + 13 * 22 / 2;
-        COLORREF before[64];
-        for (int i = 0; i < 64; ++i)
-            before[i] = ScreenPixel(r.left + (r.right - r.left) / 2 + 8 * i, y);
-        LARGE_INTEGER frequency, t0, t1;
-        QueryPerformanceFrequency(&frequency);
-        QueryPerformanceCounter(&t0);
-        PostMessageA(ruler, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
-        bool changed = false;
-        for (int k = 0; k < 4000 && !changed; ++k) {
-            for (int i = 0; i < 64 && !changed; ++i)
-                changed = ScreenPixel(r.left + (r.right - r.left) / 2 + 8 * i, y) != before[i];
-            if (!changed)
-                Sleep(1);
-        }
-        QueryPerformanceCounter(&t1);
-        std::printf("zoom click to redrawn lanes: %s%.0f ms\n", changed ? "" : "no change seen in ",
-                    1000.0 * static_cast<double>(t1.QuadPart - t0.QuadPart) / static_cast<double>(frequency.QuadPart));
-        PostMessageA(ruler, WM_RBUTTONDOWN, 0, MAKELPARAM(10, 10));  // back to the zoom asked for
-        Sleep(500);
-    }
+    if (measureZoom)
+        MeasureZoomKeys(window);
     sim.Control("transport play");
     std::printf("measuring zoom %d playing for %d s\n", zoom, seconds);
     std::fflush(stdout);

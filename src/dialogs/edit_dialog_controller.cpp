@@ -1,5 +1,6 @@
 #include "edit_dialog_controller.h"
 
+#include "edit_operations.h"
 #include "engine.h"
 #include "field_font.h"
 #include "main_view.h"
@@ -95,7 +96,9 @@ void AEditDialogController::OnInit(HWND window)
         SendMessageA(count, EM_LIMITTEXT, 2, 0);
     }
     LoadPicture();
-    Refresh();
+    ARecorderState& state = view_.Engine().State();
+    operation_.Fill(fields, {state.InPoint(), state.OutPoint(), state.Position(),
+                             view_.EditOperations().AutomationChoice()});
     SetTimer(window, kNowTimer, kNowInterval, nullptr);
     view_.openEditDialog = window;
 }

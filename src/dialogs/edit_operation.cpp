@@ -60,6 +60,15 @@ void AEditOperation::SetupFields(AEditFields& fields)
     fields.SetTimeScheme(IDC_EDIT_NOW, kNowScheme);
 }
 
+void AEditOperation::Fill(AEditFields& fields, const AEditState& state)
+{
+    Refresh(fields, state);
+    if (state.automation >= 0 && state.automation < 3)
+        automation_ = static_cast<uint8_t>(state.automation);
+    fields.SetAutomation(automation_);
+    fields.SetCount(count_);
+}
+
 void AEditOperation::Refresh(AEditFields& fields, const AEditState& state)
 {
     const int64_t in = ToDisplayPosition(state.inPoint);
@@ -69,10 +78,6 @@ void AEditOperation::Refresh(AEditFields& fields, const AEditState& state)
     fields.SetTime(IDC_EDIT_LENGTH, ShownTimeOfDisplay(out > in ? out - in : 0));
     lastNow_ = ToDisplayPosition(state.position);
     fields.SetTime(IDC_EDIT_NOW, ShownTimeOfDisplay(lastNow_));
-    if (state.automation >= 0 && state.automation < 3)
-        automation_ = static_cast<uint8_t>(state.automation);
-    fields.SetAutomation(automation_);
-    fields.SetCount(count_);
 }
 
 bool AEditOperation::FollowNow(AEditFields& fields, uint32_t position)

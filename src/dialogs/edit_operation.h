@@ -66,7 +66,15 @@ public:
 
     // The four time fields in their colours and read-only.
     void SetupFields(AEditFields& fields);
-    // Fills In, Out, the length, Now, the automation list and the count.
+    // Fills the dialog as it opens: In, Out, the length, Now, the
+    // automation list with the remembered choice, and the count.
+    void Fill(AEditFields& fields, const AEditState& state);
+    // Keeps In, Out, the length and Now current while the dialog is open.
+    // The count and the automation choice stay as the user has set them:
+    // the refreshes come with every change the recorder reports (the
+    // overview cache's progress among them), and one arriving between a
+    // count typed or a choice picked and the click would start the edit
+    // with values the user did not choose.
     void Refresh(AEditFields& fields, const AEditState& state);
     bool Ready() { return true; }
     // Takes the automation choice (remembered through the runner) and the

@@ -99,13 +99,13 @@ TEST_F(EditOperation, FieldsShowTheRangeInTheirColours)
     auto model = MakeEditOperation(136);
     model->SetupFields(fields);
     EXPECT_EQ(fields.schemes, (std::map<int, int>{{1137, 5}, {1139, 5}, {1138, 4}, {1140, 3}}));
-    model->Refresh(fields, {10 * kSecond, 72 * kSecond + 48000 / 25 * 3, 5 * kSecond});
+    model->Fill(fields, {10 * kSecond, 72 * kSecond + 48000 / 25 * 3, 5 * kSecond});
     EXPECT_EQ(fields.times[1137], "00:00:10:00");
     EXPECT_EQ(fields.times[1139], "00:01:12:03");
     EXPECT_EQ(fields.times[1138], "00:01:02:03");
     EXPECT_EQ(fields.times[1140], "00:00:05:00");
     EXPECT_EQ(fields.count, 1u);
-    // In = Out and Out before In: no length.
+    // In = Out and Out before In: no length (the refreshes while open).
     model->Refresh(fields, {kSecond, kSecond, 0});
     EXPECT_EQ(fields.times[1138], "00:00:00:00");
     model->Refresh(fields, {2 * kSecond, kSecond, 0});
@@ -124,12 +124,12 @@ TEST_F(EditOperation, NowFollowsOnlyWhenTheShownPositionChanges)
 }
 
 // The count and the automation choice come from the dialog; the choice is
-// remembered for the next dialog, and a refresh puts the remembered values
-// back over what the user changed without starting.
+// remembered for the next dialog, and a refresh while the dialog is open
+// leaves what the user changed without starting.
 TEST_F(EditOperation, PerformTakesCountAndAutomationAndRemembersTheChoice)
 {
     auto paste = MakeEditOperation(137);
-    paste->Refresh(fields, runner.State());
+    paste->Fill(fields, runner.State());
     fields.count = 7;
     fields.automation = 2;
     runner.status = 2;
@@ -141,7 +141,7 @@ TEST_F(EditOperation, PerformTakesCountAndAutomationAndRemembersTheChoice)
     EXPECT_EQ(runner.choice, 2);
 
     auto cut = MakeEditOperation(134);
-    cut->Refresh(fields, runner.State());
+    cut->Fill(fields, runner.State());
     EXPECT_EQ(fields.automation, 2) << "the next dialog starts with the remembered choice";
     EXPECT_EQ(fields.count, 1u);
     fields.count = 9;  // Cut has no count: the model's stays 1
@@ -151,15 +151,16 @@ TEST_F(EditOperation, PerformTakesCountAndAutomationAndRemembersTheChoice)
     EXPECT_EQ(runner.calls[1].automation, 1);
 
     auto insert = MakeEditOperation(136);
-    insert->Refresh(fields, runner.State());
+    insert->Fill(fields, runner.State());
     fields.count = 150;  // beyond the up-down's range
     insert->Perform(fields, runner, 1);
     EXPECT_EQ(runner.calls[2].count, 99u);
     fields.count = 42;
     fields.automation = 0;
-    insert->Refresh(fields, runner.State());
-    EXPECT_EQ(fields.count, 99u) << "a refresh resets the count to the model's";
-    EXPECT_EQ(fields.automation, 1) << "and the list to the remembered choice";
+    insert->Refresh(fields, {kSecond, 2 * kSecond, 0, runner.choice});
+    EXPECT_EQ(fields.count, 42u) << "a refresh put the model's count over the one typed";
+    EXPECT_EQ(fields.automation, 0) << "a refresh put the remembered choice over the one picked";
+    EXPECT_EQ(fields.times[1139], "00:00:02:00") << "the refresh did not show the new Out";
 }
 
 TEST_F(EditOperation, MoveStartsOnlyFromItsTwoButtons)

@@ -70,12 +70,14 @@ bool AHostDrivesDialogController::OnCommand(HWND, UINT id, UINT notification)
         return true;
     }
     if (id == IDCANCEL) {
+        cancelling_ = true;
         Close(IDCANCEL);
         return true;
     }
     const int drive = static_cast<int>(id) - IDC_HOST_ROOT_FIRST;
     if (drive >= 0 && drive < static_cast<int>(kHostDriveCount) && notification == EN_KILLFOCUS) {
-        Apply(false);
+        if (!cancelling_)
+            Apply(false);
         return true;
     }
     return false;

@@ -31,6 +31,10 @@ private:
     // moves it causes raise no second one.
     bool refusalPending_ = false;
     bool boxOpen_ = false;
+    // Set once the dialog is being cancelled: ending the dialog takes the
+    // focus from the field that had it, and that field, never applied, must
+    // stay as it was.
+    bool cancelling_ = false;
     uint32_t refusedDrive_ = 0;
     std::string refusal_;
 };

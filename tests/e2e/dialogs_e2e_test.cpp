@@ -1,6 +1,7 @@
 // The dialogs from the outside: quill24.exe against quill24-sim.exe under
-// Wine, each dialog opened from its command and its key, driven through its
-// controls, and what reached the simulated recorder read back from it.
+// Wine, each dialog opened from its menu item and its key, driven through
+// its controls with real mouse and key events (real_input_win32.h), and
+// what reached the simulated recorder read back from it.
 
 #include "e2e/program_on_sim_win32.h"
 #include "e2e/real_input_win32.h"
@@ -26,6 +27,9 @@ namespace {
 constexpr DWORD kWindowTimeoutMs = 20000;
 constexpr DWORD kConditionTimeoutMs = 15000;
 constexpr uint32_t kSecond = 48000;
+// The demo project's In and Out.
+constexpr uint32_t kIn = 10 * kSecond;
+constexpr uint32_t kOut = 40 * kSecond;
 
 // Polls a condition until it holds or the time is up.
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = kConditionTimeoutMs)
@@ -52,23 +56,43 @@ void PressKeys(HWND window, std::initializer_list<WORD> keys)
     }
 }
 
-// A key posted to a control of the program, as the list boxes take them.
-void PostKey(HWND control, WORD key)
+// The control that has the keyboard focus in the thread of `window`.
+HWND FocusOf(HWND window)
 {
-    const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC)) << 16;
-    PostMessageA(control, WM_KEYDOWN, key, scan | 1);
-    PostMessageA(control, WM_KEYUP, key, scan | 1 | (3u << 30));
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info))
+        return nullptr;
+    return info.hwndFocus;
 }
 
-void TypeCharacters(HWND control, const std::string& text)
+bool FocusOn(HWND dialog, int id)
 {
-    for (char c : text)
-        PostMessageA(control, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(c)), 1);
+    return WaitUntil([&] { return FocusOf(dialog) == GetDlgItem(dialog, id); }, 5000);
 }
 
-void Click(HWND dialog, int id)
+// A real click on a control of a dialog or a message box, that window in
+// front first.
+void ClickIn(HWND dialog, int id)
 {
-    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+    BringToFront(dialog);
+    ClickControl(dialog, id);
+}
+
+// A field's text replaced as a user does it: a click into the field, End,
+// Backspace over what it holds, and the new text typed.
+void ReplaceText(HWND dialog, int id, const std::string& text)
+{
+    ClickIn(dialog, id);
+    ASSERT_TRUE(FocusOn(dialog, id)) << "the click left the focus elsewhere, field " << id;
+    // (Read as text: Wine answers 0 for the length of another process's
+    // window text.)
+    const size_t length = ControlText(dialog, id).size();
+    PressKey(VK_END);
+    for (size_t i = 0; i < length; ++i)
+        PressKey(VK_BACK);
+    ASSERT_TRUE(TypeText(text)) << "no keys for " << text;
+    ASSERT_EQ(WaitForText(dialog, id, text, 5000), text);
 }
 
 int ListCount(HWND dialog, int id)
@@ -98,6 +122,11 @@ std::vector<std::string> ListLines(HWND dialog, int id)
     return lines;
 }
 
+int ListSelection(HWND dialog, int id)
+{
+    return static_cast<int>(SendDlgItemMessageA(dialog, id, LB_GETCURSEL, 0, 0));
+}
+
 // The number after "name=" in a control answer; -1 when it is missing.
 long long AnswerField(const std::string& answer, const std::string& name)
 {
@@ -107,46 +136,24 @@ long long AnswerField(const std::string& answer, const std::string& name)
     return std::strtoll(answer.c_str() + at + name.size() + 2, nullptr, 0);
 }
 
-// Real key events for a text: letters (capitals with Shift held), digits
-// and blanks, into whatever has the keyboard focus.
-void TypeText(const std::string& text)
-{
-    for (char c : text) {
-        if (c >= 'a' && c <= 'z')
-            PressKey(static_cast<WORD>(c - 'a' + 'A'));
-        else if (c >= 'A' && c <= 'Z')
-            PressKey(static_cast<WORD>(c), {VK_SHIFT});
-        else if (c >= '0' && c <= '9')
-            PressKey(static_cast<WORD>(c));
-        else if (c == ' ')
-            PressKey(VK_SPACE);
-        else
-            ADD_FAILURE() << "no key for '" << c << "'";
-    }
-}
-
-// A real click on line `index` of a list box (which also gives the list the
-// keyboard focus).
-void ClickListLine(HWND dialog, int id, int index)
+// The middle of line `index` of a list box, on the screen.
+POINT ListLinePoint(HWND dialog, int id, int index)
 {
     HWND list = GetDlgItem(dialog, id);
     const auto height = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
     const auto top = static_cast<int>(SendMessageA(list, LB_GETTOPINDEX, 0, 0));
     POINT at{8, (index - top) * height + height / 2};
     ClientToScreen(list, &at);
-    ClickAt(at);
+    return at;
 }
 
-// The control that has the keyboard focus in the thread of `window`.
-HWND FocusOf(HWND window)
+// A real click on line `index` of a list box (which also gives the list the
+// keyboard focus).
+void ClickListLine(HWND dialog, int id, int index)
 {
-    GUITHREADINFO info = {};
-    info.cbSize = sizeof info;
-    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info))
-        return nullptr;
-    return info.hwndFocus;
+    BringToFront(dialog);
+    ClickAt(ListLinePoint(dialog, id, index));
 }
-
 
 // A visible top-level window owned by `owner` (a message box it raised),
 // waited for.
@@ -179,28 +186,121 @@ std::string WindowTitle(HWND window)
     return title;
 }
 
+// The visible menus (class "#32768") of a process.
+std::vector<HWND> MenusOf(DWORD processId)
+{
+    struct ASearch {
+        DWORD processId;
+        std::vector<HWND> found;
+    } search{processId, {}};
+    EnumWindows(
+        [](HWND w, LPARAM p) -> BOOL {
+            auto* s = reinterpret_cast<ASearch*>(p);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            char name[16] = {};
+            GetClassNameA(w, name, sizeof name);
+            if (owner == s->processId && IsWindowVisible(w) && std::string(name) == "#32768")
+                s->found.push_back(w);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// A real click on an item of an open menu, found by where its middle lies:
+// `middle` rows down of the menu's `rows` (a separator counts as half a
+// row). Wine does not read another process's menu items, so the place
+// comes from the menu's window.
+void ClickMenuItem(HWND menu, double middle, double rows)
+{
+    RECT r = {};
+    GetWindowRect(menu, &r);
+    ClickAt(POINT{(r.left + r.right) / 2, r.top + static_cast<int>((r.bottom - r.top) * middle / rows)});
+}
+
+// The items of the lanes' context menu: the Edit submenu's by their index
+// there (Copy, Cut, Erase, Insert, Paste, Move), or "HOST drive paths".
+constexpr int kHostDrivePaths = -1;
+constexpr int kNoMenuItem = -2;
+// The context menu: Edit, a separator, Undo, Redo, a separator, Previous
+// and Next IN/OUT Times, a separator, HOST drive paths.
+constexpr double kContextRows = 7.5;
+constexpr double kEditRow = 0.5;
+constexpr double kHostDrivePathsRow = 7.0;
+constexpr double kEditSubmenuRows = 6;
+
 struct ADialogsRun : AProgramOnSim {
     void Start()
     {
         ASSERT_NO_FATAL_FAILURE(AProgramOnSim::Start());
         ASSERT_EQ(WaitForText(window, IDC_PROJECT_NAME, "Demo Session", 10000), "Demo Session");
+        // The start-up box stays on top for its while, over any dialog
+        // opened meanwhile: clicks meant for the dialog would land on it.
+        ASSERT_TRUE(WaitUntil([&] { return program.FindTopWindow("#32770", nullptr) == window; }))
+            << "the start-up box stayed";
     }
     HWND Dialog(const char* title) { return program.WaitForWindow("#32770", title, kWindowTimeoutMs); }
     bool Gone(HWND dialog)
     {
         return WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
     }
-    // Goto Timecode: types keys into the field (from zero, not after what
-    // it showed), waits for it to show `shown` and locates.
+    // A pick from the lanes' context menu, all with the mouse: a right click
+    // on the lanes, then the item (through "Edit" for an edit).
+    void PickFromContextMenu(int item)
+    {
+        // The window takes the click once no dialog of it is up any more.
+        ASSERT_TRUE(WaitUntil([&] {
+            return program.FindTopWindow("#32770", nullptr) == window && IsWindowEnabled(window);
+        })) << "a dialog is still up";
+        HWND lanes = FindWindowExA(window, nullptr, "ATrackLanes", nullptr);
+        ASSERT_NE(lanes, nullptr);
+        RECT r = {};
+        GetWindowRect(lanes, &r);
+        BringToFront(window);
+        // A quarter in, away from the play line at the middle.
+        RightClickAt(POINT{r.left + (r.right - r.left) / 4, r.top + (r.bottom - r.top) / 3});
+        std::vector<HWND> menus;
+        ASSERT_TRUE(WaitUntil([&] { return (menus = MenusOf(program.ProcessId())).size() == 1; }))
+            << "no context menu";
+        const HWND context = menus.front();
+        if (item == kHostDrivePaths) {
+            ClickMenuItem(context, kHostDrivePathsRow, kContextRows);
+            return;
+        }
+        ClickMenuItem(context, kEditRow, kContextRows);
+        ASSERT_TRUE(WaitUntil([&] { return (menus = MenusOf(program.ProcessId())).size() == 2; }))
+            << "no Edit submenu";
+        const HWND edit = menus[0] == context ? menus[1] : menus[0];
+        ClickMenuItem(edit, item + 0.5, kEditSubmenuRows);
+    }
+    // Goto Timecode: the field cleared with Delete and the keys typed (so
+    // the text starts from zero, not from what it showed), `shown` waited
+    // for, then Locate.
     void GotoTyped(const std::string& keys, const std::string& shown)
     {
         PressKeys(window, {VK_SHIFT, 'G'});
         HWND timecode = Dialog("Goto Timecode");
         ASSERT_NE(timecode, nullptr);
-        SetWindowTextA(GetDlgItem(timecode, IDC_GOTO_TIME), "00:00:00:00");
-        TypeCharacters(GetDlgItem(timecode, IDC_GOTO_TIME), keys);
+        // The field in the display form of `shown` first (its separators
+        // where they stand there): a change of form redisplays the field,
+        // over anything typed before it.
+        const auto sameForm = [&](const std::string& text) {
+            if (text.size() != shown.size())
+                return false;
+            for (size_t i = 0; i < text.size(); ++i)
+                if ((text[i] == ':' || text[i] == '.' || shown[i] == ':' || shown[i] == '.') && text[i] != shown[i])
+                    return false;
+            return true;
+        };
+        ASSERT_TRUE(WaitUntil([&] { return sameForm(ControlText(timecode, IDC_GOTO_TIME)); }))
+            << ControlText(timecode, IDC_GOTO_TIME);
+        ClickIn(timecode, IDC_GOTO_TIME);
+        ASSERT_TRUE(FocusOn(timecode, IDC_GOTO_TIME));
+        PressKey(VK_DELETE);
+        ASSERT_TRUE(TypeText(keys));
         ASSERT_EQ(WaitForText(timecode, IDC_GOTO_TIME, shown, 5000), shown);
-        Click(timecode, IDOK);
+        ClickIn(timecode, IDOK);
         ASSERT_TRUE(Gone(timecode));
     }
     long long Transport(const char* field) { return AnswerField(sim.Control("transport"), field); }
@@ -228,21 +328,40 @@ struct ADialogsRun : AProgramOnSim {
             found.push_back(log.substr(at, log.find(" | ", at) - at));
         return found;
     }
-    // Exit, answered Yes; the program ends with 0.
+    // Exit from the window menu (Alt, then its E&xit), answered Yes; the
+    // program ends with 0.
     void Exit()
     {
-        PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDM_EXIT, 0), 0);
+        PressKeys(window, {VK_MENU});
+        EXPECT_TRUE(WaitUntil([&] { return MenusOf(program.ProcessId()).size() == 1; })) << "no window menu";
+        PressKey('X');
         if (HWND box = program.WaitForWindow("#32770", "Tovex", kWindowTimeoutMs))
-            PressButton(box, IDYES);
+            ClickIn(box, IDYES);
         int code = 0;
         EXPECT_TRUE(program.WaitForExit(20000, code));
         EXPECT_EQ(code, 0);
     }
 };
 
+// A click on the dialog's Cancel button, or on its close box where it has
+// none.
+void ClickCancel(HWND dialog)
+{
+    if (GetDlgItem(dialog, IDCANCEL) != nullptr) {
+        ClickIn(dialog, IDCANCEL);
+        return;
+    }
+    RECT r = {};
+    GetWindowRect(dialog, &r);
+    const int frame = GetSystemMetrics(SM_CXFIXEDFRAME);
+    BringToFront(dialog);
+    ClickAt(POINT{r.right - frame - GetSystemMetrics(SM_CXSIZE) / 2,
+                  r.top + GetSystemMetrics(SM_CYFIXEDFRAME) + GetSystemMetrics(SM_CYSIZE) / 2});
+}
+
 struct AOpening {
     const char* title;
-    UINT command;
+    int menuItem;            // kNoMenuItem: the dialog has none
     std::vector<WORD> keys;  // empty: the dialog has no key
     std::vector<std::pair<int, std::string>> texts;
     std::vector<int> controls;
@@ -268,11 +387,13 @@ void PressKeyList(HWND window, const std::vector<WORD>& keys)
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// Each dialog opens from its command and from its key with its template's
-// texts and controls, and closes again with Cancel (or Escape where it has
-// no Cancel button).
+// Each dialog opens from its item of the lanes' context menu and from its
+// key with its template's texts and controls; a click on Cancel (or the
+// close box where there is no Cancel) closes it, and so does Escape.
+// Goto, Goto Timecode and AutoLocator Memory have keys only, Move has its
+// menu item only.
 
-TEST(Dialogs, EachOpensFromItsCommandAndItsKeyWithItsTemplate)
+TEST(Dialogs, EachOpensFromItsMenuItemAndItsKeyWithItsTemplate)
 {
     ADialogsRun run;
     ASSERT_NO_FATAL_FAILURE(run.Start());
@@ -280,8 +401,8 @@ TEST(Dialogs, EachOpensFromItsCommandAndItsKeyWithItsTemplate)
     // them.
     const std::vector<std::pair<int, std::string>> range = {
         {IDC_EDIT_IN, "00:00:10:00"}, {IDC_EDIT_OUT, "00:00:40:00"}, {IDC_EDIT_LENGTH, "00:00:30:00"}};
-    auto edit = [&](const char* name, UINT command, std::vector<WORD> keys, bool count) {
-        AOpening o{name, command, std::move(keys), range, {IDC_EDIT_PICTURE, IDC_EDIT_AUTOMATION, IDC_EDIT_PROGRESS, IDCANCEL}};
+    auto edit = [&](const char* name, int item, std::vector<WORD> keys, bool count) {
+        AOpening o{name, item, std::move(keys), range, {IDC_EDIT_PICTURE, IDC_EDIT_AUTOMATION, IDC_EDIT_PROGRESS, IDCANCEL}};
         if (std::string(name) == "Move") {
             o.texts.push_back({IDC_MOVE_OUT_TO_NOW, "Out > Now"});
             o.texts.push_back({IDC_MOVE_IN_TO_NOW, "In  > Now"});
@@ -293,120 +414,57 @@ TEST(Dialogs, EachOpensFromItsCommandAndItsKeyWithItsTemplate)
         return o;
     };
     const std::vector<AOpening> openings = {
-        edit("Copy", IDM_EDIT_COPY, {VK_CONTROL, 'C'}, false),
-        edit("Cut", IDM_EDIT_CUT, {VK_CONTROL, 'X'}, false),
-        edit("Erase", IDM_EDIT_ERASE, {VK_SHIFT, VK_DELETE}, false),
-        edit("Insert", IDM_EDIT_INSERT, {VK_SHIFT, VK_INSERT}, true),
-        edit("Paste", IDM_EDIT_PASTE, {VK_CONTROL, 'V'}, true),
-        edit("Move", IDM_EDIT_MOVE, {}, false),
-        {"Goto", IDM_GOTO, {'G'},
+        edit("Copy", 0, {VK_CONTROL, 'C'}, false),
+        edit("Cut", 1, {VK_CONTROL, 'X'}, false),
+        edit("Erase", 2, {VK_SHIFT, VK_DELETE}, false),
+        edit("Insert", 3, {VK_SHIFT, VK_INSERT}, true),
+        edit("Paste", 4, {VK_CONTROL, 'V'}, true),
+        edit("Move", 5, {}, false),
+        {"Goto", kNoMenuItem, {'G'},
          {{IDOK, "Locate"}, {IDC_LOCATE_AND_PLAY, "Locate and Play"}, {IDC_DIALOG_PROMPT, "Select marker to locate to:"}},
          {IDC_MEMORY_LIST}},
-        {"Goto Timecode", IDM_GOTO_TIMECODE, {VK_SHIFT, 'G'},
+        {"Goto Timecode", kNoMenuItem, {VK_SHIFT, 'G'},
          {{IDOK, "Locate"}, {IDC_GOTO_TIME, "00:00:00:00"}, {IDC_DIALOG_PROMPT, "Enter position to locate to:"}},
          {}},
-        {"AutoLocator Memory", IDM_AUTOLOCATOR, {'M'},
+        {"AutoLocator Memory", kNoMenuItem, {'M'},
          {{IDOK, "Store"}, {IDC_MEMORY_NEW, "&New"}, {IDC_MEMORY_EDIT, "&Edit"}},
          {IDC_MEMORY_LIST, IDC_MEMORY_NAME, IDC_MEMORY_TIME}},
-        {"Host Drive Locations", IDM_HOST_DRIVES, {VK_CONTROL, 'H'}, {{IDOK, "OK"}},
+        {"Host Drive Locations", kHostDrivePaths, {VK_CONTROL, 'H'}, {{IDOK, "OK"}},
          {IDC_HOST_ROOT_FIRST, IDC_HOST_ROOT_FIRST + 7}},
     };
     for (const AOpening& o : openings) {
         SCOPED_TRACE(o.title);
-        PostMessageA(run.window, WM_COMMAND, MAKEWPARAM(o.command, 0), 0);
-        HWND dialog = run.Dialog(o.title);
-        ASSERT_NE(dialog, nullptr) << "not opened by its command";
-        ExpectTemplate(dialog, o);
-        Click(dialog, IDCANCEL);
-        ASSERT_TRUE(run.Gone(dialog));
+        if (o.menuItem != kNoMenuItem) {
+            ASSERT_NO_FATAL_FAILURE(run.PickFromContextMenu(o.menuItem));
+            HWND dialog = run.Dialog(o.title);
+            ASSERT_NE(dialog, nullptr) << "not opened from its menu item";
+            ExpectTemplate(dialog, o);
+            ClickCancel(dialog);
+            ASSERT_TRUE(run.Gone(dialog)) << "Cancel (or the close box) left it open";
+        }
         if (o.keys.empty())
             continue;
         PressKeyList(run.window, o.keys);
-        dialog = run.Dialog(o.title);
+        HWND dialog = run.Dialog(o.title);
         ASSERT_NE(dialog, nullptr) << "not opened by its key";
         ExpectTemplate(dialog, o);
-        Click(dialog, IDCANCEL);
-        ASSERT_TRUE(run.Gone(dialog));
+        PressKeys(dialog, {VK_ESCAPE});
+        ASSERT_TRUE(run.Gone(dialog)) << "Escape left it open";
     }
     // The demo's memories in number order, the one without a name too.
-    PostMessageA(run.window, WM_COMMAND, MAKEWPARAM(IDM_GOTO, 0), 0);
+    PressKeys(run.window, {'G'});
     HWND gotoDialog = run.Dialog("Goto");
     ASSERT_NE(gotoDialog, nullptr);
     EXPECT_EQ(ListLines(gotoDialog, IDC_MEMORY_LIST),
               (std::vector<std::string>{"00\tIntro\t00:00:02:00", "01\tVerse 1\t00:00:08:00", "03\tChorus\t00:00:16:00",
                                         "07\tBridge\t00:00:24:00", "12\t\t00:00:30:00"}));
-    Click(gotoDialog, IDCANCEL);
+    ClickCancel(gotoDialog);
     ASSERT_TRUE(run.Gone(gotoDialog));
     run.Exit();
 }
 
 // ---------------------------------------------------------------------------
-// Edits run from their dialogs to the end; a refused one shows its box and
-// leaves the project as it was.
-
-TEST(Dialogs, EditsRunToCompletionAndChangeTheRegions)
-{
-    ADialogsRun run;
-    ASSERT_NO_FATAL_FAILURE(run.Start());
-    ASSERT_EQ(run.sim.Control("duration edit 3000"), "ok");
-    // Track 1 selected for editing (F1, its edit-select button).
-    PressKeys(run.window, {VK_F1});
-    ASSERT_TRUE(WaitUntil([&] { return run.Transport("selected") == 1; }));
-    const std::string before = run.Regions(1);
-
-    PressKeys(run.window, {VK_CONTROL, 'X'});
-    HWND cut = run.Dialog("Cut");
-    ASSERT_NE(cut, nullptr);
-    ASSERT_EQ(run.sim.Control("log clear"), "ok");
-    Click(cut, IDOK);
-    // Running: the buttons are off, Cancel does nothing, the bar moves.
-    ASSERT_TRUE(WaitUntil([&] {
-        return !IsWindowEnabled(GetDlgItem(cut, IDOK)) && !IsWindowEnabled(GetDlgItem(cut, IDCANCEL));
-    }));
-    Click(cut, IDCANCEL);
-    EXPECT_TRUE(WaitUntil([&] { return SendDlgItemMessageA(cut, IDC_EDIT_PROGRESS, PBM_GETPOS, 0, 0) > 0; }))
-        << "the progress bar never moved";
-    EXPECT_TRUE(IsWindow(cut)) << "Cancel closed a running edit";
-    ASSERT_TRUE(run.Gone(cut));
-    const std::string start = run.LastRequest("EditStart");
-    EXPECT_NE(start.find("operation=1 in=480000 out=1920000"), std::string::npos) << start;
-    EXPECT_NE(start.find("tracks=0x1 count=1"), std::string::npos) << start;
-    const std::string afterCut = run.Regions(1);
-    EXPECT_NE(afterCut, before);
-
-    // Paste three times at Now, the count typed into the dialog.
-    PressKeys(run.window, {VK_CONTROL, 'V'});
-    HWND paste = run.Dialog("Paste");
-    ASSERT_NE(paste, nullptr);
-    ASSERT_EQ(run.sim.Control("log clear"), "ok");
-    SetDlgItemTextA(paste, IDC_EDIT_COUNT, "3");
-    Click(paste, IDOK);
-    ASSERT_TRUE(run.Gone(paste));
-    EXPECT_NE(run.LastRequest("EditStart").find("operation=4"), std::string::npos);
-    EXPECT_NE(run.LastRequest("EditStart").find("count=3"), std::string::npos) << run.LastRequest("EditStart");
-    EXPECT_TRUE(WaitUntil([&] { return run.Regions(1) != afterCut; }));
-
-    // Refused: the failure box with the operation's title, then the dialog
-    // closes, and the regions stay as they were.
-    ASSERT_EQ(run.sim.Control("refuse edit 1"), "ok");
-    const std::string beforeErase = run.Regions(1);
-    PressKeys(run.window, {VK_SHIFT, VK_DELETE});
-    HWND erase = run.Dialog("Erase");
-    ASSERT_NE(erase, nullptr);
-    Click(erase, IDOK);
-    HWND box = WaitForOwnedBox(erase);
-    ASSERT_NE(box, nullptr) << "no failure box";
-    EXPECT_EQ(WindowTitle(box), "Edit:Erase");
-    EXPECT_EQ(MessageBoxText(box), "Edit operation failed");
-    PressButton(box, IDOK);
-    ASSERT_TRUE(run.Gone(erase));
-    EXPECT_EQ(run.Regions(1), beforeErase);
-    run.Exit();
-}
-
-// ---------------------------------------------------------------------------
-// Move (both of its buttons) and Insert run from their dialogs to the end,
-// and the material of the selected track lands where the edit says.
+// The regions of a track, as the edits' checks see them.
 
 namespace {
 
@@ -500,6 +558,24 @@ ASpans Inserted(const ASpans& before, const ASpans& clip, uint32_t clipStart, ui
     return Sorted(std::move(after));
 }
 
+// In..Out taken out and what lay after it moved up to close the gap.
+ASpans CutOut(const ASpans& before, uint32_t in, uint32_t out)
+{
+    return Joined(Within(before, 0, in), Shifted(Within(before, out, 0xFFFFFFFFu), -int64_t(out - in)));
+}
+
+// The clipboard laid `count` times from `at` on over what lies there.
+ASpans Pasted(const ASpans& before, const ASpans& clip, uint32_t clipStart, uint32_t clipLength, uint32_t at,
+              uint32_t count)
+{
+    ASpans after = before;
+    for (uint32_t n = 0; n < count; ++n) {
+        const uint32_t from = at + n * clipLength;
+        after = Joined(Without(after, from, from + clipLength), Shifted(clip, int64_t(from) - clipStart));
+    }
+    return after;
+}
+
 std::string Text(const ASpans& spans)
 {
     std::string text;
@@ -511,36 +587,147 @@ std::string Text(const ASpans& spans)
     return text;
 }
 
+// Track 1's regions on the simulator.
+ASpans TrackOneSpans(ADialogsRun& run)
+{
+    return ParseSpans(run.Regions(1));
+}
+
+// Runs the edit from the dialog's button with a real click, sees the
+// buttons go off while it runs and waits for the dialog to close; the
+// request the dialog made comes back.
+std::string RunEdit(ADialogsRun& run, HWND dialog, int button, const std::vector<int>& disabled)
+{
+    EXPECT_EQ(run.sim.Control("log clear"), "ok");
+    ClickIn(dialog, button);
+    EXPECT_TRUE(WaitUntil([&] {
+        return std::none_of(disabled.begin(), disabled.end(),
+                            [&](int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != 0; });
+    })) << "the buttons stayed on while the edit ran";
+    EXPECT_TRUE(run.Gone(dialog));
+    return run.LastRequest("EditStart");
+}
+
+// Track 1 selected for editing (F1, its edit-select button).
+void SelectTrackOne(ADialogsRun& run)
+{
+    PressKeys(run.window, {VK_F1});
+    ASSERT_TRUE(WaitUntil([&] { return run.Transport("selected") == 1; }));
+}
+
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Cut, Paste and Erase run from their dialogs to the end, and the material
+// of the selected track goes where the edit says; a running edit cannot be
+// cancelled; a refused one shows its box and leaves the project as it was.
+
+TEST(Dialogs, EditsRunToCompletionAndChangeTheRegions)
+{
+    ADialogsRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Start());
+    ASSERT_EQ(run.sim.Control("duration edit 1500"), "ok");
+    ASSERT_NO_FATAL_FAILURE(SelectTrackOne(run));
+    const ASpans before = TrackOneSpans(run);
+    const ASpans clip = Within(before, kIn, kOut);
+    ASSERT_FALSE(clip.empty()) << "nothing to cut on track 1";
+
+    // Cut, opened by its key and started with Enter. While it runs its
+    // buttons are off and neither Escape nor a click on Cancel ends it; the
+    // bar moves.
+    PressKeys(run.window, {VK_CONTROL, 'X'});
+    HWND cut = run.Dialog("Cut");
+    ASSERT_NE(cut, nullptr);
+    ASSERT_EQ(run.sim.Control("log clear"), "ok");
+    PressKeys(cut, {VK_RETURN});
+    ASSERT_TRUE(WaitUntil([&] {
+        return !IsWindowEnabled(GetDlgItem(cut, IDOK)) && !IsWindowEnabled(GetDlgItem(cut, IDCANCEL));
+    })) << "Enter did not start the cut";
+    PressKey(VK_ESCAPE);
+    ClickIn(cut, IDCANCEL);
+    EXPECT_TRUE(WaitUntil([&] { return SendDlgItemMessageA(cut, IDC_EDIT_PROGRESS, PBM_GETPOS, 0, 0) > 0; }))
+        << "the progress bar never moved";
+    EXPECT_TRUE(IsWindowVisible(cut)) << "a running edit was cancelled";
+    ASSERT_TRUE(run.Gone(cut));
+    std::string start = run.LastRequest("EditStart");
+    EXPECT_NE(start.find("operation=1 in=480000 out=1920000"), std::string::npos) << start;
+    EXPECT_NE(start.find("tracks=0x1 count=1"), std::string::npos) << start;
+    const ASpans afterCut = CutOut(before, kIn, kOut);
+    EXPECT_TRUE(WaitUntil([&] { return TrackOneSpans(run) == afterCut; }))
+        << Text(TrackOneSpans(run)) << "\n   expected" << Text(afterCut);
+
+    // Paste three times at Now, the count typed into its field.
+    ASSERT_EQ(run.sim.Control("duration edit 1000"), "ok");
+    const auto now = static_cast<uint32_t>(run.Transport("position"));
+    PressKeys(run.window, {VK_CONTROL, 'V'});
+    HWND paste = run.Dialog("Paste");
+    ASSERT_NE(paste, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ReplaceText(paste, IDC_EDIT_COUNT, "3"));
+    // "Selected" for the automation: the list opened with a click, one down
+    // and Enter.
+    ClickIn(paste, IDC_EDIT_AUTOMATION);
+    ASSERT_TRUE(FocusOn(paste, IDC_EDIT_AUTOMATION));
+    PressKey(VK_DOWN);
+    PressKey(VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return SendDlgItemMessageA(paste, IDC_EDIT_AUTOMATION, CB_GETCURSEL, 0, 0) == 1; }));
+    start = RunEdit(run, paste, IDOK, {IDOK, IDCANCEL});
+    EXPECT_NE(start.find("operation=4 in=480000 out=1920000 position=" + std::to_string(now) +
+                         " tracks=0x1 count=3 automation=1"),
+              std::string::npos)
+        << start;
+    const ASpans afterPaste = Pasted(afterCut, clip, kIn, kOut - kIn, now, 3);
+    EXPECT_TRUE(WaitUntil([&] { return TrackOneSpans(run) == afterPaste; }))
+        << Text(TrackOneSpans(run)) << "\n   expected" << Text(afterPaste);
+
+    // Refused: the failure box with the operation's title, then the dialog
+    // closes, and the regions stay as they were.
+    ASSERT_EQ(run.sim.Control("refuse edit 1"), "ok");
+    PressKeys(run.window, {VK_SHIFT, VK_DELETE});
+    HWND erase = run.Dialog("Erase");
+    ASSERT_NE(erase, nullptr);
+    EXPECT_EQ(SendDlgItemMessageA(erase, IDC_EDIT_AUTOMATION, CB_GETCURSEL, 0, 0), 1)
+        << "the next dialog did not start with the automation chosen before";
+    ClickIn(erase, IDOK);
+    HWND box = WaitForOwnedBox(erase);
+    ASSERT_NE(box, nullptr) << "no failure box";
+    EXPECT_EQ(WindowTitle(box), "Edit:Erase");
+    EXPECT_EQ(MessageBoxText(box), "Edit operation failed");
+    ClickIn(box, IDOK);
+    ASSERT_TRUE(run.Gone(erase));
+    EXPECT_EQ(TrackOneSpans(run), afterPaste);
+
+    // Erase from the menu, accepted: In..Out is left empty, nothing moves.
+    ASSERT_EQ(run.sim.Control("refuse edit 0"), "ok");
+    ASSERT_NO_FATAL_FAILURE(run.PickFromContextMenu(2));
+    erase = run.Dialog("Erase");
+    ASSERT_NE(erase, nullptr);
+    start = RunEdit(run, erase, IDOK, {IDOK, IDCANCEL});
+    EXPECT_NE(start.find("operation=2 in=480000 out=1920000"), std::string::npos) << start;
+    const ASpans afterErase = Without(afterPaste, kIn, kOut);
+    EXPECT_TRUE(WaitUntil([&] { return TrackOneSpans(run) == afterErase; }))
+        << Text(TrackOneSpans(run)) << "\n   expected" << Text(afterErase);
+    run.Exit();
+}
+
+// ---------------------------------------------------------------------------
+// Move (both of its buttons), Copy and Insert run from their dialogs to the
+// end, and the material of the selected track lands where the edit says.
 
 TEST(Dialogs, MoveAndInsertRunFromTheirDialogsAndTheMaterialLandsWhereTheEditSays)
 {
     ADialogsRun run;
     ASSERT_NO_FATAL_FAILURE(run.Start());
-    ASSERT_EQ(run.sim.Control("duration edit 1500"), "ok");
-    PressKeys(run.window, {VK_F1});
-    ASSERT_TRUE(WaitUntil([&] { return run.Transport("selected") == 1; }));
-    // The demo's In and Out: 10 s and 40 s.
-    constexpr uint32_t in = 10 * kSecond;
-    constexpr uint32_t out = 40 * kSecond;
-    const auto spans = [&] { return ParseSpans(run.Regions(1)); };
-    // Runs the edit from the dialog's button with a real click and waits for
-    // the dialog to close; the request the dialog made comes back.
-    const auto runEdit = [&](HWND dialog, int button, std::vector<int> disabled) {
-        EXPECT_EQ(run.sim.Control("log clear"), "ok");
-        BringToFront(dialog);
-        ClickControl(dialog, button);
-        EXPECT_TRUE(WaitUntil([&] {
-            for (int id : disabled)
-                if (IsWindowEnabled(GetDlgItem(dialog, id)))
-                    return false;
-            return true;
-        })) << "the buttons stayed on while the edit ran";
-        EXPECT_TRUE(run.Gone(dialog));
-        return run.LastRequest("EditStart");
+    ASSERT_EQ(run.sim.Control("duration edit 1000"), "ok");
+    ASSERT_NO_FATAL_FAILURE(SelectTrackOne(run));
+    constexpr uint32_t in = kIn;
+    constexpr uint32_t out = kOut;
+    const auto spans = [&] { return TrackOneSpans(run); };
+    const auto runEdit = [&](HWND dialog, int button, const std::vector<int>& disabled) {
+        return RunEdit(run, dialog, button, disabled);
     };
+    // From the lanes' context menu (Move has no key).
     const auto openMove = [&](const std::string& now) {
-        PostMessageA(run.window, WM_COMMAND, MAKEWPARAM(IDM_EDIT_MOVE, 0), 0);
+        EXPECT_NO_FATAL_FAILURE(run.PickFromContextMenu(5));
         HWND move = run.Dialog("Move");
         EXPECT_NE(move, nullptr);
         if (move != nullptr) {
@@ -621,17 +808,27 @@ TEST(Dialogs, GotoAndGotoTimecodeLocateTheRecorder)
     HWND timecode = run.Dialog("Goto Timecode");
     ASSERT_NE(timecode, nullptr);
     EXPECT_EQ(WaitForText(timecode, IDC_GOTO_TIME, "00:01:00:00", 5000), "00:01:00:00");
-    Click(timecode, IDCANCEL);
+    ClickIn(timecode, IDCANCEL);
     ASSERT_TRUE(run.Gone(timecode));
 
-    // A memory, then the keys of the list.
+    // A memory clicked and Locate; another one double-clicked.
     PressKeys(run.window, {'G'});
     HWND gotoDialog = run.Dialog("Goto");
     ASSERT_NE(gotoDialog, nullptr);
-    SendDlgItemMessageA(gotoDialog, IDC_MEMORY_LIST, LB_SETCURSEL, 2, 0);  // 03 Chorus at 16 s
-    Click(gotoDialog, IDOK);
+    ClickListLine(gotoDialog, IDC_MEMORY_LIST, 2);  // 03 Chorus at 16 s
+    ASSERT_TRUE(WaitUntil([&] { return ListSelection(gotoDialog, IDC_MEMORY_LIST) == 2; }));
+    ClickIn(gotoDialog, IDOK);
     ASSERT_TRUE(run.Gone(gotoDialog));
     EXPECT_TRUE(run.PositionIs(16 * kSecond)) << run.Transport("position");
+    PressKeys(run.window, {'G'});
+    gotoDialog = run.Dialog("Goto");
+    ASSERT_NE(gotoDialog, nullptr);
+    BringToFront(gotoDialog);
+    DoubleClickAt(ListLinePoint(gotoDialog, IDC_MEMORY_LIST, 1));  // 01 Verse 1 at 8 s
+    ASSERT_TRUE(run.Gone(gotoDialog)) << "a double click did not locate";
+    EXPECT_TRUE(run.PositionIs(8 * kSecond)) << run.Transport("position");
+
+    // The keys of the list, pressed once a click has put the focus there.
     const struct {
         WORD key;
         long long position;
@@ -640,25 +837,32 @@ TEST(Dialogs, GotoAndGotoTimecodeLocateTheRecorder)
         PressKeys(run.window, {'G'});
         gotoDialog = run.Dialog("Goto");
         ASSERT_NE(gotoDialog, nullptr);
-        PostKey(GetDlgItem(gotoDialog, IDC_MEMORY_LIST), k.key);
+        ClickListLine(gotoDialog, IDC_MEMORY_LIST, 0);
+        ASSERT_TRUE(FocusOn(gotoDialog, IDC_MEMORY_LIST));
+        PressKey(k.key);
         ASSERT_TRUE(run.Gone(gotoDialog)) << k.key;
         EXPECT_TRUE(run.PositionIs(k.position)) << k.key << " " << run.Transport("position");
     }
-    // Numeric-pad + twice (real keys, in the list): two cues on, the
-    // dialog stays, and the line chosen before stays chosen.
+    // The dialog's keys stayed in it: I and O did not also reach the
+    // window, where they set In and Out.
+    EXPECT_EQ(ControlText(run.window, IDC_IN_TIME), "00:00:10:00");
+    EXPECT_EQ(ControlText(run.window, IDC_OUT_TIME), "00:00:40:00");
+    // Numeric-pad + twice: two cues on, the dialog stays, and the line
+    // chosen before stays chosen.
     PressKeys(run.window, {'G'});
     gotoDialog = run.Dialog("Goto");
     ASSERT_NE(gotoDialog, nullptr);
-    SendDlgItemMessageA(gotoDialog, IDC_MEMORY_LIST, LB_SETCURSEL, 3, 0);  // 07 Bridge at 24 s
-    BringToFront(gotoDialog);
-    ASSERT_TRUE(WaitUntil([&] { return FocusOf(gotoDialog) == GetDlgItem(gotoDialog, IDC_MEMORY_LIST); }));
+    ClickListLine(gotoDialog, IDC_MEMORY_LIST, 3);  // 07 Bridge at 24 s
+    ASSERT_TRUE(WaitUntil([&] { return ListSelection(gotoDialog, IDC_MEMORY_LIST) == 3; }));
+    ASSERT_TRUE(FocusOn(gotoDialog, IDC_MEMORY_LIST));
     PressKey(VK_ADD);
     EXPECT_TRUE(run.PositionIs(2 * kSecond));
     PressKey(VK_ADD);
     EXPECT_TRUE(run.PositionIs(8 * kSecond));
     EXPECT_TRUE(IsWindowVisible(gotoDialog));
-    EXPECT_EQ(SendDlgItemMessageA(gotoDialog, IDC_MEMORY_LIST, LB_GETCURSEL, 0, 0), 3) << "+ moved the selection";
-    Click(gotoDialog, IDOK);
+    EXPECT_EQ(ListSelection(gotoDialog, IDC_MEMORY_LIST), 3) << "+ moved the selection";
+    // Enter locates to the chosen line as Locate does.
+    PressKey(VK_RETURN);
     ASSERT_TRUE(run.Gone(gotoDialog));
     EXPECT_TRUE(run.PositionIs(24 * kSecond)) << run.Transport("position");
 
@@ -666,21 +870,15 @@ TEST(Dialogs, GotoAndGotoTimecodeLocateTheRecorder)
     // that shows 00:00:00:02 is 3204; the memory list shows the new rate.
     ASSERT_EQ(run.sim.Control("project framerate 4"), "ok");
     ASSERT_EQ(WaitForText(run.window, IDC_FORMAT, "24 Bit, 29.97D fps", 10000), "24 Bit, 29.97D fps");
-    PressKeys(run.window, {VK_SHIFT, 'G'});
-    timecode = run.Dialog("Goto Timecode");
-    ASSERT_NE(timecode, nullptr);
-    SetWindowTextA(GetDlgItem(timecode, IDC_GOTO_TIME), "00:00:00:00");
-    TypeCharacters(GetDlgItem(timecode, IDC_GOTO_TIME), "2");
-    ASSERT_EQ(WaitForText(timecode, IDC_GOTO_TIME, "00:00:00:02", 5000), "00:00:00:02");
-    Click(timecode, IDOK);
-    ASSERT_TRUE(run.Gone(timecode));
+    ASSERT_NO_FATAL_FAILURE(run.GotoTyped("2", "00:00:00:02"));
     EXPECT_TRUE(run.PositionIs(3204)) << run.Transport("position");
     PressKeys(run.window, {'G'});
     gotoDialog = run.Dialog("Goto");
     ASSERT_NE(gotoDialog, nullptr);
     EXPECT_EQ(ListLine(gotoDialog, IDC_MEMORY_LIST, 3), "07\tBridge\t00:00:23:29");
-    SendDlgItemMessageA(gotoDialog, IDC_MEMORY_LIST, LB_SETCURSEL, 3, 0);
-    Click(gotoDialog, IDOK);
+    ClickListLine(gotoDialog, IDC_MEMORY_LIST, 3);
+    ASSERT_TRUE(WaitUntil([&] { return ListSelection(gotoDialog, IDC_MEMORY_LIST) == 3; }));
+    ClickIn(gotoDialog, IDOK);
     ASSERT_TRUE(run.Gone(gotoDialog));
     EXPECT_TRUE(run.PositionIs(24 * kSecond));
 
@@ -693,24 +891,16 @@ TEST(Dialogs, GotoAndGotoTimecodeLocateTheRecorder)
     // typing.
     ASSERT_TRUE(WaitUntil([&] { return ControlText(run.window, IDC_IN_TIME).find('.') != std::string::npos; }))
         << ControlText(run.window, IDC_IN_TIME);
-    PressKeys(run.window, {VK_SHIFT, 'G'});
-    timecode = run.Dialog("Goto Timecode");
-    ASSERT_NE(timecode, nullptr);
-    // Shown in bars once the window has taken up the change.
-    ASSERT_TRUE(WaitUntil([&] { return ControlText(timecode, IDC_GOTO_TIME).find('.') != std::string::npos; }))
-        << ControlText(timecode, IDC_GOTO_TIME);
-    SetWindowTextA(GetDlgItem(timecode, IDC_GOTO_TIME), "0001.01.01");
-    TypeCharacters(GetDlgItem(timecode, IDC_GOTO_TIME), "3.");
-    ASSERT_EQ(WaitForText(timecode, IDC_GOTO_TIME, "0001.03.01", 5000), "0001.03.01");
-    Click(timecode, IDOK);
-    ASSERT_TRUE(run.Gone(timecode));
+    // Delete gives bar 1 beat 1; "3" and "." then make beat 3.
+    ASSERT_NO_FATAL_FAILURE(run.GotoTyped("3.", "0001.03.01"));
     EXPECT_TRUE(run.PositionIs(kSecond)) << run.Transport("position");
     run.Exit();
 }
 
 // ---------------------------------------------------------------------------
-// Memories made, renamed, re-timed and deleted in "AutoLocator Memory" reach
-// the recorder on Store, and come back from it into the lists.
+// Memories made, renamed, re-timed and deleted in "AutoLocator Memory" with
+// the keyboard reach the recorder on Store, and come back from it into the
+// lists.
 
 TEST(Dialogs, MemoriesEditedInTheAutoLocatorReachTheRecorder)
 {
@@ -724,32 +914,46 @@ TEST(Dialogs, MemoriesEditedInTheAutoLocatorReachTheRecorder)
     PressKeys(run.window, {'M'});
     HWND locator = run.Dialog("AutoLocator Memory");
     ASSERT_NE(locator, nullptr);
-    HWND list = GetDlgItem(locator, IDC_MEMORY_LIST);
     ASSERT_EQ(WaitForText(locator, IDC_MEMORY_NAME, "Intro", 5000), "Intro");
-    // 03 Chorus: renamed and moved to 20 s.
-    PostKey(list, VK_DOWN);
-    PostKey(list, VK_DOWN);
+    // The list has the keys from the start: two down to 03 Chorus.
+    ASSERT_TRUE(FocusOn(locator, IDC_MEMORY_LIST)) << "the dialog opened without the focus in its list";
+    PressKey(VK_DOWN);
+    PressKey(VK_DOWN);
     ASSERT_EQ(WaitForText(locator, IDC_MEMORY_NAME, "Chorus", 5000), "Chorus");
-    SetDlgItemTextA(locator, IDC_MEMORY_NAME, "Refrain");
-    TypeCharacters(GetDlgItem(locator, IDC_MEMORY_TIME), "2000");
+    // Tab to the name (all of it selected, so typing replaces it), Tab to
+    // the position, typed from zero there: renamed and moved to 20 s.
+    PressKey(VK_TAB);
+    ASSERT_TRUE(FocusOn(locator, IDC_MEMORY_NAME));
+    ASSERT_TRUE(TypeText("Refrain"));
+    ASSERT_EQ(WaitForText(locator, IDC_MEMORY_NAME, "Refrain", 5000), "Refrain");
+    PressKey(VK_TAB);
+    ASSERT_TRUE(FocusOn(locator, IDC_MEMORY_TIME));
+    ASSERT_TRUE(TypeText("2000"));
     ASSERT_EQ(WaitForText(locator, IDC_MEMORY_TIME, "00:00:20:00", 5000), "00:00:20:00");
-    // 07 Bridge: deleted.
-    PostKey(list, VK_DOWN);
+    // Back to the list and down to 07 Bridge: deleted with the Delete key,
+    // the question answered with Enter.
+    PressKey(VK_TAB, {VK_SHIFT});
+    PressKey(VK_TAB, {VK_SHIFT});
+    ASSERT_TRUE(FocusOn(locator, IDC_MEMORY_LIST));
+    PressKey(VK_DOWN);
     ASSERT_EQ(WaitForText(locator, IDC_MEMORY_NAME, "Bridge", 5000), "Bridge");
     EXPECT_EQ(ListLine(locator, IDC_MEMORY_LIST, 2), "03\tRefrain\t00:00:20:00") << "committed when left";
-    PostKey(list, VK_DELETE);
+    PressKey(VK_DELETE);
     HWND question = WaitForOwnedBox(locator);
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(WindowTitle(question), "Delete Autolocator");
     EXPECT_EQ(MessageBoxText(question), "Are you sure you want to delete Autolocator ID 07?");
-    PressButton(question, IDOK);
+    PressKeys(question, {VK_RETURN});
     ASSERT_TRUE(WaitUntil([&] { return ListCount(locator, IDC_MEMORY_LIST) == 4; }));
-    // New: memory 02 at Now.
-    PostKey(list, 'N');
+    // N in the list: memory 02 at Now.
+    ASSERT_TRUE(FocusOn(locator, IDC_MEMORY_LIST)) << "the focus left the list with the question";
+    PressKey('N');
     ASSERT_TRUE(WaitUntil([&] { return ListCount(locator, IDC_MEMORY_LIST) == 5; }));
     EXPECT_EQ(ListLine(locator, IDC_MEMORY_LIST, 2), "02\tMemory 02\t00:00:50:00");
     EXPECT_TRUE(run.Requests("SetLocatePoint").empty()) << "nothing is sent before Store";
-    Click(locator, IDOK);
+    // Enter (in the name, where N put the focus) stores.
+    ASSERT_TRUE(FocusOn(locator, IDC_MEMORY_NAME));
+    PressKey(VK_RETURN);
     ASSERT_TRUE(run.Gone(locator));
 
     const std::vector<std::string> stores = run.Requests("SetLocatePoint");
@@ -765,22 +969,23 @@ TEST(Dialogs, MemoriesEditedInTheAutoLocatorReachTheRecorder)
     }
 
     // The recorder reports the new list; Goto shows it.
-    PressKeys(run.window, {'G'});
-    HWND gotoDialog = run.Dialog("Goto");
-    ASSERT_NE(gotoDialog, nullptr);
     const std::vector<std::string> expected = {"00\tIntro\t00:00:02:00", "01\tVerse 1\t00:00:08:00",
                                                "02\tMemory 02\t00:00:50:00", "03\tRefrain\t00:00:20:00",
                                                "12\t\t00:00:30:00"};
+    HWND gotoDialog = nullptr;
     EXPECT_TRUE(WaitUntil([&] {
-        Click(gotoDialog, IDCANCEL);
-        if (!run.Gone(gotoDialog))
-            return false;
+        if (gotoDialog != nullptr) {
+            ClickCancel(gotoDialog);
+            if (!run.Gone(gotoDialog))
+                return false;
+        }
         PressKeys(run.window, {'G'});
         gotoDialog = run.Dialog("Goto");
         return gotoDialog != nullptr && ListLines(gotoDialog, IDC_MEMORY_LIST) == expected;
     }));
+    ASSERT_NE(gotoDialog, nullptr);
     EXPECT_EQ(ListLines(gotoDialog, IDC_MEMORY_LIST), expected);
-    Click(gotoDialog, IDCANCEL);
+    ClickCancel(gotoDialog);
     ASSERT_TRUE(run.Gone(gotoDialog));
     run.Exit();
 }
@@ -984,7 +1189,7 @@ TEST(Dialogs, MemoriesEditedInTheAutoLocatorShowOnTheRecorderAndOnTheLanes)
     ASSERT_EQ(WaitForText(locator, IDC_MEMORY_NAME, "Verse 1", 5000), "Verse 1");
     ClickControl(locator, IDC_MEMORY_TIME);
     ASSERT_TRUE(WaitUntil([&] { return FocusOf(locator) == GetDlgItem(locator, IDC_MEMORY_TIME); }));
-    TypeText("820");
+    ASSERT_TRUE(TypeText("820"));
     ASSERT_EQ(WaitForText(locator, IDC_MEMORY_TIME, "00:00:08:20", 5000), "00:00:08:20");
 
     // 03 Chorus: "&Edit" puts the focus on the name with all of it
@@ -994,7 +1199,7 @@ TEST(Dialogs, MemoriesEditedInTheAutoLocatorShowOnTheRecorderAndOnTheLanes)
     EXPECT_EQ(ListLine(locator, IDC_MEMORY_LIST, 1), "01\tVerse 1\t00:00:08:20") << "committed when left";
     ClickControl(locator, IDC_MEMORY_EDIT);
     ASSERT_TRUE(WaitUntil([&] { return FocusOf(locator) == name; })) << "Edit left the focus elsewhere";
-    TypeText("Last Chorus Again");
+    ASSERT_TRUE(TypeText("Last Chorus Again"));
     ASSERT_EQ(WaitForText(locator, IDC_MEMORY_NAME, "Last Chorus Again", 5000), "Last Chorus Again");
 
     // 12 (no name): E in the list does what Edit does.
@@ -1003,7 +1208,7 @@ TEST(Dialogs, MemoriesEditedInTheAutoLocatorShowOnTheRecorderAndOnTheLanes)
     ASSERT_TRUE(WaitUntil([&] { return FocusOf(locator) == GetDlgItem(locator, IDC_MEMORY_LIST); }));
     PressKey('E');
     ASSERT_TRUE(WaitUntil([&] { return FocusOf(locator) == name; })) << "E left the focus in the list";
-    TypeText("Outro");
+    ASSERT_TRUE(TypeText("Outro"));
     ASSERT_EQ(WaitForText(locator, IDC_MEMORY_NAME, "Outro", 5000), "Outro");
 
     // 07 Bridge: the Delete key in the list, answered OK.
@@ -1013,7 +1218,7 @@ TEST(Dialogs, MemoriesEditedInTheAutoLocatorShowOnTheRecorderAndOnTheLanes)
     PressKey(VK_DELETE);
     HWND question = WaitForOwnedBox(locator);
     ASSERT_NE(question, nullptr);
-    PressButton(question, IDOK);
+    ClickIn(question, IDOK);
     ASSERT_TRUE(WaitUntil([&] { return ListCount(locator, IDC_MEMORY_LIST) == 4; }));
 
     // "&New": memory 02 at Now, its name selected for typing.
@@ -1022,7 +1227,7 @@ TEST(Dialogs, MemoriesEditedInTheAutoLocatorShowOnTheRecorderAndOnTheLanes)
     ASSERT_TRUE(WaitUntil([&] { return ListCount(locator, IDC_MEMORY_LIST) == 5; }));
     EXPECT_EQ(ListLine(locator, IDC_MEMORY_LIST, 2), "02\tMemory 02\t00:00:24:20");
     ASSERT_TRUE(WaitUntil([&] { return FocusOf(locator) == name; }));
-    TypeText("Drop");
+    ASSERT_TRUE(TypeText("Drop"));
     ASSERT_EQ(WaitForText(locator, IDC_MEMORY_NAME, "Drop", 5000), "Drop");
     ASSERT_EQ(run.sim.Control("project memories"),
               "ok 0:96000:\"Intro\" 1:384000:\"Verse 1\" 3:768000:\"Chorus\" 7:1152000:\"Bridge\" 12:1440000:\"\"")
@@ -1121,8 +1326,9 @@ std::string WaitForHostVerdict(ASimProcess& sim)
 
 TEST(Dialogs, AHostRootChangedInTheDialogServesTheNextRequest)
 {
-    ARestoredRoots restore({1, 2});
+    ARestoredRoots restore({1, 2, 3});
     const std::string folder = FreshFolder("q24-host-");
+    const std::string other = FreshFolder("q24-other-");
     std::string stored = folder + "/";
     for (char& c : stored)
         if (c == '\\')
@@ -1134,46 +1340,54 @@ TEST(Dialogs, AHostRootChangedInTheDialogServesTheNextRequest)
     HWND dialog = run.Dialog("Host Drive Locations");
     ASSERT_NE(dialog, nullptr);
     const std::string oldRoot2 = ControlText(dialog, IDC_HOST_ROOT_FIRST + 2);
-    // The focus on HOST #1's field, the folder typed there, then Tab: stored
-    // at once, and kept although the dialog is then cancelled.
-    PressKeys(dialog, {VK_TAB});
-    SetDlgItemTextA(dialog, IDC_HOST_ROOT_FIRST + 1, folder.c_str());
-    PressKeys(dialog, {VK_TAB});
+    const std::string oldRoot3 = ControlText(dialog, IDC_HOST_ROOT_FIRST + 3);
+    // The folder typed into HOST #1's field, then Tab: stored at once, and
+    // kept although the dialog is then cancelled.
+    ASSERT_NO_FATAL_FAILURE(ReplaceText(dialog, IDC_HOST_ROOT_FIRST + 1, folder));
+    PressKey(VK_TAB);
     ASSERT_TRUE(WaitUntil([&] { return StoredRoot(1) == stored; })) << StoredRoot(1);
-    Click(dialog, IDCANCEL);
+    // Another folder typed into HOST #3 and Escape at once: the field had
+    // not been applied, so it stays as it was.
+    ASSERT_NO_FATAL_FAILURE(ReplaceText(dialog, IDC_HOST_ROOT_FIRST + 3, other));
+    PressKey(VK_ESCAPE);
     ASSERT_TRUE(run.Gone(dialog));
+    EXPECT_EQ(StoredRoot(3), restore.saved[2].second) << "Escape applied a field";
 
     ASSERT_EQ(run.sim.Control("host run list 1:/"), "ok");
     const std::string verdict = WaitForHostVerdict(run.sim);
     EXPECT_EQ(verdict.rfind("ok pass list", 0), 0u) << verdict;
     EXPECT_GE(std::atoi(verdict.c_str() + std::string("ok pass list ").size()), 2) << verdict;
 
-    // A device name: refused with the reason, nothing saved, the dialog
+    // A device name: refused with the reason (one box, although the click
+    // on OK also took the focus from the field), nothing saved, the dialog
     // stays open until it is mended or cancelled.
     PressKeys(run.window, {VK_CONTROL, 'H'});
     dialog = run.Dialog("Host Drive Locations");
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(ControlText(dialog, IDC_HOST_ROOT_FIRST + 1), stored) << "shown as stored";
-    SetDlgItemTextA(dialog, IDC_HOST_ROOT_FIRST + 2, (folder + "\\NUL").c_str());
-    Click(dialog, IDOK);
+    EXPECT_EQ(ControlText(dialog, IDC_HOST_ROOT_FIRST + 3), oldRoot3) << "shown as it was";
+    ASSERT_NO_FATAL_FAILURE(ReplaceText(dialog, IDC_HOST_ROOT_FIRST + 2, folder + "\\NUL"));
+    ClickIn(dialog, IDOK);
     HWND box = WaitForOwnedBox(dialog);
     ASSERT_NE(box, nullptr) << "no refusal";
     EXPECT_EQ(WindowTitle(box), "Host Drive Locations");
     const std::string text = MessageBoxText(box);
     EXPECT_NE(text.find("\"NUL\" is the name of a device"), std::string::npos) << text;
     EXPECT_NE(text.find("Nothing was saved."), std::string::npos) << text;
-    PressButton(box, IDOK);
+    ClickIn(box, IDOK);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
     EXPECT_TRUE(IsWindowVisible(dialog));
+    EXPECT_TRUE(FocusOn(dialog, IDC_HOST_ROOT_FIRST + 2)) << "the refused field did not get the focus back";
     EXPECT_EQ(StoredRoot(2), restore.saved[1].second);
-    Click(dialog, IDCANCEL);
+    // The close box cancels.
+    ClickCancel(dialog);
     ASSERT_TRUE(run.Gone(dialog));
     // Drive 2 still serves from where it did.
     PressKeys(run.window, {VK_CONTROL, 'H'});
     dialog = run.Dialog("Host Drive Locations");
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(ControlText(dialog, IDC_HOST_ROOT_FIRST + 2), oldRoot2);
-    Click(dialog, IDCANCEL);
+    PressKeys(dialog, {VK_ESCAPE});
     ASSERT_TRUE(run.Gone(dialog));
     run.Exit();
 }

@@ -76,6 +76,29 @@ void PressKey(WORD vk, std::initializer_list<WORD> modifiers)
         KeyUp(*m);
 }
 
+bool TypeText(const std::string& text)
+{
+    struct AStroke {
+        WORD vk;
+        bool shift;
+    };
+    std::vector<AStroke> strokes;
+    for (char c : text) {
+        const SHORT key = VkKeyScanA(c);
+        // High byte: the modifiers the layout needs (1 Shift, 2 Ctrl, 4 Alt).
+        if (key == -1 || (HIBYTE(key) & ~1) != 0)
+            return false;
+        strokes.push_back({LOBYTE(key), (HIBYTE(key) & 1) != 0});
+    }
+    for (const AStroke& s : strokes) {
+        if (s.shift)
+            PressKey(s.vk, {VK_SHIFT});
+        else
+            PressKey(s.vk);
+    }
+    return true;
+}
+
 namespace {
 
 // A mouse event at a screen point. The place goes with every event: input

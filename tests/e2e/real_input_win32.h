@@ -18,6 +18,11 @@ bool BringToFront(HWND window);
 void PressKey(WORD vk, std::initializer_list<WORD> modifiers = {});
 void KeyDown(WORD vk);
 void KeyUp(WORD vk);
+// Types text into whatever has the keyboard focus: each character by the
+// key that makes it in the keyboard layout (VkKeyScan), with Shift held
+// where the layout wants it, so the program translates the keys into its
+// characters itself. False (nothing typed) when a character has no key.
+bool TypeText(const std::string& text);
 
 // Mouse buttons at screen points, each gesture sent as one batch so that
 // nothing comes between its events.

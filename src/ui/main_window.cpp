@@ -492,10 +492,12 @@ void AMainWindow::OnLaneDoubleClick(POINT screen, bool ctrl)
 
 void AMainWindow::OnMouse(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    POINT cursor;
-    GetCursorPos(&cursor);
-    // Lane input takes the point the message carries, the window drag the
-    // cursor.
+    // The point the message carries, on the screen. The window drag takes
+    // it too, not the cursor: when the moves come faster than they are
+    // handled, the cursor already stands at the last of them while the
+    // press is handled, and the drag would see no move at all. (The window
+    // moved by an earlier move is taken into account: the client point is
+    // worked out when the message is taken from the queue.)
     POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
     ClientToScreen(Window(), &at);
     const bool ctrl = (wParam & MK_CONTROL) != 0;
@@ -508,29 +510,28 @@ void AMainWindow::OnMouse(UINT message, WPARAM wParam, LPARAM lParam)
             SetCapture(Window());
             break;
         }
-        POINT client = cursor;
-        ScreenToClient(Window(), &client);
+        const POINT client{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
         if (client.y >= 0 && client.y < kDragStrip && client.x >= 0 && client.x < kDragStrip) {
-            ShowWindowMenu(cursor);
+            ShowWindowMenu(at);
             return;  // the controller may be gone
         }
         if (client.y >= 0 && client.y < kDragStrip) {
             dragging_ = true;
             moved_ = false;
-            dragFrom_ = cursor;
+            dragFrom_ = at;
             SetCapture(Window());
         }
         break;
     }
     case WM_MOUSEMOVE:
         if (dragging_) {
-            const int dx = cursor.x - dragFrom_.x;
-            const int dy = cursor.y - dragFrom_.y;
+            const int dx = at.x - dragFrom_.x;
+            const int dy = at.y - dragFrom_.y;
             if (std::abs(dx) <= kDragSlack && std::abs(dy) <= kDragSlack)
                 break;
             MoveBy(dx, dy);
             moved_ = true;
-            dragFrom_ = cursor;
+            dragFrom_ = at;
         } else if (selecting_ && lanes != nullptr) {
             lanes->DragTo(at);
         }

@@ -3,6 +3,7 @@
 // against nobody), driven through its windows and message boxes.
 
 #include "e2e/program_on_sim_win32.h"
+#include "e2e/real_input_win32.h"
 #include "resource_ids.h"
 #include "win32_owners.h"
 
@@ -122,18 +123,12 @@ void ExpectRowsLaidOut(HWND window, int rows)
     }
 }
 
-// Presses in the top strip at x, moves the cursor by dx and lets go.
+// Presses in the top strip at x (client), moves the pointer by dx and lets
+// go, with the real mouse.
 void Drag(HWND window, int x, int dx)
 {
     const RECT placed = ScreenRect(window, 0);
-    SetCursorPos(placed.left + x, placed.top + 5);
-    PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 5));
-    Sleep(100);
-    SetCursorPos(placed.left + x + dx, placed.top + 5);
-    PostMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + dx, 5));
-    Sleep(100);
-    PostMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(x + dx, 5));
-    Sleep(200);
+    DragAt(POINT{placed.left + x, placed.top + 5}, POINT{placed.left + x + dx, placed.top + 5});
 }
 
 void ExpectClosingAfterLastPoll(ASimProcess& sim)
@@ -192,12 +187,23 @@ TEST(FullScreen, OpensOnTheDemoProjectKeepsOneInstanceAndExitsOnYes)
 
     // The window drags by its top strip: 5 pixels are slack, 6 move it and
     // the play line with it; Restore brings it back.
+    // Input is handled in order: once the second drag has moved the window
+    // by its 6 pixels, the first was handled, and had it moved the window
+    // too, the edge would be at 11. The second press is away from the first
+    // so that the two are no double click.
     const RECT markerAt = ScreenRect(marker, 0);
+    ASSERT_TRUE(BringToFront(run.window));
     Drag(run.window, 100, 5);
-    EXPECT_EQ(ScreenRect(run.window, 0).left, 0);
-    Drag(run.window, 100, 6);
+    Drag(run.window, 130, 6);
+    EXPECT_TRUE(Eventually([&] { return ScreenRect(run.window, 0).left != 0; }, kWindowTimeoutMs)) << "no move";
     EXPECT_EQ(ScreenRect(run.window, 0).left, 6);
-    EXPECT_EQ(ScreenRect(marker, 0).left, markerAt.left + 6);
+    EXPECT_TRUE(Eventually([&] { return ScreenRect(marker, 0).left == markerAt.left + 6; }, kWindowTimeoutMs))
+        << "the play line stayed at " << ScreenRect(marker, 0).left;
+    // A longer drag, in steps: the window follows the pointer, each move
+    // measured from where the last one left it.
+    Drag(run.window, 160, 40);
+    EXPECT_TRUE(Eventually([&] { return ScreenRect(run.window, 0).left >= 46; }, kWindowTimeoutMs));
+    EXPECT_EQ(ScreenRect(run.window, 0).left, 46);
     SendMessageA(run.window, WM_COMMAND, IDM_RESTORE, 0);
     EXPECT_EQ(ScreenRect(run.window, 0).left, 0);
     EXPECT_EQ(ScreenRect(marker, 0).left, markerAt.left);

@@ -28,6 +28,17 @@ bool Decimal(const std::string& text, uint32_t max, uint32_t& value)
     value = uint32_t(v);
     return true;
 }
+
+// The words from `first` on, single spaces between them.
+std::string Joined(const std::vector<std::string>& w, size_t first)
+{
+    std::string text = w[first];
+    for (size_t i = first + 1; i < w.size(); ++i)
+        text += " " + w[i];
+    return text;
+}
+
+constexpr size_t kTrackNameLength = 16;
 } // namespace
 
 std::string ProjectControl(ARecorder& recorder, const std::vector<std::string>& w)
@@ -56,15 +67,23 @@ std::string ProjectControl(ARecorder& recorder, const std::vector<std::string>& 
         return "ok";
     }
     if (what == "name" && w.size() >= 3) {
-        // The rest of the line, single spaces between its words.
-        std::string name = w[2];
-        for (size_t i = 3; i < w.size(); ++i)
-            name += " " + w[i];
+        const std::string name = Joined(w, 2);
         if (name.size() >= kProjectNameSize)
             return "error project name takes at most " + std::to_string(kProjectNameSize - 1) + " characters";
         recorder.Change([&](AState& s) {
             s.project.name = name;
             s.updateFlags |= kFlagSettings;
+        });
+        return "ok";
+    }
+    if (what == "trackname" && w.size() >= 4 && Decimal(w[2], kTrackCount, n) && n >= 1) {
+        // Stored as the recorder keeps its names, filled up with spaces.
+        const std::string name = Joined(w, 3);
+        if (name.size() > kTrackNameLength)
+            return "error project trackname takes at most " + std::to_string(kTrackNameLength) + " characters";
+        recorder.Change([&](AState& s) {
+            s.data.trackNames[n - 1] = name + std::string(kTrackNameLength - name.size(), ' ');
+            s.updateFlags |= kFlagTrackNames;
         });
         return "ok";
     }
@@ -125,7 +144,7 @@ std::string ProjectControl(ARecorder& recorder, const std::vector<std::string>& 
         return "ok";
     }
     return "error project takes names on|off, refuse N, short N [POINTS 0..256], delay MS, discard, name TEXT, "
-           "framerate 1..9, disk SIZE FREE, regions TRACK, memories or announce";
+           "trackname TRACK TEXT, framerate 1..9, disk SIZE FREE, regions TRACK, memories or announce";
 }
 
 } // namespace sim

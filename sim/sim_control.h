@@ -41,6 +41,8 @@
 //   project announce              report every region, point and name anew
 //   project name TEXT             the project is renamed (words joined by
 //                                 single spaces, at most 64 characters)
+//   project trackname TRACK TEXT  track 1..24 is renamed (words joined by
+//                                 single spaces, at most 16 characters)
 //   project framerate N           the project's frame-rate code (1..9)
 //   project disk SIZE FREE        the disk's size and free space in bytes
 //   host ...                      host-drive scripts (host_control.h)

@@ -210,6 +210,12 @@ std::vector<COLORREF> ScreenPixels(const RECT& area)
     return BitmapPixels(memory.Get(), copy.Get(), width, height);
 }
 
+COLORREF ScreenPixel(int x, int y)
+{
+    const std::vector<COLORREF> pixel = ScreenPixels(RECT{x, y, x + 1, y + 1});
+    return pixel.empty() ? CLR_INVALID : pixel.front();
+}
+
 std::string UnservedDevicePath()
 {
     static std::atomic<int> counter{0};

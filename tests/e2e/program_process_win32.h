@@ -56,6 +56,8 @@ bool SaveScreenshot(const std::string& path);
 std::vector<COLORREF> ScreenPixels(const RECT& area);
 // The colours of a bitmap selected into no DC, the same way.
 std::vector<COLORREF> BitmapPixels(HDC dc, HBITMAP bitmap, int width, int height);
+// One pixel of the screen; CLR_INVALID when it cannot be read.
+COLORREF ScreenPixel(int x, int y);
 
 // A pipe path nobody serves.
 std::string UnservedDevicePath();

@@ -57,20 +57,30 @@ AFont MakePointFont(const char* face, int points, int weight)
     return AFont(CreateFontIndirectA(&font));
 }
 
-APicture Render(SIZE size, HFONT font, const std::string& text, COLORREF colour, int x, int y, bool centre)
+APicture Drawn(SIZE size, const std::function<void(HDC)>& draw)
 {
+    if (size.cx <= 0 || size.cy <= 0)
+        return {};
     const AWindowDC screen(nullptr);
     const AMemoryDC memory(CreateCompatibleDC(screen.Get()));
     const ABitmap bitmap(CreateCompatibleBitmap(screen.Get(), size.cx, size.cy));
     {
         const ASelectedObject into(memory.Get(), bitmap.Get());
-        const ASelectedObject face(memory.Get(), font);
+        draw(memory.Get());
+    }
+    return PictureOf(BitmapPixels(memory.Get(), bitmap.Get(), size.cx, size.cy), size.cx, size.cy);
+}
+
+APicture Render(SIZE size, HFONT font, const std::string& text, COLORREF colour, int x, int y, bool centre)
+{
+    return Drawn(size, [&](HDC dc) {
+        const ASelectedObject face(dc, font);
         RECT all = {0, 0, size.cx, size.cy};
-        FillRect(memory.Get(), &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-        SetTextColor(memory.Get(), colour);
-        SetBkColor(memory.Get(), RGB(0, 0, 0));
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        SetTextColor(dc, colour);
+        SetBkColor(dc, RGB(0, 0, 0));
         SIZE measured = {};
-        GetTextExtentPoint32A(memory.Get(), text.c_str(), static_cast<int>(text.size()), &measured);
+        GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &measured);
         RECT box = {x, y, x + measured.cx, y + measured.cy};
         if (centre) {
             // The font's lowest five rows are cut off; the rest is centred.
@@ -80,9 +90,8 @@ APicture Render(SIZE size, HFONT font, const std::string& text, COLORREF colour,
             box.right = box.left + measured.cx;
             box.bottom = box.top + height;
         }
-        DrawTextA(memory.Get(), text.c_str(), static_cast<int>(text.size()), &box, DT_LEFT | DT_TOP | DT_SINGLELINE);
-    }
-    return PictureOf(BitmapPixels(memory.Get(), bitmap.Get(), size.cx, size.cy), size.cx, size.cy);
+        DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &box, DT_LEFT | DT_TOP | DT_SINGLELINE);
+    });
 }
 
 int Differences(const APicture& shown, const APicture& expected, int margin)

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ RECT ScreenRectOf(HWND control);
 APicture Grab(const RECT& screen);
 // The screen where a control is (what covers it included).
 APicture ShotOf(HWND control);
+
+// What `draw` makes on a surface like the screen's of `size`: the picture
+// the screen shows where a window draws the same.
+APicture Drawn(SIZE size, const std::function<void(HDC)>& draw);
 
 // A font of `points` at the screen's resolution.
 AFont MakePointFont(const char* face, int points, int weight);

@@ -1,13 +1,17 @@
 // The timeline from the outside: the demo project's regions and overviews
 // on the lanes where their samples put them, a lane selection sending its
-// functions, and a connection failure while a menu is open. Under Wine on a
-// 1024 x 768 Xvfb screen, against quill24-sim.exe, with real mouse and key
-// events (real_input_win32.h); every action waits first for what it needs
-// to be on the screen, and every check for what the recorder or the
-// screen shows.
+// functions, a connection failure while a menu is open, the scrolling
+// threads' debug trace, a take growing on the armed lanes, the name column,
+// the wave gain, and the compact layout's twelve lanes. Under Wine on a
+// 1024 x 768 (and an 800 x 600) Xvfb screen, against quill24-sim.exe, with
+// real mouse and key events (real_input_win32.h); every action waits first
+// for what it needs to be on the screen, and every check for what the
+// recorder, the screen or the program's trace shows.
 
+#include "e2e/debug_trace_win32.h"
 #include "e2e/program_process_win32.h"
 #include "e2e/real_input_win32.h"
+#include "e2e/screen_picture_win32.h"
 #include "resource_ids.h"
 #include "link/sim_process_win32.h"
 #include "sim_state.h"
@@ -16,8 +20,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -46,15 +52,17 @@ RECT ScreenRect(HWND window, int id)
     return r;
 }
 
-COLORREF ScreenPixel(int x, int y)
+// The sample the recorder's transport stands at.
+int64_t RecorderPosition(ASimProcess& sim)
 {
-    HDC screen = GetDC(nullptr);
-    const COLORREF c = GetPixel(screen, x, y);
-    ReleaseDC(nullptr, screen);
-    return c;
+    const std::string state = sim.Control("transport");
+    const size_t at = state.find("position=");
+    return at == std::string::npos ? -1 : static_cast<int64_t>(std::stoul(state.substr(at + 9)));
 }
 
 struct ATimelineRun {
+    // First in, last out: the program may be writing a line when it ends.
+    ADebugTraceMonitor trace;
     ASimProcess sim;
     AProgramProcess program;
     HWND window = nullptr;
@@ -70,6 +78,8 @@ struct ATimelineRun {
             RegSetKeyValueA(HKEY_CURRENT_USER, "Software\\Brel\\Tovex Quill24", name, REG_DWORD, &value, sizeof value);
         }
         std::string error;
+        // The debug trace is taken from the program's first line on.
+        ASSERT_TRUE(trace.Start(error)) << error;
         ASSERT_TRUE(sim.Start(error)) << error;
         ASSERT_TRUE(program.Start(sim.Path(), error)) << error;
         window = program.WaitForWindow("#32770", "Tovex Quill24", kWindowTimeoutMs);
@@ -328,10 +338,7 @@ TEST_F(Timeline, TheLanesFollowThePlayPositionAndStopWhereTheRecorderStopped)
     EXPECT_TRUE(WaitUntil([&] { return ScreenPixel(run.Column(first.start) - 2, run.LaneTop(first.track) + 1) == 0; },
                           10000));
     ASSERT_EQ(run.sim.Control("transport stop"), "ok");
-    const std::string state = run.sim.Control("transport");
-    const size_t at = state.find("position=");
-    ASSERT_NE(at, std::string::npos) << state;
-    const int64_t stopped = static_cast<int64_t>(std::stoul(state.substr(at + 9)));
+    const int64_t stopped = RecorderPosition(run.sim);
     ASSERT_GT(stopped, 0);
     // Stopped: every region edge still on the lanes stands where the stop
     // position puts it.
@@ -383,4 +390,292 @@ TEST_F(Timeline, ADoubleClickInTheMarkerRowLocatesThereOrToTheMarkUnderIt)
     const std::string locate = "code=19 argument=" + std::to_string(mark + 200 * kSamplesPerPixel);
     EXPECT_TRUE(WaitUntil([&] { return run.sim.Control("log").find(locate) != std::string::npos; }, 5000))
         << run.sim.Control("log");
+}
+
+namespace {
+
+bool IsLevelLine(const std::string& line, int& level)
+{
+    return std::sscanf(line.c_str(), "Upgrading scrolling performance to %d", &level) == 1 ||
+           std::sscanf(line.c_str(), "Downgrading scrolling performance to %d", &level) == 1;
+}
+
+// The period the scrolling timer runs at on the level at the default zoom
+// (256 samples a pixel, 48 kHz): five redraws a pixel, at least 5 ms.
+int DefaultZoomPeriodMs(int level)
+{
+    return std::max(5, level * 1000 * kSamplesPerPixel / (48000 * 5));
+}
+
+}  // namespace
+
+TEST_F(Timeline, TheScrollingThreadsTraceTheirPeriodTheirLevelAndTheTransportStopping)
+{
+    const DWORD pid = run.program.ProcessId();
+    const auto line = [&](const std::string& text) {
+        return run.trace.WaitForLine(pid, [&](const std::string& l) { return l == text; }, kPictureTimeoutMs);
+    };
+    // Level 1 at the default zoom.
+    EXPECT_EQ(line("SCROLLING AT 5 ms\n"), "SCROLLING AT 5 ms\n");
+
+    // Playing: at level 1 a machine that keeps up finds no finer level.
+    // Every change of level the adaptive rule makes is traced, and the
+    // timer then runs at that level's period.
+    ASSERT_EQ(run.sim.Control("transport play"), "ok");
+    EXPECT_TRUE(WaitUntil([&] { return RecorderPosition(run.sim) >= 2 * 48000; }, 10000))
+        << "the recorder did not play 2 s";
+    ASSERT_EQ(run.sim.Control("transport stop"), "ok");
+    // The first tick that sees the transport stopped says so.
+    EXPECT_EQ(line("Transport just stopped...\n"), "Transport just stopped...\n");
+    const std::vector<std::string> played = run.trace.Lines(pid);
+    for (size_t i = 0; i < played.size(); ++i) {
+        int level = 0;
+        if (!IsLevelLine(played[i], level))
+            continue;
+        SCOPED_TRACE(played[i]);
+        EXPECT_GE(level, 1);
+        const auto next = std::find_if(played.begin() + static_cast<std::ptrdiff_t>(i) + 1, played.end(),
+                                       [](const std::string& l) { return l.rfind("SCROLLING AT", 0) == 0; });
+        ASSERT_NE(next, played.end()) << "no new period after the level changed";
+        EXPECT_EQ(*next, "SCROLLING AT " + std::to_string(DefaultZoomPeriodMs(level)) + " ms\n");
+    }
+
+    // Four zooms out by their key (Shift+Left), one more by a right click
+    // on the ruler: the timer takes up each zoom's period, level 1 at 16
+    // and then 32 times the default samples a pixel (1000 / (48000 / 4096
+    // x 5) and twice that, truncated).
+    ASSERT_TRUE(BringToFront(run.window));
+    for (int i = 0; i < 4; ++i)
+        PressKey(VK_LEFT, {VK_SHIFT});
+    EXPECT_EQ(line("SCROLLING AT 17 ms\n"), "SCROLLING AT 17 ms\n");
+    HWND ruler = FindWindowExA(run.window, nullptr, "ATimeLine", nullptr);
+    ASSERT_NE(ruler, nullptr);
+    RECT r = {};
+    GetWindowRect(ruler, &r);
+    RightClickAt(POINT{r.left + 40, (r.top + r.bottom) / 2});
+    EXPECT_EQ(line("SCROLLING AT 34 ms\n"), "SCROLLING AT 34 ms\n");
+}
+
+namespace {
+constexpr COLORREF kRecordingRed = RGB(0xFF, 0x14, 0x14);
+}  // namespace
+
+TEST_F(Timeline, RecordingShowsTheGrowingTakeOnTheArmedLanesOnly)
+{
+    // Tracks 3 and 5 armed (bits 2 and 4), 4 between them not; the take
+    // begins at 0, where the transport stands.
+    ASSERT_EQ(run.sim.Control("armed 0x14"), "ok");
+    ASSERT_EQ(run.sim.Control("transport record"), "ok");
+    // The play line's own window covers its column and two either side;
+    // the red runs up to it from the take's start.
+    const int lastShown = run.Column(0) - 3;
+    const auto redRun = [&](int track) {
+        const int y = run.LaneTop(track) + run.pitch / 2;
+        const std::vector<COLORREF> row = ScreenPixels(RECT{run.laneRect.left, y, lastShown + 1, y + 1});
+        int n = 0;
+        for (auto c = row.rbegin(); c != row.rend() && *c == kRecordingRed; ++c)
+            ++n;
+        return n;
+    };
+    // Twice while the take grows: its red reaches back from the play line
+    // to where the recorder's position puts the start (up to 20 pixels
+    // behind, the position being read after the screen).
+    int previous = 0;
+    for (int step = 1; step <= 2; ++step) {
+        SCOPED_TRACE(step);
+        int shown = 0;
+        ASSERT_TRUE(WaitUntil([&] { return (shown = redRun(2)) >= previous + 60; }, 10000))
+            << "the take did not grow past " << previous + 60 << " pixels: " << shown;
+        const int64_t position = RecorderPosition(run.sim);
+        const int expected = static_cast<int>(position / kSamplesPerPixel) - 3;
+        EXPECT_LE(shown, expected + 2) << "position " << position;
+        EXPECT_GE(shown, expected - 20) << "position " << position;
+        EXPECT_GT(redRun(4), 0) << "the other armed lane";
+        EXPECT_EQ(redRun(3), 0) << "a lane not armed";
+        previous = shown;
+    }
+    // The lane's full height but its top and bottom row.
+    const int x = lastShown - 2;
+    const std::vector<COLORREF> column =
+        ScreenPixels(RECT{x, run.LaneTop(2), x + 1, run.LaneTop(2) + run.pitch});
+    ASSERT_EQ(column.size(), static_cast<size_t>(run.pitch));
+    EXPECT_NE(column.front(), kRecordingRed);
+    EXPECT_NE(column.back(), kRecordingRed);
+    EXPECT_EQ(std::count(column.begin(), column.end(), kRecordingRed), run.pitch - 2);
+    // Stopped, the take is a region and no longer red.
+    ASSERT_EQ(run.sim.Control("transport stop"), "ok");
+    EXPECT_TRUE(WaitUntil([&] { return redRun(2) == 0 && redRun(4) == 0; }, 5000)) << "red after the stop";
+}
+
+namespace {
+
+int TextWidth(HFONT font, const std::string& text)
+{
+    const AWindowDC screen(nullptr);
+    const ASelectedObject selected(screen.Get(), font);
+    SIZE size = {};
+    GetTextExtentPoint32A(screen.Get(), text.data(), static_cast<int>(text.size()), &size);
+    return size.cx;
+}
+
+std::string Trimmed(const std::string& name)
+{
+    return name.substr(0, name.find_last_not_of(' ') + 1);
+}
+
+constexpr COLORREF kNameFill = RGB(0xE6, 0xE6, 0xE6);
+
+}  // namespace
+
+TEST_F(Timeline, TheNameColumnShowsTheRecordersTrackNamesAndARenaming)
+{
+    std::vector<std::string> names;
+    for (const std::string& name : sim::DemoProjectData(48000).trackNames)
+        names.push_back(Trimmed(name));
+    const AFont font = MakePointFont("Arial", 8, FW_NORMAL);
+    // The column: as wide as the widest name and 16 more; each lane's box
+    // light grey with the name right-aligned 3 pixels in, vertically
+    // centred, inside a white top left and black bottom right edge.
+    const auto columnWidth = [&] {
+        int widest = 0;
+        for (const std::string& name : names)
+            widest = std::max(widest, TextWidth(font.Get(), name));
+        return widest + 16;
+    };
+    const auto boxShows = [&](int track, int width) {
+        const RECT box{run.laneRect.left, run.LaneTop(track), run.laneRect.left + width, run.LaneTop(track) + run.pitch};
+        const APicture shown = Grab(box);
+        const APicture drawn = Drawn(SIZE{width, run.pitch}, [&](HDC dc) {
+            RECT r{0, 0, width, run.pitch};
+            const ABrush fill(CreateSolidBrush(kNameFill));
+            FillRect(dc, &r, fill.Get());
+            const ASelectedObject white(dc, GetStockObject(WHITE_PEN));
+            MoveToEx(dc, 0, run.pitch - 1, nullptr);
+            LineTo(dc, 0, 0);
+            LineTo(dc, width - 1, 0);
+            const ASelectedObject black(dc, GetStockObject(BLACK_PEN));
+            LineTo(dc, width - 1, run.pitch - 1);
+            LineTo(dc, 0, run.pitch - 1);
+            const ASelectedObject selected(dc, font.Get());
+            SetBkMode(dc, TRANSPARENT);
+            SetTextColor(dc, RGB(0, 0, 0));
+            r.right -= 3;
+            const std::string& name = names[static_cast<size_t>(track)];
+            DrawTextA(dc, name.c_str(), static_cast<int>(name.size()), &r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+        });
+        return !shown.pixels.empty() && shown.pixels == drawn.pixels;
+    };
+    // T shows the column.
+    ASSERT_TRUE(BringToFront(run.window));
+    PressKey('T');
+    int width = columnWidth();
+    for (int track = 0; track < run.Lanes(); ++track) {
+        SCOPED_TRACE(testing::Message() << "track " << track << " \"" << names[static_cast<size_t>(track)] << "\"");
+        EXPECT_TRUE(WaitUntil([&] { return boxShows(track, width); }, kPictureTimeoutMs));
+    }
+    // The lanes begin right of the column.
+    const int y = run.LaneTop(0) + run.pitch / 2;
+    EXPECT_NE(ScreenPixel(run.laneRect.left + width, y), kNameFill);
+
+    // Track 2 renamed on the recorder to a name wider than all: the column
+    // widens and the box shows the new name.
+    names[1] = "Wide Wurlitzer W";
+    ASSERT_GT(TextWidth(font.Get(), names[1]) + 16, width);
+    ASSERT_EQ(run.sim.Control("project trackname 2 " + names[1]), "ok");
+    width = columnWidth();
+    EXPECT_TRUE(WaitUntil([&] { return boxShows(1, width); }, kPictureTimeoutMs)) << "the new name is not shown";
+    EXPECT_TRUE(boxShows(0, width));
+    EXPECT_TRUE(boxShows(2, width));
+}
+
+TEST_F(Timeline, TheWaveGainScalesTheDrawnOverviewsHeight)
+{
+    ASSERT_FALSE(regions.empty());
+    sim::AState model;  // the demo project as the simulator computes its overviews
+    model.project.sampleRate = 48000;
+    const int h = run.pitch - 4;
+    // The row of an overview level in the waveform's box at a gain.
+    const auto row = [h](int k, int gain) {
+        return std::clamp((h - (63 + h * gain * (k - 128)) / 127) / 2, 0, h - 1);
+    };
+    struct AColumn {
+        int x;
+        int boxTop;
+        uint8_t upper;
+        uint8_t lower;
+    };
+    // Columns whose line is a few rows long, so that twice the gain shows
+    // clearly and is not cut at the box.
+    std::vector<AColumn> columns;
+    for (const sim::ARegionData& r : regions) {
+        for (int dx = 5; dx < 80 && columns.size() < 6; dx += 5) {
+            const uint32_t sample = r.start + static_cast<uint32_t>(dx * kSamplesPerPixel);
+            if (sample + 2 * kSamplesPerPixel >= r.End())
+                break;
+            uint8_t upper = 128, lower = 128;
+            sim::OverviewPoint(model, r.track, sample - sample % kSamplesPerPixel, kSamplesPerPixel, upper, lower);
+            const int span = std::abs(row(upper, 1) - row(lower, 1));
+            if (span >= 4 && std::min(row(upper, 2), row(lower, 2)) > 0 && std::max(row(upper, 2), row(lower, 2)) < h - 1)
+                columns.push_back({run.Column(r.start) + dx, run.LaneTop(r.track) + 2, upper, lower});
+        }
+    }
+    ASSERT_GE(columns.size(), 3u) << "no overview columns to measure";
+    // The wave pen's first and last row in the column's box against the
+    // rows of the point at the gain (a row either way for the line's ends).
+    const auto drawnAt = [&](const AColumn& c, int gain) {
+        const std::vector<COLORREF> pixels = ScreenPixels(RECT{c.x, c.boxTop, c.x + 1, c.boxTop + h});
+        const auto first = std::find_if(pixels.begin(), pixels.end(), IsWavePen);
+        if (first == pixels.end())
+            return false;
+        const auto last = std::find_if(pixels.rbegin(), pixels.rend(), IsWavePen);
+        const int top = static_cast<int>(first - pixels.begin());
+        const int bottom = static_cast<int>(pixels.rend() - last) - 1;
+        const int wantTop = std::min(row(c.upper, gain), row(c.lower, gain));
+        const int wantBottom = std::max(row(c.upper, gain), row(c.lower, gain));
+        return std::abs(top - wantTop) <= 1 && std::abs(bottom - wantBottom) <= 1;
+    };
+    const auto allDrawnAt = [&](int gain) {
+        return std::all_of(columns.begin(), columns.end(), [&](const AColumn& c) { return drawnAt(c, gain); });
+    };
+    EXPECT_TRUE(WaitUntil([&] { return allDrawnAt(1); }, kPictureTimeoutMs)) << "gain 1";
+    // Shift+Up doubles the gain, Shift+Down halves it again.
+    ASSERT_TRUE(BringToFront(run.window));
+    PressKey(VK_UP, {VK_SHIFT});
+    EXPECT_TRUE(WaitUntil([&] { return allDrawnAt(2); }, kPictureTimeoutMs)) << "gain 2";
+    PressKey(VK_DOWN, {VK_SHIFT});
+    EXPECT_TRUE(WaitUntil([&] { return allDrawnAt(1); }, kPictureTimeoutMs)) << "back to gain 1";
+}
+
+// The same on an 800 x 600 screen: the compact layout.
+class CompactTimeline : public Timeline {};
+
+TEST_F(CompactTimeline, ShowsTwelveLanesWithTheFirstTwelveTracksAndTheMarkerRowBelow)
+{
+    ASSERT_EQ(GetSystemMetrics(SM_CYSCREEN), 600);
+    ASSERT_EQ(run.Lanes(), 12) << "rows of track buttons";
+    // Left of the play line, before the project's start, every lane shows
+    // only its grey-to-white ground; below the twelfth the marker row is
+    // black there.
+    const int x = run.laneRect.left + 8;
+    const std::vector<COLORREF> column = ScreenPixels(RECT{x, run.laneRect.top, x + 1, run.laneRect.bottom});
+    ASSERT_EQ(column.size(), static_cast<size_t>(run.laneRect.bottom - run.laneRect.top));
+    for (int j = 0; j < 12; ++j) {
+        SCOPED_TRACE(testing::Message() << "lane " << j);
+        EXPECT_EQ(column[static_cast<size_t>(j * run.pitch)], RGB(0xBE, 0xBE, 0xBE));
+        EXPECT_GT(GetRValue(column[static_cast<size_t>((j + 1) * run.pitch - 1)]), 0xF0);
+    }
+    const auto below = column.begin() + 12 * run.pitch;
+    const auto lit = std::find_if(below, column.end(), [](COLORREF c) { return c != RGB(0, 0, 0); });
+    EXPECT_EQ(lit, column.end()) << "row " << lit - column.begin() << " below the twelfth lane is " << std::hex
+                                 << (lit != column.end() ? *lit : 0);
+    // The lanes are those of tracks 1 to 12: their regions stand where
+    // their samples say.
+    int checked = 0;
+    for (const sim::ARegionData& r : regions) {
+        if (r.track >= 12)
+            continue;
+        ++checked;
+        EXPECT_TRUE(WaitUntil([&] { return EdgeShownAt(r, 0); }, kPictureTimeoutMs)) << "track " << int(r.track);
+    }
+    EXPECT_GT(checked, 0);
 }

@@ -106,11 +106,19 @@ TEST(ProjectSimControl, LinesSetTheAnswersAndBoundTheirNumbers)
     EXPECT_EQ(sim::RunControlLine(recorder, "project regions 24", quit), "ok");
     recorder.Change([](sim::AState& s) { s.data.memories = {{12, {700, ""}}, {3, {96000, "Verse 2"}}}; });
     EXPECT_EQ(sim::RunControlLine(recorder, "project memories", quit), "ok 3:96000:\"Verse 2\" 12:700:\"\"");
+    recorder.Change([](sim::AState& s) { s.updateFlags = 0; });
+    EXPECT_EQ(sim::RunControlLine(recorder, "project trackname 24 Lead  Vox 2", quit), "ok");
+    EXPECT_EQ(recorder.State().data.trackNames[23], "Lead Vox 2      ");
+    EXPECT_EQ(recorder.State().updateFlags & sim::kFlagTrackNames, sim::kFlagTrackNames);
+    EXPECT_EQ(sim::RunControlLine(recorder, "project trackname 1 " + std::string(16, 'n'), quit), "ok");
+    EXPECT_EQ(recorder.State().data.trackNames[0], std::string(16, 'n'));
     recorder.Change([](sim::AState& s) { s.data.waves.resize(3); });
     EXPECT_EQ(sim::RunControlLine(recorder, "project discard", quit), "ok");
     EXPECT_TRUE(recorder.State().data.waves.empty());
     for (const char* bad : {"project short 1 257", "project refuse", "project names maybe", "project delay -1",
-                            "project regions 0", "project regions 25", "project discard 1", "project memories 1"})
+                            "project regions 0", "project regions 25", "project discard 1", "project memories 1",
+                            "project trackname 0 Bass", "project trackname 25 Bass", "project trackname 2",
+                            "project trackname 2 Seventeen chars!!"})
         EXPECT_EQ(sim::RunControlLine(recorder, bad, quit).rfind("error", 0), 0u) << bad;
 }
 

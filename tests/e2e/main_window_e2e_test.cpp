@@ -245,7 +245,10 @@ TEST(FullScreen, OpensOnTheDemoProjectKeepsOneInstanceAndExitsOnYes)
         ASSERT_TRUE(second.WaitForExit(kExitTimeoutMs, code));
         EXPECT_EQ(code, -1);
     }
-    EXPECT_EQ(GetForegroundWindow(), run.window);
+    // (Under Wine the foreground follows the X server's focus, a moment
+    // after the call.)
+    EXPECT_TRUE(Eventually([&] { return GetForegroundWindow() == run.window; }, kWindowTimeoutMs))
+        << "the foreground window is " << GetForegroundWindow();
     ASSERT_TRUE(ReadInstanceValue(stored)) << "a second start must not touch the stored window";
 
     // No keeps the program running.

@@ -227,7 +227,10 @@ void ARuling::Bars()
         const uint64_t e = Normalised(cursor, value);
         const int64_t eSamples = value.SampleCount();
         const uint64_t f = Normalised(segmentEnd, value);
-        if (f <= e || value.SampleCount() <= eSamples)
+        // A segment must end past the cursor as well as past its own start:
+        // in a map whose bars have more than 99 beats a cursor can normalise
+        // to an earlier word, and the same segment would come round forever.
+        if (f <= e || value.SampleCount() <= eSamples || f <= cursor)
             break;
         if (!BarPass(e, f, kLabelledSpacing, true) || !BarPass(e, f, kMinorSpacing, false))
             return;

@@ -238,3 +238,41 @@ TEST_F(BarRuling, AnEmptyMapDrawsNoRunAwayTicks)
     const std::vector<ARulerTick> ticks = Ticks(FrameAround(480000, kDefaultZoom, 48000));
     EXPECT_LE(ticks.size(), 64u);
 }
+
+// Widths that stop a run-away ruling: past a budget of labels every label is
+// so wide to the left that the ruling ends at the next one.
+class ABudgetedWidths : public ATextWidth {
+public:
+    int Width(std::string_view text) override
+    {
+        return ++calls > kBudget ? -(1 << 30) : 6 * static_cast<int>(text.size());
+    }
+    static constexpr int kBudget = 100000;
+    int calls = 0;
+};
+
+TEST_F(BarRuling, BarsOfMoreThan99BeatsDoNotBringASegmentRoundAgain)
+{
+    // The bar of 100 beats prints its beat 100 as 00, so the span's end
+    // normalises below itself; the second segment's clocks start 27 early.
+    ATempoMap& map = settings.tempoMap;
+    map = ATempoMap{};
+    map.firstBeat = 192956;
+    map.sampleRate = 48000;
+    map.count = 2;
+    map.segments[0] = TempoSegment{1, 0, 1, 1573, 9, 2, {}};
+    map.segments[1] = TempoSegment{621, 494343, 4, 1988, 100, 2, {}};
+    map.searchHint = 1;
+    ARulerFrame frame;
+    frame.pixelsPerSample = PixelsPerSampleAt(12);
+    frame.sampleRate = 48000;
+    frame.pictureWidth = kPicture;
+    frame.spanStart = -353634955;
+    frame.spanEnd = 354153845;
+    ABudgetedWidths widths;
+    std::vector<ARulerTick> ticks;
+    ComputeRulerTicks(frame, widths, ticks);
+    EXPECT_LT(widths.calls, ABudgetedWidths::kBudget);
+    EXPECT_LT(ticks.size(), 1000u);
+    EXPECT_FALSE(Majors(ticks).empty());
+}

@@ -30,7 +30,22 @@ constexpr uint64_t DivideRounded(TimeUint128 n, uint64_t d, RoundingMode mode)
         n += d - 1;
     else if (mode == RoundingMode::Nearest)
         n += d / 2;
+    // Most quotients of the conversions fit one machine division.
+    if (static_cast<uint64_t>(n >> 64) == 0)
+        return static_cast<uint64_t>(n) / d;
     return static_cast<uint64_t>(n / d);
+}
+
+// n / d with the low 64 bits of the quotient, and n % d; d must not be 0.
+struct AQuotient {
+    uint64_t quotient;
+    uint64_t remainder;
+};
+constexpr AQuotient DivideWithRemainder(TimeUint128 n, uint64_t d)
+{
+    if (static_cast<uint64_t>(n >> 64) == 0)
+        return {static_cast<uint64_t>(n) / d, static_cast<uint64_t>(n) % d};
+    return {static_cast<uint64_t>(n / d), static_cast<uint64_t>(n % d)};
 }
 
 // numerator / denominator, exact.
@@ -39,3 +54,15 @@ struct Rational {
     uint64_t denominator;
     friend constexpr bool operator==(Rational a, Rational b) = default;
 };
+
+// A signed sample count as magnitude and sign, and back; the arithmetic wraps
+// at 2^64 instead of overflowing, so the most negative count has a magnitude.
+constexpr uint64_t Magnitude(int64_t samples)
+{
+    return samples < 0 ? 0 - static_cast<uint64_t>(samples) : static_cast<uint64_t>(samples);
+}
+
+constexpr int64_t WithSign(int64_t magnitude, bool negative)
+{
+    return negative ? static_cast<int64_t>(0 - static_cast<uint64_t>(magnitude)) : magnitude;
+}

@@ -2,23 +2,8 @@
 
 namespace {
 
-// Clocks per beat by beatUnit code: whole note down to sixty-fourth note.
-constexpr uint8_t kClocksPerBeat[7] = {96, 48, 24, 12, 6, 3, 1};
-
-// The meter and tempo of a segment, with out-of-range values taken as the
-// nearest valid ones (see the header), so no division is by zero and no
-// beat length is read outside the table.
-struct Meter {
-    uint32_t beatsPerBar;
-    uint32_t clocksPerBeat;
-};
-
-Meter MeterOf(const TempoSegment& segment)
-{
-    return Meter{segment.beatsPerBar != 0 ? segment.beatsPerBar : 1u,
-                 kClocksPerBeat[segment.beatUnit <= 6 ? segment.beatUnit : 6]};
-}
-
+// The tempo of a segment, with 0 taken as the slowest there is (see the
+// header), so no division is by zero.
 uint64_t ClocksPerMinuteTimes10(const TempoSegment& segment)
 {
     return (segment.tempo != 0 ? segment.tempo : 1u) * 24u;
@@ -48,13 +33,6 @@ uint32_t MulDiv(uint64_t x, uint64_t y, uint64_t z, RoundingMode mode)
     return static_cast<uint32_t>(DivideRounded(static_cast<TimeUint128>(x) * y, z, mode));
 }
 
-uint16_t ATempoMap::CountInUse() const
-{
-    if (sampleRate == 0)
-        return 0;
-    return count < kMaxSegments ? count : kMaxSegments;
-}
-
 uint32_t ATempoMap::ClocksAt(uint32_t position, RoundingMode mode)
 {
     const uint16_t n = CountInUse();
@@ -79,6 +57,43 @@ uint32_t ATempoMap::SamplesAt(uint32_t clocks, RoundingMode mode)
            segment.sampleStart + firstBeat;
 }
 
+ARisingSamplesAt::ARisingSamplesAt(const ATempoMap& map, uint16_t segment, uint32_t clocks)
+    : scale_(static_cast<uint64_t>(map.sampleRate) * 600u),
+      divisor_(ClocksPerMinuteTimes10(map.segments[segment])),
+      base_(map.segments[segment].sampleStart + map.firstBeat),
+      segment_(segment),
+      clocks_(clocks)
+{
+    const AQuotient exact =
+        DivideWithRemainder(static_cast<TimeUint128>(scale_) * (clocks - map.segments[segment].clockStart), divisor_);
+    quotient_ = exact.quotient;
+    const uint64_t remainder = exact.remainder;
+    overshoot_ = 0;
+    if (remainder != 0) {
+        ++quotient_;
+        overshoot_ = divisor_ - remainder;
+    }
+}
+
+void ARisingSamplesAt::StepTo(uint32_t clocks)
+{
+    const uint32_t step = clocks - clocks_;
+    if (step != step_) {
+        const AQuotient whole = DivideWithRemainder(static_cast<TimeUint128>(scale_) * step, divisor_);
+        step_ = step;
+        stepQuotient_ = whole.quotient;
+        stepRemainder_ = whole.remainder;
+    }
+    clocks_ = clocks;
+    quotient_ += stepQuotient_;
+    if (stepRemainder_ > overshoot_) {
+        ++quotient_;
+        overshoot_ = divisor_ - (stepRemainder_ - overshoot_);
+    } else {
+        overshoot_ -= stepRemainder_;
+    }
+}
+
 bool ATempoMap::BarBeatClockOf(uint32_t clocks, BarBeatClock& out)
 {
     const uint16_t n = CountInUse();
@@ -86,7 +101,7 @@ bool ATempoMap::BarBeatClockOf(uint32_t clocks, BarBeatClock& out)
         return false;
     searchHint = Search(*this, n, clocks, ClockStartOf);
     const TempoSegment& segment = segments[searchHint];
-    const Meter meter = MeterOf(segment);
+    const ASegmentMeter meter = MeterOf(segment);
     const uint32_t d = clocks - segment.clockStart;
     const uint32_t beats = d / meter.clocksPerBeat;
     const uint64_t bar = static_cast<uint64_t>(beats / meter.beatsPerBar) + segment.barStart;
@@ -107,7 +122,7 @@ uint32_t ATempoMap::ClocksOf(uint16_t barIn, uint8_t beatIn, uint8_t clockIn)
 
     // A zero beat or clock means the last one before: borrow with the meter
     // of the segment the last search found.
-    const Meter borrow = MeterOf(segments[searchHint < n ? searchHint : 0]);
+    const ASegmentMeter borrow = MeterOf(segments[searchHint < n ? searchHint : 0]);
     if (beat == 0) {
         if (bar > 0)
             --bar;
@@ -129,30 +144,21 @@ uint32_t ATempoMap::ClocksOf(uint16_t barIn, uint8_t beatIn, uint8_t clockIn)
     }
 
     uint16_t i = Search(*this, n, bar, BarStartOf);
-    --beat;
-    --clock;
+    ABarPlace place{bar, beat - 1, clock - 1};
     // Carry with each segment's meter; a carry that reaches a later segment's
     // first bar continues with that segment's meter. i only grows, so this ends.
     for (;;) {
-        const Meter meter = MeterOf(segments[i]);
-        if (clock >= meter.clocksPerBeat) {
-            beat += clock / meter.clocksPerBeat;
-            clock %= meter.clocksPerBeat;
-        }
-        if (beat >= meter.beatsPerBar) {
-            bar += beat / meter.beatsPerBar;
-            beat %= meter.beatsPerBar;
-        }
-        if (i + 1 >= n || bar < segments[i + 1].barStart)
+        CarryWithMeter(MeterOf(segments[i]), place);
+        if (i + 1 >= n || place.bar < segments[i + 1].barStart)
             break;
-        while (i + 1 < n && segments[i + 1].barStart <= bar)
+        while (i + 1 < n && segments[i + 1].barStart <= place.bar)
             ++i;
     }
     searchHint = i;
     const TempoSegment& segment = segments[i];
-    const Meter meter = MeterOf(segment);
-    const uint32_t bars = static_cast<uint16_t>(bar - segment.barStart);
-    return segment.clockStart + (bars * meter.beatsPerBar + beat) * meter.clocksPerBeat + clock;
+    const ASegmentMeter meter = MeterOf(segment);
+    const uint32_t bars = static_cast<uint16_t>(place.bar - segment.barStart);
+    return segment.clockStart + (bars * meter.beatsPerBar + place.beat) * meter.clocksPerBeat + place.clock;
 }
 
 uint16_t ATempoMap::NextChangeBar(uint16_t bar) const

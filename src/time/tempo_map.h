@@ -47,6 +47,41 @@ struct BarBeatClock {
     uint8_t clock = 1;
 };
 
+// Clocks per beat by beatUnit code: whole note down to sixty-fourth note.
+inline constexpr uint8_t kClocksPerBeat[7] = {96, 48, 24, 12, 6, 3, 1};
+
+// The meter of a segment as the operations use it: beatsPerBar 0 counts as 1,
+// a beatUnit above 6 as 6, so no division is by zero and no beat length is
+// read outside the table.
+struct ASegmentMeter {
+    uint32_t beatsPerBar;
+    uint32_t clocksPerBeat;
+};
+inline ASegmentMeter MeterOf(const TempoSegment& segment)
+{
+    return ASegmentMeter{segment.beatsPerBar != 0 ? segment.beatsPerBar : 1u,
+                         kClocksPerBeat[segment.beatUnit <= 6 ? segment.beatUnit : 6]};
+}
+
+// Clocks past a beat's end carry into beats and beats past a bar's end into
+// bars, with one meter; beat and clock count from 0.
+struct ABarPlace {
+    uint32_t bar;
+    uint32_t beat;
+    uint32_t clock;
+};
+inline void CarryWithMeter(const ASegmentMeter& meter, ABarPlace& place)
+{
+    if (place.clock >= meter.clocksPerBeat) {
+        place.beat += place.clock / meter.clocksPerBeat;
+        place.clock %= meter.clocksPerBeat;
+    }
+    if (place.beat >= meter.beatsPerBar) {
+        place.bar += place.beat / meter.beatsPerBar;
+        place.beat %= meter.beatsPerBar;
+    }
+}
+
 // Mode-rounded (x * y) / z with the low 32 bits of the quotient kept; z of 0
 // gives 0. The product and the rounding are done in 128 bits, which equals the
 // 64-bit product for 32-bit arguments and also holds for the wider rate
@@ -81,7 +116,43 @@ public:
 
     // Segments the operations use: count bounded to 100, and 0 when the map
     // has no sample rate.
-    uint16_t CountInUse() const;
+    uint16_t CountInUse() const
+    {
+        if (sampleRate == 0)
+            return 0;
+        return count < kMaxSegments ? count : kMaxSegments;
+    }
 };
 static_assert(std::is_standard_layout_v<ATempoMap>);
+
+// SamplesAt rounding up, for clock counts that rise inside one segment: each
+// count steps from the last one instead of dividing. The rounded-up quotient
+// moves by the whole part of the step and by one more when the step's
+// remainder passes what the last quotient overshot; a step of a new length
+// divides once.
+class ARisingSamplesAt {
+public:
+    // `segment` is the one SamplesAt finds for `clocks` (the caller knows).
+    ARisingSamplesAt(const ATempoMap& map, uint16_t segment, uint32_t clocks);
+
+    uint16_t Segment() const { return segment_; }
+    uint32_t Clocks() const { return clocks_; }
+    uint32_t Samples() const { return static_cast<uint32_t>(quotient_) + base_; }
+    // Moves to a count at or after the current one in the same segment.
+    void StepTo(uint32_t clocks);
+
+private:
+    uint64_t scale_;    // the sample rate times 600
+    uint64_t divisor_;  // the segment's clocks per minute times 10
+    uint32_t base_;     // the segment's first sample, firstBeat included
+    uint16_t segment_;
+    uint32_t clocks_;
+    // ceil(scale * (clocks - clockStart) / divisor), its low 64 bits, and by
+    // how much it overshoots the exact quotient, in units of 1 / divisor.
+    uint64_t quotient_;
+    uint64_t overshoot_;
+    uint32_t step_ = 0;
+    uint64_t stepQuotient_ = 0;
+    uint64_t stepRemainder_ = 0;
+};
 static_assert(sizeof(ATempoMap) == 12 + 16 * ATempoMap::kMaxSegments);

@@ -1,39 +1,16 @@
 #include "time_position.h"
 
+#include "bar_fields.h"
 #include "frame_rates.h"
+#include "packed_digits.h"
 #include "time_settings.h"
 
 #include <cstddef>
-#include <limits>
 
 namespace {
 
 constexpr uint8_t kFieldViews = static_cast<uint8_t>(TimeKind::Timecode) | static_cast<uint8_t>(TimeKind::Bars);
 constexpr uint8_t Bit(TimeKind kind) { return static_cast<uint8_t>(kind); }
-
-uint64_t Magnitude(int64_t samples)
-{
-    return samples < 0 ? 0 - static_cast<uint64_t>(samples) : static_cast<uint64_t>(samples);
-}
-
-int64_t WithSign(int64_t magnitude, bool negative)
-{
-    return negative ? static_cast<int64_t>(0 - static_cast<uint64_t>(magnitude)) : magnitude;
-}
-
-int32_t ClampToInt32(int64_t v)
-{
-    if (v > std::numeric_limits<int32_t>::max())
-        return std::numeric_limits<int32_t>::max();
-    if (v < std::numeric_limits<int32_t>::min())
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(v);
-}
-
-// The tempo map takes bars as 16 bits and beats and clocks as 8; larger field
-// values (only direct writes make them) stop at the largest it takes.
-uint16_t Narrow16(uint32_t v) { return static_cast<uint16_t>(v < 0xFFFFu ? v : 0xFFFFu); }
-uint8_t Narrow8(uint32_t v) { return static_cast<uint8_t>(v < 0xFFu ? v : 0xFFu); }
 
 // A frame count as the label's hours, minutes, seconds and frames. Within
 // each field the tens digit weighs ten times the units digit, so a field is a
@@ -229,38 +206,16 @@ void ATimePosition::TimecodeToSamples()
 void ATimePosition::SamplesToBars()
 {
     LockedTempoMap tempo;
-    const uint32_t m = static_cast<uint32_t>(Magnitude(samples_));
-    const uint32_t clocks = tempo.map.ClocksAt(m, RoundingMode::Down);
-    ZeroFields();
-    BarBeatClock where;
-    if (m >= tempo.map.firstBeat && clocks != 0 && tempo.map.BarBeatClockOf(clocks, where)) {
-        fields_[kBar] = where.bar;
-        fields_[kBeat] = where.beat;
-        fields_[kClock] = where.clock;
-        // Measured from the first sample of the clock, the one its label
-        // goes back to.
-        const uint32_t start =
-            tempo.map.SamplesAt(tempo.map.ClocksOf(where.bar, where.beat, where.clock), RoundingMode::Up);
-        fields_[kBarsRemainder] = static_cast<uint32_t>(ClampToInt32(static_cast<int64_t>(m) - start));
-        fields_[kBarsNegative] = samples_ < 0;
-        valid_ = Bit(TimeKind::Samples) | Bit(TimeKind::Bars);
-    } else {
-        fields_[kBar] = 1;
-        fields_[kBeat] = 1;
-        fields_[kClock] = 1;
-        valid_ = Bit(TimeKind::Samples);
-    }
+    ABarFields fields;
+    const bool found = BarFieldsOfSamples(tempo.map, samples_, fields);
+    StoreBarFields(fields);
+    valid_ = found ? Bit(TimeKind::Samples) | Bit(TimeKind::Bars) : Bit(TimeKind::Samples);
 }
 
-// Bar.beat.clock to samples as timecode does: the first sample at or after the
-// exact start of the clock, plus the remainder.
 void ATimePosition::BarsToSamples()
 {
     LockedTempoMap tempo;
-    const int32_t remainder = static_cast<int32_t>(fields_[kBarsRemainder]);
-    const uint32_t clocks = tempo.map.ClocksOf(Narrow16(fields_[kBar]), Narrow8(fields_[kBeat]), Narrow8(fields_[kClock]));
-    const uint32_t start = tempo.map.SamplesAt(clocks, RoundingMode::Up);
-    samples_ = WithSign(static_cast<int64_t>(start) + remainder, fields_[kBarsNegative] != 0);
+    samples_ = SamplesOfBarFields(tempo.map, LoadBarFields());
     valid_ |= Bit(TimeKind::Samples);
 }
 
@@ -301,84 +256,45 @@ void ATimePosition::NormaliseTimecode()
 void ATimePosition::NormaliseBars()
 {
     LockedTempoMap tempo;
-    if (tempo.map.CountInUse() == 0)
-        return;
-    uint32_t clocks = tempo.map.ClocksOf(Narrow16(fields_[kBar]), Narrow8(fields_[kBeat]), Narrow8(fields_[kClock]));
-    if (clocks < 1)
-        clocks = 1;
-    BarBeatClock where;
-    if (tempo.map.BarBeatClockOf(clocks, where)) {
-        fields_[kBar] = where.bar;
-        fields_[kBeat] = where.beat;
-        fields_[kClock] = where.clock;
-    }
+    ABarFields fields = LoadBarFields();
+    NormaliseBarFields(tempo.map, fields);
+    StoreBarFields(fields);
 }
 
-namespace {
-
-// Writes a field's lowest decimal digits into the word from a digit position.
-uint64_t PackDigits(uint32_t value, int firstDigit, int digits)
+ABarFields ATimePosition::LoadBarFields() const
 {
-    uint64_t word = 0;
-    for (int j = 0; j < digits; ++j) {
-        word |= static_cast<uint64_t>(value % 10) << (4 * (firstDigit + j));
-        value /= 10;
-    }
-    return word;
+    ABarFields fields;
+    fields.bar = fields_[kBar];
+    fields.beat = fields_[kBeat];
+    fields.clock = fields_[kClock];
+    fields.remainder = static_cast<int32_t>(fields_[kBarsRemainder]);
+    fields.negative = fields_[kBarsNegative] != 0;
+    return fields;
 }
 
-// A group of nibbles at face value (a nibble above 9 counts as its value).
-uint32_t UnpackDigits(uint64_t word, int firstDigit, int digits)
+void ATimePosition::StoreBarFields(const ABarFields& fields)
 {
-    uint32_t value = 0;
-    uint32_t scale = 1;
-    for (int j = 0; j < digits; ++j) {
-        value += static_cast<uint32_t>((word >> (4 * (firstDigit + j))) & 0xF) * scale;
-        scale *= 10;
-    }
-    return value;
+    fields_[kBar] = fields.bar;
+    fields_[kBeat] = fields.beat;
+    fields_[kClock] = fields.clock;
+    fields_[kBarsRemainder] = static_cast<uint32_t>(fields.remainder);
+    fields_[kBarsNegative] = fields.negative;
 }
 
-// Ten's complement over sixteen digits. Nibbles that are no decimal digit go
-// through the same steps in 4-bit arithmetic.
-uint64_t TensComplement(uint64_t word)
-{
-    uint64_t result = 0;
-    unsigned carry = 1;
-    for (int d = 0; d < 16; ++d) {
-        unsigned digit = (9u - static_cast<unsigned>((word >> (4 * d)) & 0xF) + carry) & 0xF;
-        carry = 0;
-        if (digit > 9) {
-            digit = (digit + 6) & 0xF;
-            carry = 1;
-        }
-        result |= static_cast<uint64_t>(digit) << (4 * d);
-    }
-    return result;
-}
-
-bool IsNegativeWord(uint64_t word) { return (word >> 32) >= 0x50000000u; }
-
-}  // namespace
 
 // Timecode: digits 0-1 subframes, 2-3 frames, 4-5 seconds, 6-7 minutes, 8-9
 // hours. Bars: digits 0-1 clock, 2-3 beat, 4-7 bar.
 uint64_t ATimePosition::ToPackedDecimal()
 {
-    uint64_t word;
-    bool negative;
     if (ReadTimeSetting(&ATimeSettings::BarsDisplay)) {
         Ensure(TimeKind::Bars);
-        word = PackDigits(fields_[kClock], 0, 2) | PackDigits(fields_[kBeat], 2, 2) | PackDigits(fields_[kBar], 4, 4);
-        negative = fields_[kBarsNegative] != 0;
-    } else {
-        Ensure(TimeKind::Timecode);
-        word = PackDigits(fields_[kSubframes], 0, 2) | PackDigits(fields_[kFrames], 2, 2) |
-               PackDigits(fields_[kSeconds], 4, 2) | PackDigits(fields_[kMinutes], 6, 2) |
-               PackDigits(fields_[kHours], 8, 2);
-        negative = fields_[kTimecodeNegative] != 0;
+        return PackBarFields(LoadBarFields());
     }
-    return negative ? TensComplement(word) : word;
+    Ensure(TimeKind::Timecode);
+    const uint64_t word = PackDigits(fields_[kSubframes], 0, 2) | PackDigits(fields_[kFrames], 2, 2) |
+                          PackDigits(fields_[kSeconds], 4, 2) | PackDigits(fields_[kMinutes], 6, 2) |
+                          PackDigits(fields_[kHours], 8, 2);
+    return fields_[kTimecodeNegative] != 0 ? TensComplement(word) : word;
 }
 
 void ATimePosition::FromPackedDecimal(uint64_t word)
@@ -386,15 +302,12 @@ void ATimePosition::FromPackedDecimal(uint64_t word)
     const bool bars = ReadTimeSetting(&ATimeSettings::BarsDisplay);
     SetKind(bars ? TimeKind::Bars : TimeKind::Timecode);
     ZeroFields();
-    const bool negative = IsNegativeWord(word);
-    if (negative)
-        word = TensComplement(word);
     if (bars) {
-        fields_[kClock] = UnpackDigits(word, 0, 2);
-        fields_[kBeat] = UnpackDigits(word, 2, 2);
-        fields_[kBar] = UnpackDigits(word, 4, 4);
-        fields_[kBarsNegative] = negative;
+        StoreBarFields(UnpackBarFields(word));
     } else {
+        const bool negative = IsNegativeWord(word);
+        if (negative)
+            word = TensComplement(word);
         fields_[kSubframes] = UnpackDigits(word, 0, 2);
         fields_[kFrames] = UnpackDigits(word, 2, 2);
         fields_[kSeconds] = UnpackDigits(word, 4, 2);

@@ -19,6 +19,8 @@
 
 #include <cstdint>
 
+struct ABarFields;
+
 enum class TimeKind : uint8_t { Samples = 1, Timecode = 2, Bars = 4 };
 
 class ATimePosition {
@@ -112,6 +114,8 @@ private:
     void NormaliseTimecode();
     void NormaliseBars();
     void ZeroFields();
+    ABarFields LoadBarFields() const;
+    void StoreBarFields(const ABarFields& fields);
     void Write(TimeKind kind, int field, uint32_t value);
 
     uint8_t valid_ = 0;

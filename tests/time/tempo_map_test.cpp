@@ -115,6 +115,38 @@ TEST(TempoMap, RoundingOfSamplesAt)
     EXPECT_EQ(MulDiv(0xFFFFFFFFu, 0xFFFFFFFFu, 1, RoundingMode::Up), 1u);  // low 32 bits of the quotient
 }
 
+// The stepped conversion against the dividing one, over steps of changing
+// length (the remainder carried from one to the next decides the rounding),
+// at tempi whose clock lengths are no whole number of samples, and past 2^32
+// samples where both keep the low 32 bits.
+TEST(TempoMap, RisingSamplesAtStepsToWhatSamplesAtDivides)
+{
+    struct Case {
+        const char* name;
+        ATempoMap map;
+        uint16_t segment;
+    } cases[] = {
+        {"120 bpm at 48000", ExampleTempoMap(), 0},
+        {"97.3 bpm at 44100", ChainedTempoMap(4410, 44100, {{1, 1200, 4, 2}, {3, 973, 7, 3}}), 1},
+        {"0.1 bpm: past 32 bits", ChainedTempoMap(48000, 48000, {{1, 1, 4, 2}}), 0},
+    };
+    const uint32_t steps[] = {1, 1, 7, 24, 24, 96, 5, 1000, 13, 4096, 1, 65535, 3};
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint32_t clocks = c.map.segments[c.segment].clockStart + 5;
+        ARisingSamplesAt rising(c.map, c.segment, clocks);
+        EXPECT_EQ(rising.Samples(), c.map.SamplesAt(clocks, RoundingMode::Up));
+        for (int round = 0; round < 3; ++round) {
+            for (uint32_t step : steps) {
+                clocks += step;
+                rising.StepTo(clocks);
+                ASSERT_EQ(rising.Clocks(), clocks);
+                ASSERT_EQ(rising.Samples(), c.map.SamplesAt(clocks, RoundingMode::Up)) << "clocks " << clocks;
+            }
+        }
+    }
+}
+
 TEST(TempoMap, EmptyMapYieldsNothing)
 {
     for (uint32_t rate : {0u, 48000u}) {

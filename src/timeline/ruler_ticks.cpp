@@ -1,5 +1,6 @@
 #include "ruler_ticks.h"
 
+#include "bar_walk.h"
 #include "frame_rates.h"
 #include "time_position.h"
 #include "time_settings.h"
@@ -7,8 +8,11 @@
 #include "packed_decimal.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -32,6 +36,21 @@ constexpr int kMaxLabelSkips = 16;
 constexpr int kLabelledSpacing = 70;
 constexpr int kMinorSpacing = 5;
 constexpr int kMinorPerLabel = 10;
+
+constexpr size_t kBarStepCount = std::size(kBarSteps);
+
+// The bar steps as the walk takes them, made once.
+template <size_t... I>
+std::array<ABarStep, sizeof...(I)> BarStepsOf(std::index_sequence<I...>)
+{
+    return {ABarStep(kBarSteps[I])...};
+}
+
+const ABarStep& BarStep(size_t i)
+{
+    static const std::array<ABarStep, kBarStepCount> steps = BarStepsOf(std::make_index_sequence<kBarStepCount>());
+    return steps[i];
+}
 
 class ARuling {
 public:
@@ -59,15 +78,30 @@ private:
         if (tick.length != 0)
             std::memcpy(tick.label, label.data(), tick.length);
     }
-    void AddLabelled(int32_t x, ATimePosition& value, bool subframes)
+    // A major tick with its label: the text shown, a space either side.
+    void AddMajor(int32_t x, std::string_view shown)
     {
         char text[32];
         text[0] = ' ';
-        const std::string shown = FormatForDisplay(value, subframes);
         const size_t n = std::min(shown.size(), sizeof text - 3);
         std::memcpy(text + 1, shown.data(), n);
         text[n + 1] = ' ';
         Add(x, ATickKind::Major, std::string_view(text, n + 2));
+    }
+    void AddLabelled(int32_t x, ATimePosition& value, bool subframes)
+    {
+        AddMajor(x, FormatForDisplay(value, subframes));
+    }
+    void AddBarLabel(int32_t x, const ABarFields& fields)
+    {
+        // A value holding only the fields prints them without a conversion.
+        ATimePosition value;
+        value.WriteBar(fields.bar);
+        value.WriteBeat(fields.beat);
+        value.WriteClock(fields.clock);
+        char shown[32];
+        const size_t n = std::min(FormatTo(value, kBarsPattern, shown, sizeof shown), sizeof shown - 1);
+        AddMajor(x, std::string_view(shown, n));
     }
     // The word normalised: loaded into a value and read back.
     static uint64_t Normalised(uint64_t word, ATimePosition& value)
@@ -75,13 +109,7 @@ private:
         value.FromPackedDecimal(word);
         return value.ToPackedDecimal();
     }
-    static int64_t SamplesOf(uint64_t word)
-    {
-        ATimePosition value;
-        value.FromPackedDecimal(word);
-        return value.SampleCount();
-    }
-    bool BarPass(uint64_t e, uint64_t f, int spacing, bool labelled);
+    bool BarPass(ABarWalk& walk, uint64_t e, uint64_t f, int spacing, bool labelled);
 
     const ARulerFrame& frame_;
     ATextWidth& widths_;
@@ -145,29 +173,29 @@ void ARuling::Timecode()
     }
 }
 
-bool ARuling::BarPass(uint64_t e, uint64_t f, int spacing, bool labelled)
+bool ARuling::BarPass(ABarWalk& walk, uint64_t e, uint64_t f, int spacing, bool labelled)
 {
-    const int64_t eSamples = SamplesOf(e);
-    uint64_t step = kBarSteps[16];
-    for (uint64_t candidate : kBarSteps) {
-        if (X(SamplesOf(PackedAdd(e, candidate))) - X(eSamples) >= spacing) {
-            step = candidate;
+    const ABarTick from = walk.At(e);
+    size_t chosen = kBarStepCount - 1;
+    for (size_t i = 0; i < kBarStepCount; ++i) {
+        if (X(walk.Offset(from, e, BarStep(i)).samples) - X(from.samples) >= spacing) {
+            chosen = i;
             break;
         }
     }
+    const ABarStep& barStep = BarStep(chosen);
+    const uint64_t step = barStep.word;
     const uint64_t floored = FloorToStep(PackedSubtract(e, kOneBeatOneClock), step, kBarsFieldWidths);
     const uint64_t firstTick = PackedAdd(floored, kOneBeatOneClock);
     const uint64_t lastTick =
         std::max(f, PackedAdd(PackedAdd(FloorToStep(floored, step, kBarsFieldWidths), step), kOneBeatOneClock));
 
-    ATimePosition value;
-    uint64_t tick = Normalised(firstTick, value);
-    int64_t samples = value.SampleCount();
-    while (tick <= lastTick) {
-        const int32_t x = X(samples);
+    ABarTick tick = walk.At(firstTick);
+    while (tick.word <= lastTick) {
+        const int32_t x = X(tick.samples);
         if (labelled) {
             const size_t before = ticks_.size();
-            AddLabelled(x, value, false);
+            AddBarLabel(x, tick.fields);
             if (x - widths_.Width(ticks_[before].Label()) / 2 >= frame_.pictureWidth) {
                 ticks_.pop_back();
                 return false;
@@ -177,24 +205,24 @@ bool ARuling::BarPass(uint64_t e, uint64_t f, int spacing, bool labelled)
                 return false;
             Add(x, ATickKind::Minor);
         }
-        const uint64_t next = Normalised(PackedAdd(tick, step), value);
-        const int64_t nextSamples = value.SampleCount();
-        if (next <= tick || nextSamples < samples)
+        const uint64_t word = tick.word;
+        const int64_t samples = tick.samples;
+        walk.Advance(tick, barStep);
+        if (tick.word <= word || tick.samples < samples)
             break;
-        tick = next;
-        samples = nextSamples;
     }
     return true;
 }
 
 void ARuling::Bars()
 {
+    // One copy of the map for the whole ruling, taken under the lock.
     ATimeSettings& settings = TimeSettings();
-    int64_t firstBeat;
-    {
+    ABarWalk walk = [&settings] {
         ATimeSettingsGuard guard(settings);
-        firstBeat = settings.TempoMap().firstBeat;
-    }
+        return ABarWalk(settings.TempoMap());
+    }();
+    const int64_t firstBeat = walk.FirstBeat();
     int64_t begin = start_;
     if (start_ < firstBeat) {
         const int t = widths_.Width(kBeforeFirstBeat);
@@ -206,41 +234,33 @@ void ARuling::Bars()
         begin = firstBeat;
     }
 
-    ATimePosition value;
-    value.SetSamples(begin);
-    uint64_t cursor = PackedSubtract(value.ToPackedDecimal(), kOneBeatOneClock);
+    uint64_t cursor = PackedSubtract(walk.WordAt(begin), kOneBeatOneClock);
     cursor = PackedAdd(cursor & ~uint64_t{0xFFFF}, kOneBeatOneClock);
-    value.SetSamples(end_);
-    const uint64_t last = value.ToPackedDecimal();
+    const uint64_t last = walk.WordAt(end_);
 
     while (cursor <= last) {
         const auto bar = static_cast<uint16_t>(PackedField(cursor, 4, 4));
-        uint16_t nextBar;
-        {
-            ATimeSettingsGuard guard(settings);
-            nextBar = settings.TempoMap().NextChangeBar(bar);
-        }
+        const uint16_t nextBar = walk.NextChangeBar(bar);
         uint64_t segmentEnd = 0;
         for (int d = 0, b = nextBar; d < 4; ++d, b /= 10)
             segmentEnd |= static_cast<uint64_t>(b % 10) << (4 * (4 + d));
         segmentEnd = std::min(PackedAdd(segmentEnd, 0x0101), last);
-        const uint64_t e = Normalised(cursor, value);
-        const int64_t eSamples = value.SampleCount();
-        const uint64_t f = Normalised(segmentEnd, value);
+        const ABarTick e = walk.At(cursor);
+        const ABarTick f = walk.At(segmentEnd);
         // A segment must end past the cursor as well as past its own start:
         // in a map whose bars have more than 99 beats a cursor can normalise
         // to an earlier word, and the same segment would come round forever.
-        if (f <= e || value.SampleCount() <= eSamples || f <= cursor)
+        if (f.word <= e.word || f.samples <= e.samples || f.word <= cursor)
             break;
-        if (!BarPass(e, f, kLabelledSpacing, true) || !BarPass(e, f, kMinorSpacing, false))
+        if (!BarPass(walk, e.word, f.word, kLabelledSpacing, true) ||
+            !BarPass(walk, e.word, f.word, kMinorSpacing, false))
             return;
-        cursor = f;
+        cursor = f.word;
     }
 
-    value.FromPackedDecimal(0x99990101);
-    const int64_t lastBar = value.SampleCount();
-    if (lastBar >= start_ && lastBar <= end_)
-        AddLabelled(X(lastBar), value, false);
+    const ABarTick lastBar = walk.At(0x99990101);
+    if (lastBar.samples >= start_ && lastBar.samples <= end_)
+        AddBarLabel(X(lastBar.samples), lastBar.fields);
 }
 
 }  // namespace

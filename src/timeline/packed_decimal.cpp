@@ -2,8 +2,34 @@
 
 namespace {
 
+constexpr uint64_t kSixes = 0x6666666666666666;
+constexpr uint64_t kNines = 0x9999999999999999;
+
+// Whether every nibble is a decimal digit: adding 6 to each carries out of
+// the lowest one that is not, and the top one is looked at alone.
+bool AllDigits(uint64_t word)
+{
+    return (((word + kSixes) ^ word ^ kSixes) & 0x1111111111111110) == 0 && (word >> 60) <= 9;
+}
+
+// Sixteen decimal digits added at once: with 6 added to every digit of a,
+// a digit pair that reaches 10 carries out of its nibble as the binary sum
+// does; the 6 comes off again where no carry left. The carry out of the top
+// digit lands in bit 64 and goes with it.
+uint64_t AddDigits(uint64_t a, uint64_t b)
+{
+    using Wide = unsigned __int128;
+    constexpr Wide kCarryBits = (Wide{1} << 64) | 0x1111111111111110;
+    const Wide biased = Wide{a} + kSixes;
+    const Wide sum = biased + b;
+    const Wide noCarry = ~(sum ^ biased ^ b) & kCarryBits;
+    return static_cast<uint64_t>(sum - ((noCarry >> 2) | (noCarry >> 3)));
+}
+
 uint64_t TensComplementOf(uint64_t word)
 {
+    if (AllDigits(word))
+        return PackedAdd(kNines - word, 1);
     // 9's complement digit by digit, then + 1.
     uint64_t nines = 0;
     for (int d = 0; d < 16; ++d) {
@@ -27,6 +53,9 @@ uint64_t PackDecimal(uint64_t value, int digits)
 
 uint64_t PackedAdd(uint64_t a, uint64_t b)
 {
+    if (AllDigits(a) && AllDigits(b))
+        return AddDigits(a, b);
+    // Nibbles above 9 count at their value, a digit at a time.
     uint64_t result = 0;
     unsigned carry = 0;
     for (int d = 0; d < 16; ++d) {

@@ -12,6 +12,9 @@ TEST(PackedDecimal, AddsAndSubtractsDigitWiseWithCarryAndTensComplement)
         {0x99990101, 0x10000, 0x100000101, 0x99980101},
         {0x0100, 0x0200, 0x0300, 0x9999999999999900},  // 1 - 2 frames: ten's complement of 0x100
         {0x9999999999999999, 0x1, 0x0, 0x9999999999999998},
+        {0x5000000000000000, 0x5000000000000000, 0x0, 0x0},            // the carry out of the top digit goes
+        {0x1234567890123456, 0x8765432109876543, 0x9999999999999999, 0x2469135780246913},
+        {0xA0, 0x90, 0x190, 0x10},  // a nibble above 9 counts at its value
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PackedAdd(c.a, c.b), c.sum) << std::hex << c.a << " + " << c.b;

@@ -59,6 +59,29 @@ double Milliseconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to)
     return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
+// How often the lanes on the screen change while the transport plays: the
+// frames of the scrolling that reach the screen, as far as reading rows of
+// it as fast as it answers can see them.
+double ScreenFramesPerSecond(HWND window, int seconds)
+{
+    HWND lanesWindow = FindWindowExA(window, nullptr, "ATrackLanes", nullptr);
+    RECT lanes = {};
+    GetWindowRect(lanesWindow, &lanes);
+    std::vector<COLORREF> shown = LaneRows(lanes);
+    LARGE_INTEGER start, now;
+    QueryPerformanceCounter(&start);
+    int changes = 0;
+    do {
+        const std::vector<COLORREF> pixels = LaneRows(lanes);
+        if (pixels != shown) {
+            shown = pixels;
+            ++changes;
+        }
+        QueryPerformanceCounter(&now);
+    } while (Milliseconds(start, now) < 1000.0 * seconds);
+    return changes / (Milliseconds(start, now) / 1000.0);
+}
+
 struct AZoomRedraw {
     double firstMs = -1;  // the first change of the lanes on the screen
     double lastMs = -1;   // the last one, the waveforms at the new scale in
@@ -156,7 +179,13 @@ bool PlayAt(int zoom, int seconds, bool measureZoom)
     sim.Control("transport play");
     std::printf("measuring zoom %d playing for %d s\n", zoom, seconds);
     std::fflush(stdout);
-    Sleep(static_cast<DWORD>(seconds) * 1000);
+    // The CPU is read from Linux over the first 22 s; the screen is watched
+    // after that, so that its reads do not count there.
+    constexpr int kWatchSeconds = 3;
+    Sleep(static_cast<DWORD>(seconds - kWatchSeconds - 1) * 1000);
+    const double frames = ScreenFramesPerSecond(window, kWatchSeconds);
+    Sleep(1000);
+    std::printf("zoom %d: lanes on the screen while playing: %.0f changes a second\n", zoom, frames);
     std::printf("measured\n");
     std::fflush(stdout);
     sim.Control("transport stop");

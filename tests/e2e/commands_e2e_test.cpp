@@ -6,6 +6,7 @@
 
 #include "e2e/program_process_win32.h"
 #include "e2e/real_input_win32.h"
+#include "e2e/wait_win32.h"
 #include "link/sim_process_win32.h"
 #include "resource_ids.h"
 
@@ -95,6 +96,12 @@ HWND BoxTitled(const char* title)
     return gSession->program.WaitForWindow("#32770", title, kWindowTimeoutMs);
 }
 
+// Waits for a box or dialog to go; false when it stays.
+bool Gone(HWND box)
+{
+    return WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 2000);
+}
+
 class Commands : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -110,9 +117,7 @@ protected:
             return;
         WaitForText(gSession->window, IDC_PROJECT_NAME, "Demo Session", kWindowTimeoutMs);
         // The start-up box closes itself after two seconds.
-        const DWORD start = GetTickCount();
-        while (gSession->program.FindTopWindow("#32770", "") != nullptr && GetTickCount() - start < 10000)
-            Sleep(50);
+        WaitUntil([&] { return gSession->program.FindTopWindow("#32770", "") == nullptr; }, 10000);
         while (gSession->rows < 24 && GetDlgItem(gSession->window, IDC_TRACK_NUMBER_FIRST + gSession->rows) != nullptr)
             ++gSession->rows;
     }
@@ -141,9 +146,7 @@ protected:
         gSession->sim.Control("refuse undo 0");
         if (Transport().find("state=X") == std::string::npos) {
             PressKey(VK_NUMPAD0);
-            const DWORD start = GetTickCount();
-            while (Transport().find("state=X") == std::string::npos && GetTickCount() - start < 5000)
-                Sleep(20);
+            WaitUntil([&] { return Transport().find("state=X") != std::string::npos; }, 5000);
         }
         ClearLog();
         WaitForTwoPolls();
@@ -373,8 +376,7 @@ TEST_F(Commands, ARefusedFunctionIsToldAndTheWindowGoesOn)
     ASSERT_NE(box, nullptr) << "no box for the refusal";
     EXPECT_EQ(MessageBoxText(box), "The Quill24 did not accept this function\nat this time.\n\nPlease try again later.");
     PressButton(box, IDOK);
-    for (int i = 0; i < 100 && IsWindow(box) && IsWindowVisible(box); ++i)
-        Sleep(20);
+    Gone(box);
     ASSERT_EQ(gSession->sim.Control("refuse function 0"), "ok");
     ClearLog();
     ASSERT_TRUE(BringToFront(window()));
@@ -425,8 +427,7 @@ TEST_F(Commands, UndoAndRedoStartArePolledAndTheirRefusalsTold)
         EXPECT_EQ(MessageBoxText(box), redo ? "Redo operation not possible\nat this time.\n\nPlease try again later."
                                              : "Undo operation not possible\nat this time.\n\nPlease try again later.");
         PressButton(box, IDOK);
-        for (int i = 0; i < 100 && IsWindow(box) && IsWindowVisible(box); ++i)
-            Sleep(20);
+        Gone(box);
     }
 }
 
@@ -452,10 +453,8 @@ TEST_F(Commands, TheInOutHistoryRestoresEarlierPairs)
     pressAndWait(VK_NUMPAD6);
     pressAndWait('O');
     ASSERT_EQ(TransportField(Transport(), "position"), p0 + 96000u);
-    const DWORD start = GetTickCount();
-    while ((ControlText(window(), IDC_IN_TIME) == in0 || ControlText(window(), IDC_OUT_TIME) == out0) &&
-           GetTickCount() - start < kLogTimeoutMs)
-        Sleep(20);
+    WaitUntil([&] { return ControlText(window(), IDC_IN_TIME) != in0 && ControlText(window(), IDC_OUT_TIME) != out0; },
+        kLogTimeoutMs);
     const std::string in2 = ControlText(window(), IDC_IN_TIME), out2 = ControlText(window(), IDC_OUT_TIME);
     ASSERT_NE(in2, in0);
     ASSERT_NE(out2, out0);
@@ -578,8 +577,7 @@ HWND OpenWindowMenuByTheCorner(HWND window)
 void CloseMenu(HWND menu)
 {
     PressKey(VK_ESCAPE);
-    for (int i = 0; i < 100 && IsWindowVisible(menu); ++i)
-        Sleep(20);
+    WaitUntil([&] { return !IsWindowVisible(menu); }, 2000);
 }
 
 // The window menu from the corner box: Restore is greyed while the window
@@ -610,8 +608,7 @@ TEST_F(Commands, WindowMenuRestoreAndMinimize)
     EXPECT_EQ(placed.left, 0) << "Restore moved the window back";
 
     SendMessageA(window(), WM_COMMAND, IDM_MINIMIZE, 0);
-    for (int i = 0; i < 100 && !IsIconic(window()); ++i)
-        Sleep(20);
+    WaitUntil([&] { return IsIconic(window()) != 0; }, 2000);
     EXPECT_TRUE(IsIconic(window()));
     SendMessageA(window(), WM_SYSCOMMAND, SC_RESTORE, 0);
     EXPECT_FALSE(IsIconic(window()));
@@ -644,21 +641,16 @@ TEST_F(Commands, DialogKeysOpenTheirDialogs)
         ASSERT_NE(dialog, nullptr) << "no dialog";
         EXPECT_EQ(GetWindow(dialog, GW_OWNER), window());
         PressButton(dialog, IDCANCEL);
-        for (int i = 0; i < 100 && IsWindow(dialog) && IsWindowVisible(dialog); ++i)
-            Sleep(20);
-        if (IsWindow(dialog) && IsWindowVisible(dialog))
+        if (!Gone(dialog))
             PressButton(dialog, IDOK);
-        for (int i = 0; i < 100 && IsWindow(dialog) && IsWindowVisible(dialog); ++i)
-            Sleep(20);
-        ASSERT_FALSE(IsWindow(dialog) && IsWindowVisible(dialog)) << "the dialog stays";
+        ASSERT_TRUE(Gone(dialog)) << "the dialog stays";
     }
     // The Edit submenu's Move.
     PostMessageA(window(), WM_COMMAND, IDM_EDIT_MOVE, 0);
     HWND move = gSession->program.WaitForWindow("#32770", "Move", kWindowTimeoutMs);
     ASSERT_NE(move, nullptr);
     PressButton(move, IDCANCEL);
-    for (int i = 0; i < 100 && IsWindow(move) && IsWindowVisible(move); ++i)
-        Sleep(20);
+    Gone(move);
     ClearLog();
     ASSERT_TRUE(BringToFront(window()));
     PressKey(VK_NUMPAD0);

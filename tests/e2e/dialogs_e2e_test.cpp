@@ -5,6 +5,7 @@
 
 #include "e2e/program_on_sim_win32.h"
 #include "e2e/real_input_win32.h"
+#include "e2e/wait_win32.h"
 #include "resource_ids.h"
 #include "win32_owners.h"
 
@@ -30,18 +31,6 @@ constexpr uint32_t kSecond = 48000;
 // The demo project's In and Out.
 constexpr uint32_t kIn = 10 * kSecond;
 constexpr uint32_t kOut = 40 * kSecond;
-
-// Polls a condition until it holds or the time is up.
-bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = kConditionTimeoutMs)
-{
-    const DWORD start = GetTickCount();
-    while (!condition()) {
-        if (GetTickCount() - start > timeoutMs)
-            return condition();
-        Sleep(20);
-    }
-    return true;
-}
 
 // Real key events (see real_input_win32.h): the window in front, the last
 // key pressed while the ones before it are held.
@@ -163,19 +152,21 @@ HWND WaitForOwnedBox(HWND owner)
         HWND owner;
         HWND found;
     } search{owner, nullptr};
-    WaitUntil([&] {
-        EnumWindows(
-            [](HWND w, LPARAM p) -> BOOL {
-                auto* s = reinterpret_cast<ASearch*>(p);
-                if (IsWindowVisible(w) && GetWindow(w, GW_OWNER) == s->owner) {
-                    s->found = w;
-                    return FALSE;
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&search));
-        return search.found != nullptr;
-    });
+    WaitUntil(
+        [&] {
+            EnumWindows(
+                [](HWND w, LPARAM p) -> BOOL {
+                    auto* s = reinterpret_cast<ASearch*>(p);
+                    if (IsWindowVisible(w) && GetWindow(w, GW_OWNER) == s->owner) {
+                        s->found = w;
+                        return FALSE;
+                    }
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&search));
+            return search.found != nullptr;
+        },
+        kConditionTimeoutMs);
     return search.found;
 }
 
@@ -237,22 +228,23 @@ struct ADialogsRun : AProgramOnSim {
         ASSERT_EQ(WaitForText(window, IDC_PROJECT_NAME, "Demo Session", 10000), "Demo Session");
         // The start-up box stays on top for its while, over any dialog
         // opened meanwhile: clicks meant for the dialog would land on it.
-        ASSERT_TRUE(WaitUntil([&] { return program.FindTopWindow("#32770", nullptr) == window; }))
+        ASSERT_TRUE(WaitUntil([&] { return program.FindTopWindow("#32770", nullptr) == window; }, kConditionTimeoutMs))
             << "the start-up box stayed";
     }
     HWND Dialog(const char* title) { return program.WaitForWindow("#32770", title, kWindowTimeoutMs); }
     bool Gone(HWND dialog)
     {
-        return WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
+        return WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, kConditionTimeoutMs);
     }
     // A pick from the lanes' context menu, all with the mouse: a right click
     // on the lanes, then the item (through "Edit" for an edit).
     void PickFromContextMenu(int item)
     {
         // The window takes the click once no dialog of it is up any more.
-        ASSERT_TRUE(WaitUntil([&] {
-            return program.FindTopWindow("#32770", nullptr) == window && IsWindowEnabled(window);
-        })) << "a dialog is still up";
+        ASSERT_TRUE(
+            WaitUntil([&] { return program.FindTopWindow("#32770", nullptr) == window && IsWindowEnabled(window); },
+                kConditionTimeoutMs))
+            << "a dialog is still up";
         HWND lanes = FindWindowExA(window, nullptr, "ATrackLanes", nullptr);
         ASSERT_NE(lanes, nullptr);
         RECT r = {};
@@ -261,7 +253,7 @@ struct ADialogsRun : AProgramOnSim {
         // A quarter in, away from the play line at the middle.
         RightClickAt(POINT{r.left + (r.right - r.left) / 4, r.top + (r.bottom - r.top) / 3});
         std::vector<HWND> menus;
-        ASSERT_TRUE(WaitUntil([&] { return (menus = MenusOf(program.ProcessId())).size() == 1; }))
+        ASSERT_TRUE(WaitUntil([&] { return (menus = MenusOf(program.ProcessId())).size() == 1; }, kConditionTimeoutMs))
             << "no context menu";
         const HWND context = menus.front();
         if (item == kHostDrivePaths) {
@@ -269,7 +261,7 @@ struct ADialogsRun : AProgramOnSim {
             return;
         }
         ClickMenuItem(context, kEditRow, kContextRows);
-        ASSERT_TRUE(WaitUntil([&] { return (menus = MenusOf(program.ProcessId())).size() == 2; }))
+        ASSERT_TRUE(WaitUntil([&] { return (menus = MenusOf(program.ProcessId())).size() == 2; }, kConditionTimeoutMs))
             << "no Edit submenu";
         const HWND edit = menus[0] == context ? menus[1] : menus[0];
         ClickMenuItem(edit, item + 0.5, kEditSubmenuRows);
@@ -293,7 +285,7 @@ struct ADialogsRun : AProgramOnSim {
                     return false;
             return true;
         };
-        ASSERT_TRUE(WaitUntil([&] { return sameForm(ControlText(timecode, IDC_GOTO_TIME)); }))
+        ASSERT_TRUE(WaitUntil([&] { return sameForm(ControlText(timecode, IDC_GOTO_TIME)); }, kConditionTimeoutMs))
             << ControlText(timecode, IDC_GOTO_TIME);
         ClickIn(timecode, IDC_GOTO_TIME);
         ASSERT_TRUE(FocusOn(timecode, IDC_GOTO_TIME));
@@ -306,7 +298,7 @@ struct ADialogsRun : AProgramOnSim {
     long long Transport(const char* field) { return AnswerField(sim.Control("transport"), field); }
     bool PositionIs(long long position)
     {
-        return WaitUntil([&] { return Transport("position") == position; });
+        return WaitUntil([&] { return Transport("position") == position; }, kConditionTimeoutMs);
     }
     std::string Regions(int track) { return sim.Control("project regions " + std::to_string(track)); }
     // The last request of that name in the simulator's log (all of it:
@@ -333,7 +325,8 @@ struct ADialogsRun : AProgramOnSim {
     void Exit()
     {
         PressKeys(window, {VK_MENU});
-        EXPECT_TRUE(WaitUntil([&] { return MenusOf(program.ProcessId()).size() == 1; })) << "no window menu";
+        EXPECT_TRUE(WaitUntil([&] { return MenusOf(program.ProcessId()).size() == 1; }, kConditionTimeoutMs))
+            << "no window menu";
         PressKey('X');
         if (HWND box = program.WaitForWindow("#32770", "Tovex", kWindowTimeoutMs))
             ClickIn(box, IDYES);
@@ -600,10 +593,13 @@ std::string RunEdit(ADialogsRun& run, HWND dialog, int button, const std::vector
 {
     EXPECT_EQ(run.sim.Control("log clear"), "ok");
     ClickIn(dialog, button);
-    EXPECT_TRUE(WaitUntil([&] {
-        return std::none_of(disabled.begin(), disabled.end(),
-                            [&](int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != 0; });
-    })) << "the buttons stayed on while the edit ran";
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return std::none_of(
+                disabled.begin(), disabled.end(), [&](int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != 0; });
+        },
+        kConditionTimeoutMs))
+        << "the buttons stayed on while the edit ran";
     EXPECT_TRUE(run.Gone(dialog));
     return run.LastRequest("EditStart");
 }
@@ -612,7 +608,7 @@ std::string RunEdit(ADialogsRun& run, HWND dialog, int button, const std::vector
 void SelectTrackOne(ADialogsRun& run)
 {
     PressKeys(run.window, {VK_F1});
-    ASSERT_TRUE(WaitUntil([&] { return run.Transport("selected") == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return run.Transport("selected") == 1; }, kConditionTimeoutMs));
 }
 
 }  // namespace
@@ -640,12 +636,14 @@ TEST(Dialogs, EditsRunToCompletionAndChangeTheRegions)
     ASSERT_NE(cut, nullptr);
     ASSERT_EQ(run.sim.Control("log clear"), "ok");
     PressKeys(cut, {VK_RETURN});
-    ASSERT_TRUE(WaitUntil([&] {
-        return !IsWindowEnabled(GetDlgItem(cut, IDOK)) && !IsWindowEnabled(GetDlgItem(cut, IDCANCEL));
-    })) << "Enter did not start the cut";
+    ASSERT_TRUE(WaitUntil(
+        [&] { return !IsWindowEnabled(GetDlgItem(cut, IDOK)) && !IsWindowEnabled(GetDlgItem(cut, IDCANCEL)); },
+        kConditionTimeoutMs))
+        << "Enter did not start the cut";
     PressKey(VK_ESCAPE);
     ClickIn(cut, IDCANCEL);
-    EXPECT_TRUE(WaitUntil([&] { return SendDlgItemMessageA(cut, IDC_EDIT_PROGRESS, PBM_GETPOS, 0, 0) > 0; }))
+    EXPECT_TRUE(WaitUntil(
+        [&] { return SendDlgItemMessageA(cut, IDC_EDIT_PROGRESS, PBM_GETPOS, 0, 0) > 0; }, kConditionTimeoutMs))
         << "the progress bar never moved";
     EXPECT_TRUE(IsWindowVisible(cut)) << "a running edit was cancelled";
     ASSERT_TRUE(run.Gone(cut));
@@ -653,7 +651,7 @@ TEST(Dialogs, EditsRunToCompletionAndChangeTheRegions)
     EXPECT_NE(start.find("operation=1 in=480000 out=1920000"), std::string::npos) << start;
     EXPECT_NE(start.find("tracks=0x1 count=1"), std::string::npos) << start;
     const ASpans afterCut = CutOut(before, kIn, kOut);
-    EXPECT_TRUE(WaitUntil([&] { return TrackOneSpans(run) == afterCut; }))
+    EXPECT_TRUE(WaitUntil([&] { return TrackOneSpans(run) == afterCut; }, kConditionTimeoutMs))
         << Text(TrackOneSpans(run)) << "\n   expected" << Text(afterCut);
 
     // Paste three times at Now, the count typed into its field.
@@ -669,14 +667,15 @@ TEST(Dialogs, EditsRunToCompletionAndChangeTheRegions)
     ASSERT_TRUE(FocusOn(paste, IDC_EDIT_AUTOMATION));
     PressKey(VK_DOWN);
     PressKey(VK_RETURN);
-    ASSERT_TRUE(WaitUntil([&] { return SendDlgItemMessageA(paste, IDC_EDIT_AUTOMATION, CB_GETCURSEL, 0, 0) == 1; }));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return SendDlgItemMessageA(paste, IDC_EDIT_AUTOMATION, CB_GETCURSEL, 0, 0) == 1; }, kConditionTimeoutMs));
     start = RunEdit(run, paste, IDOK, {IDOK, IDCANCEL});
     EXPECT_NE(start.find("operation=4 in=480000 out=1920000 position=" + std::to_string(now) +
                          " tracks=0x1 count=3 automation=1"),
               std::string::npos)
         << start;
     const ASpans afterPaste = Pasted(afterCut, clip, kIn, kOut - kIn, now, 3);
-    EXPECT_TRUE(WaitUntil([&] { return TrackOneSpans(run) == afterPaste; }))
+    EXPECT_TRUE(WaitUntil([&] { return TrackOneSpans(run) == afterPaste; }, kConditionTimeoutMs))
         << Text(TrackOneSpans(run)) << "\n   expected" << Text(afterPaste);
 
     // Refused: the failure box with the operation's title, then the dialog
@@ -704,7 +703,7 @@ TEST(Dialogs, EditsRunToCompletionAndChangeTheRegions)
     start = RunEdit(run, erase, IDOK, {IDOK, IDCANCEL});
     EXPECT_NE(start.find("operation=2 in=480000 out=1920000"), std::string::npos) << start;
     const ASpans afterErase = Without(afterPaste, kIn, kOut);
-    EXPECT_TRUE(WaitUntil([&] { return TrackOneSpans(run) == afterErase; }))
+    EXPECT_TRUE(WaitUntil([&] { return TrackOneSpans(run) == afterErase; }, kConditionTimeoutMs))
         << Text(TrackOneSpans(run)) << "\n   expected" << Text(afterErase);
     run.Exit();
 }
@@ -747,7 +746,8 @@ TEST(Dialogs, MoveAndInsertRunFromTheirDialogsAndTheMaterialLandsWhereTheEditSay
     std::string start = runEdit(move, IDC_MOVE_OUT_TO_NOW, moveButtons);
     EXPECT_NE(start.find("operation=5 in=480000 out=1920000 position=2400000 tracks=0x1"), std::string::npos) << start;
     ASpans expected = MovedTo(before, in, out, 20 * kSecond);
-    EXPECT_TRUE(WaitUntil([&] { return spans() == expected; })) << Text(spans()) << "\n   expected" << Text(expected);
+    EXPECT_TRUE(WaitUntil([&] { return spans() == expected; }, kConditionTimeoutMs))
+        << Text(spans()) << "\n   expected" << Text(expected);
 
     // "In  > Now" at 4 s: In..Out starts at Now.
     ASSERT_NO_FATAL_FAILURE(run.GotoTyped("400", "00:00:04:00"));
@@ -759,7 +759,8 @@ TEST(Dialogs, MoveAndInsertRunFromTheirDialogsAndTheMaterialLandsWhereTheEditSay
     start = runEdit(move, IDC_MOVE_IN_TO_NOW, moveButtons);
     EXPECT_NE(start.find("operation=6 in=480000 out=1920000 position=192000 tracks=0x1"), std::string::npos) << start;
     expected = MovedTo(before, in, out, 4 * kSecond);
-    EXPECT_TRUE(WaitUntil([&] { return spans() == expected; })) << Text(spans()) << "\n   expected" << Text(expected);
+    EXPECT_TRUE(WaitUntil([&] { return spans() == expected; }, kConditionTimeoutMs))
+        << Text(spans()) << "\n   expected" << Text(expected);
 
     // Copy In..Out, then Insert it twice at 12 s, the count raised with the
     // up arrow.
@@ -787,7 +788,8 @@ TEST(Dialogs, MoveAndInsertRunFromTheirDialogsAndTheMaterialLandsWhereTheEditSay
     EXPECT_NE(start.find("operation=3 in=480000 out=1920000 position=576000 tracks=0x1 count=2"), std::string::npos)
         << start;
     expected = Inserted(before, clip, in, out - in, 12 * kSecond, 2);
-    EXPECT_TRUE(WaitUntil([&] { return spans() == expected; })) << Text(spans()) << "\n   expected" << Text(expected);
+    EXPECT_TRUE(WaitUntil([&] { return spans() == expected; }, kConditionTimeoutMs))
+        << Text(spans()) << "\n   expected" << Text(expected);
     run.Exit();
 }
 
@@ -816,7 +818,7 @@ TEST(Dialogs, GotoAndGotoTimecodeLocateTheRecorder)
     HWND gotoDialog = run.Dialog("Goto");
     ASSERT_NE(gotoDialog, nullptr);
     ClickListLine(gotoDialog, IDC_MEMORY_LIST, 2);  // 03 Chorus at 16 s
-    ASSERT_TRUE(WaitUntil([&] { return ListSelection(gotoDialog, IDC_MEMORY_LIST) == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return ListSelection(gotoDialog, IDC_MEMORY_LIST) == 2; }, kConditionTimeoutMs));
     ClickIn(gotoDialog, IDOK);
     ASSERT_TRUE(run.Gone(gotoDialog));
     EXPECT_TRUE(run.PositionIs(16 * kSecond)) << run.Transport("position");
@@ -853,7 +855,7 @@ TEST(Dialogs, GotoAndGotoTimecodeLocateTheRecorder)
     gotoDialog = run.Dialog("Goto");
     ASSERT_NE(gotoDialog, nullptr);
     ClickListLine(gotoDialog, IDC_MEMORY_LIST, 3);  // 07 Bridge at 24 s
-    ASSERT_TRUE(WaitUntil([&] { return ListSelection(gotoDialog, IDC_MEMORY_LIST) == 3; }));
+    ASSERT_TRUE(WaitUntil([&] { return ListSelection(gotoDialog, IDC_MEMORY_LIST) == 3; }, kConditionTimeoutMs));
     ASSERT_TRUE(FocusOn(gotoDialog, IDC_MEMORY_LIST));
     PressKey(VK_ADD);
     EXPECT_TRUE(run.PositionIs(2 * kSecond));
@@ -877,7 +879,7 @@ TEST(Dialogs, GotoAndGotoTimecodeLocateTheRecorder)
     ASSERT_NE(gotoDialog, nullptr);
     EXPECT_EQ(ListLine(gotoDialog, IDC_MEMORY_LIST, 3), "07\tBridge\t00:00:23:29");
     ClickListLine(gotoDialog, IDC_MEMORY_LIST, 3);
-    ASSERT_TRUE(WaitUntil([&] { return ListSelection(gotoDialog, IDC_MEMORY_LIST) == 3; }));
+    ASSERT_TRUE(WaitUntil([&] { return ListSelection(gotoDialog, IDC_MEMORY_LIST) == 3; }, kConditionTimeoutMs));
     ClickIn(gotoDialog, IDOK);
     ASSERT_TRUE(run.Gone(gotoDialog));
     EXPECT_TRUE(run.PositionIs(24 * kSecond));
@@ -885,11 +887,12 @@ TEST(Dialogs, GotoAndGotoTimecodeLocateTheRecorder)
     // Bars: bar 1 beat 3 of the demo's 4/4 at 120 is one second in.
     ASSERT_EQ(run.sim.Control("project framerate 2"), "ok");
     PressKeys(run.window, {VK_CONTROL, 'D'});
-    ASSERT_TRUE(WaitUntil([&] { return (run.Transport("options") & 0x08) != 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return (run.Transport("options") & 0x08) != 0; }, kConditionTimeoutMs));
     // The window has taken up the change (and told its dialogs) once its In
     // time shows bars; a dialog opened before could be refreshed under the
     // typing.
-    ASSERT_TRUE(WaitUntil([&] { return ControlText(run.window, IDC_IN_TIME).find('.') != std::string::npos; }))
+    ASSERT_TRUE(WaitUntil(
+        [&] { return ControlText(run.window, IDC_IN_TIME).find('.') != std::string::npos; }, kConditionTimeoutMs))
         << ControlText(run.window, IDC_IN_TIME);
     // Delete gives bar 1 beat 1; "3" and "." then make beat 3.
     ASSERT_NO_FATAL_FAILURE(run.GotoTyped("3.", "0001.03.01"));
@@ -944,11 +947,11 @@ TEST(Dialogs, MemoriesEditedInTheAutoLocatorReachTheRecorder)
     EXPECT_EQ(WindowTitle(question), "Delete Autolocator");
     EXPECT_EQ(MessageBoxText(question), "Are you sure you want to delete Autolocator ID 07?");
     PressKeys(question, {VK_RETURN});
-    ASSERT_TRUE(WaitUntil([&] { return ListCount(locator, IDC_MEMORY_LIST) == 4; }));
+    ASSERT_TRUE(WaitUntil([&] { return ListCount(locator, IDC_MEMORY_LIST) == 4; }, kConditionTimeoutMs));
     // N in the list: memory 02 at Now.
     ASSERT_TRUE(FocusOn(locator, IDC_MEMORY_LIST)) << "the focus left the list with the question";
     PressKey('N');
-    ASSERT_TRUE(WaitUntil([&] { return ListCount(locator, IDC_MEMORY_LIST) == 5; }));
+    ASSERT_TRUE(WaitUntil([&] { return ListCount(locator, IDC_MEMORY_LIST) == 5; }, kConditionTimeoutMs));
     EXPECT_EQ(ListLine(locator, IDC_MEMORY_LIST, 2), "02\tMemory 02\t00:00:50:00");
     EXPECT_TRUE(run.Requests("SetLocatePoint").empty()) << "nothing is sent before Store";
     // Enter (in the name, where N put the focus) stores.
@@ -973,16 +976,18 @@ TEST(Dialogs, MemoriesEditedInTheAutoLocatorReachTheRecorder)
                                                "02\tMemory 02\t00:00:50:00", "03\tRefrain\t00:00:20:00",
                                                "12\t\t00:00:30:00"};
     HWND gotoDialog = nullptr;
-    EXPECT_TRUE(WaitUntil([&] {
-        if (gotoDialog != nullptr) {
-            ClickCancel(gotoDialog);
-            if (!run.Gone(gotoDialog))
-                return false;
-        }
-        PressKeys(run.window, {'G'});
-        gotoDialog = run.Dialog("Goto");
-        return gotoDialog != nullptr && ListLines(gotoDialog, IDC_MEMORY_LIST) == expected;
-    }));
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            if (gotoDialog != nullptr) {
+                ClickCancel(gotoDialog);
+                if (!run.Gone(gotoDialog))
+                    return false;
+            }
+            PressKeys(run.window, { 'G' });
+            gotoDialog = run.Dialog("Goto");
+            return gotoDialog != nullptr && ListLines(gotoDialog, IDC_MEMORY_LIST) == expected;
+        },
+        kConditionTimeoutMs));
     ASSERT_NE(gotoDialog, nullptr);
     EXPECT_EQ(ListLines(gotoDialog, IDC_MEMORY_LIST), expected);
     ClickCancel(gotoDialog);
@@ -1131,7 +1136,8 @@ TEST(Dialogs, MemoriesEditedInTheAutoLocatorShowOnTheRecorderAndOnTheLanes)
     ADialogsRun run;
     ASSERT_NO_FATAL_FAILURE(run.Start());
     // The start-up box covers the middle of the lanes for a while.
-    ASSERT_TRUE(WaitUntil([&] { return run.program.FindTopWindow("#32770", nullptr) == run.window; }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return run.program.FindTopWindow("#32770", nullptr) == run.window; }, kConditionTimeoutMs));
     AMarkerRow row(run.window);
     ASSERT_TRUE(row.Found());
 
@@ -1188,7 +1194,8 @@ TEST(Dialogs, MemoriesEditedInTheAutoLocatorShowOnTheRecorderAndOnTheLanes)
     ClickListLine(locator, IDC_MEMORY_LIST, 1);
     ASSERT_EQ(WaitForText(locator, IDC_MEMORY_NAME, "Verse 1", 5000), "Verse 1");
     ClickControl(locator, IDC_MEMORY_TIME);
-    ASSERT_TRUE(WaitUntil([&] { return FocusOf(locator) == GetDlgItem(locator, IDC_MEMORY_TIME); }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return FocusOf(locator) == GetDlgItem(locator, IDC_MEMORY_TIME); }, kConditionTimeoutMs));
     ASSERT_TRUE(TypeText("820"));
     ASSERT_EQ(WaitForText(locator, IDC_MEMORY_TIME, "00:00:08:20", 5000), "00:00:08:20");
 
@@ -1198,35 +1205,39 @@ TEST(Dialogs, MemoriesEditedInTheAutoLocatorShowOnTheRecorderAndOnTheLanes)
     ASSERT_EQ(WaitForText(locator, IDC_MEMORY_NAME, "Chorus", 5000), "Chorus");
     EXPECT_EQ(ListLine(locator, IDC_MEMORY_LIST, 1), "01\tVerse 1\t00:00:08:20") << "committed when left";
     ClickControl(locator, IDC_MEMORY_EDIT);
-    ASSERT_TRUE(WaitUntil([&] { return FocusOf(locator) == name; })) << "Edit left the focus elsewhere";
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(locator) == name; }, kConditionTimeoutMs))
+        << "Edit left the focus elsewhere";
     ASSERT_TRUE(TypeText("Last Chorus Again"));
     ASSERT_EQ(WaitForText(locator, IDC_MEMORY_NAME, "Last Chorus Again", 5000), "Last Chorus Again");
 
     // 12 (no name): E in the list does what Edit does.
     ClickListLine(locator, IDC_MEMORY_LIST, 4);
     ASSERT_EQ(WaitForText(locator, IDC_MEMORY_TIME, "00:00:30:00", 5000), "00:00:30:00");
-    ASSERT_TRUE(WaitUntil([&] { return FocusOf(locator) == GetDlgItem(locator, IDC_MEMORY_LIST); }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return FocusOf(locator) == GetDlgItem(locator, IDC_MEMORY_LIST); }, kConditionTimeoutMs));
     PressKey('E');
-    ASSERT_TRUE(WaitUntil([&] { return FocusOf(locator) == name; })) << "E left the focus in the list";
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(locator) == name; }, kConditionTimeoutMs))
+        << "E left the focus in the list";
     ASSERT_TRUE(TypeText("Outro"));
     ASSERT_EQ(WaitForText(locator, IDC_MEMORY_NAME, "Outro", 5000), "Outro");
 
     // 07 Bridge: the Delete key in the list, answered OK.
     ClickListLine(locator, IDC_MEMORY_LIST, 3);
     ASSERT_EQ(WaitForText(locator, IDC_MEMORY_NAME, "Bridge", 5000), "Bridge");
-    ASSERT_TRUE(WaitUntil([&] { return FocusOf(locator) == GetDlgItem(locator, IDC_MEMORY_LIST); }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return FocusOf(locator) == GetDlgItem(locator, IDC_MEMORY_LIST); }, kConditionTimeoutMs));
     PressKey(VK_DELETE);
     HWND question = WaitForOwnedBox(locator);
     ASSERT_NE(question, nullptr);
     ClickIn(question, IDOK);
-    ASSERT_TRUE(WaitUntil([&] { return ListCount(locator, IDC_MEMORY_LIST) == 4; }));
+    ASSERT_TRUE(WaitUntil([&] { return ListCount(locator, IDC_MEMORY_LIST) == 4; }, kConditionTimeoutMs));
 
     // "&New": memory 02 at Now, its name selected for typing.
     BringToFront(locator);
     ClickControl(locator, IDC_MEMORY_NEW);
-    ASSERT_TRUE(WaitUntil([&] { return ListCount(locator, IDC_MEMORY_LIST) == 5; }));
+    ASSERT_TRUE(WaitUntil([&] { return ListCount(locator, IDC_MEMORY_LIST) == 5; }, kConditionTimeoutMs));
     EXPECT_EQ(ListLine(locator, IDC_MEMORY_LIST, 2), "02\tMemory 02\t00:00:24:20");
-    ASSERT_TRUE(WaitUntil([&] { return FocusOf(locator) == name; }));
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(locator) == name; }, kConditionTimeoutMs));
     ASSERT_TRUE(TypeText("Drop"));
     ASSERT_EQ(WaitForText(locator, IDC_MEMORY_NAME, "Drop", 5000), "Drop");
     ASSERT_EQ(run.sim.Control("project memories"),
@@ -1238,7 +1249,7 @@ TEST(Dialogs, MemoriesEditedInTheAutoLocatorShowOnTheRecorderAndOnTheLanes)
     const std::string stored =
         "ok 0:96000:\"Intro\" 1:422400:\"Verse 1\" 2:1190400:\"Drop\" 3:768000:\"Last Chorus Again\" "
         "12:1440000:\"Outro\"";
-    EXPECT_TRUE(WaitUntil([&] { return run.sim.Control("project memories") == stored; }))
+    EXPECT_TRUE(WaitUntil([&] { return run.sim.Control("project memories") == stored; }, kConditionTimeoutMs))
         << run.sim.Control("project memories");
 
     // On the lanes: moved, renamed twice, deleted and made; seen after a
@@ -1315,10 +1326,12 @@ std::string FreshFolder(const char* name)
 std::string WaitForHostVerdict(ASimProcess& sim)
 {
     std::string verdict;
-    WaitUntil([&] {
-        verdict = sim.Control("host status");
-        return verdict.rfind("ok running", 0) != 0;
-    });
+    WaitUntil(
+        [&] {
+            verdict = sim.Control("host status");
+            return verdict.rfind("ok running", 0) != 0;
+        },
+        kConditionTimeoutMs);
     return verdict;
 }
 
@@ -1345,7 +1358,7 @@ TEST(Dialogs, AHostRootChangedInTheDialogServesTheNextRequest)
     // kept although the dialog is then cancelled.
     ASSERT_NO_FATAL_FAILURE(ReplaceText(dialog, IDC_HOST_ROOT_FIRST + 1, folder));
     PressKey(VK_TAB);
-    ASSERT_TRUE(WaitUntil([&] { return StoredRoot(1) == stored; })) << StoredRoot(1);
+    ASSERT_TRUE(WaitUntil([&] { return StoredRoot(1) == stored; }, kConditionTimeoutMs)) << StoredRoot(1);
     // Another folder typed into HOST #3 and Escape at once: the field had
     // not been applied, so it stays as it was.
     ASSERT_NO_FATAL_FAILURE(ReplaceText(dialog, IDC_HOST_ROOT_FIRST + 3, other));
@@ -1375,7 +1388,7 @@ TEST(Dialogs, AHostRootChangedInTheDialogServesTheNextRequest)
     EXPECT_NE(text.find("\"NUL\" is the name of a device"), std::string::npos) << text;
     EXPECT_NE(text.find("Nothing was saved."), std::string::npos) << text;
     ClickIn(box, IDOK);
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }, kConditionTimeoutMs));
     EXPECT_TRUE(IsWindowVisible(dialog));
     EXPECT_TRUE(FocusOn(dialog, IDC_HOST_ROOT_FIRST + 2)) << "the refused field did not get the focus back";
     EXPECT_EQ(StoredRoot(2), restore.saved[1].second);

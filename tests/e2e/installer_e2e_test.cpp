@@ -5,6 +5,7 @@
 // program behind.
 
 #include "e2e/program_process_win32.h"
+#include "e2e/wait_win32.h"
 #include "link/sim_process_win32.h"
 #include "resource_ids.h"
 #include "support/child_process_win32.h"
@@ -119,21 +120,6 @@ struct AChild {
         return true;
     }
 };
-
-// Waits until `done` holds; the uninstaller finishes in a copy of itself
-// after the started one has ended.
-template <typename Condition>
-bool WaitUntil(Condition done, DWORD timeoutMs)
-{
-    const DWORD start = GetTickCount();
-    for (;;) {
-        if (done())
-            return true;
-        if (GetTickCount() - start >= timeoutMs)
-            return false;
-        Sleep(50);
-    }
-}
 
 }  // namespace
 

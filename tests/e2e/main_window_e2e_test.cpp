@@ -4,6 +4,7 @@
 
 #include "e2e/program_on_sim_win32.h"
 #include "e2e/real_input_win32.h"
+#include "e2e/wait_win32.h"
 #include "resource_ids.h"
 #include "win32_owners.h"
 
@@ -45,18 +46,6 @@ bool FontWriteTime(FILETIME& written)
     return true;
 }
 
-// Polls the condition until it holds; false when it did not within the bound.
-bool Eventually(const std::function<bool()>& condition, DWORD timeoutMs)
-{
-    const DWORD start = GetTickCount();
-    while (!condition()) {
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        Sleep(20);
-    }
-    return true;
-}
-
 // Whether a control shows the colour anywhere on the screen.
 bool ShowsColour(HWND window, int id, COLORREF colour)
 {
@@ -70,7 +59,7 @@ bool ShowsColour(HWND window, int id, COLORREF colour)
 // is owed to a request already logged.
 bool FaultTaken(ASimProcess& sim, const char* note)
 {
-    return Eventually([&] { return sim.Control("log 20").find(note) != std::string::npos; }, kWindowTimeoutMs);
+    return WaitUntil([&] { return sim.Control("log 20").find(note) != std::string::npos; }, kWindowTimeoutMs);
 }
 
 // Finds the message box of the program titled `title` and returns its text.
@@ -195,21 +184,21 @@ TEST(FullScreen, OpensOnTheDemoProjectKeepsOneInstanceAndExitsOnYes)
     ASSERT_TRUE(BringToFront(run.window));
     Drag(run.window, 100, 5);
     Drag(run.window, 130, 6);
-    EXPECT_TRUE(Eventually([&] { return ScreenRect(run.window, 0).left != 0; }, kWindowTimeoutMs)) << "no move";
+    EXPECT_TRUE(WaitUntil([&] { return ScreenRect(run.window, 0).left != 0; }, kWindowTimeoutMs)) << "no move";
     EXPECT_EQ(ScreenRect(run.window, 0).left, 6);
-    EXPECT_TRUE(Eventually([&] { return ScreenRect(marker, 0).left == markerAt.left + 6; }, kWindowTimeoutMs))
+    EXPECT_TRUE(WaitUntil([&] { return ScreenRect(marker, 0).left == markerAt.left + 6; }, kWindowTimeoutMs))
         << "the play line stayed at " << ScreenRect(marker, 0).left;
     // A longer drag, in steps: the window follows the pointer, each move
     // measured from where the last one left it.
     Drag(run.window, 160, 40);
-    EXPECT_TRUE(Eventually([&] { return ScreenRect(run.window, 0).left >= 46; }, kWindowTimeoutMs));
+    EXPECT_TRUE(WaitUntil([&] { return ScreenRect(run.window, 0).left >= 46; }, kWindowTimeoutMs));
     EXPECT_EQ(ScreenRect(run.window, 0).left, 46);
     SendMessageA(run.window, WM_COMMAND, IDM_RESTORE, 0);
     EXPECT_EQ(ScreenRect(run.window, 0).left, 0);
     EXPECT_EQ(ScreenRect(marker, 0).left, markerAt.left);
 
     // The start-up box closes itself after 2 s.
-    EXPECT_TRUE(Eventually([&] { return run.program.FindTopWindow("#32770", nullptr) == run.window; }, 10000))
+    EXPECT_TRUE(WaitUntil([&] { return run.program.FindTopWindow("#32770", nullptr) == run.window; }, 10000))
         << "start-up box still open";
     // The painted parts: the project box grey, the button column and the
     // strip light grey, the In time green on black, the clock black between
@@ -247,13 +236,13 @@ TEST(FullScreen, OpensOnTheDemoProjectKeepsOneInstanceAndExitsOnYes)
     }
     // (Under Wine the foreground follows the X server's focus, a moment
     // after the call.)
-    EXPECT_TRUE(Eventually([&] { return GetForegroundWindow() == run.window; }, kWindowTimeoutMs))
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == run.window; }, kWindowTimeoutMs))
         << "the foreground window is " << GetForegroundWindow();
     ASSERT_TRUE(ReadInstanceValue(stored)) << "a second start must not touch the stored window";
 
     // No keeps the program running.
     run.AnswerExit(WM_COMMAND, IDM_EXIT, IDNO);
-    EXPECT_TRUE(Eventually([&] { return run.program.FindTopWindow("#32770", "Tovex") == nullptr; }, kWindowTimeoutMs))
+    EXPECT_TRUE(WaitUntil([&] { return run.program.FindTopWindow("#32770", "Tovex") == nullptr; }, kWindowTimeoutMs))
         << "the question stayed";
     DWORD_PTR answered = 0;
     EXPECT_NE(SendMessageTimeoutA(run.window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answered), 0)
@@ -402,8 +391,8 @@ TEST(FullScreen, AFailureDuringTheExitQuestionIsReportedAfterIt)
     ASSERT_EQ(run.sim.Control("fault close"), "ok");
     ASSERT_TRUE(run.sim.Quit());
     // The window shows the recorder gone ("Offline" in red) under the question.
-    ASSERT_TRUE(Eventually([&] { return ShowsColour(run.window, IDC_TRANSPORT_NAME, RGB(255, 20, 20)); },
-                           kWindowTimeoutMs))
+    ASSERT_TRUE(
+        WaitUntil([&] { return ShowsColour(run.window, IDC_TRANSPORT_NAME, RGB(255, 20, 20)); }, kWindowTimeoutMs))
         << "the watch did not give the recorder up";
     EXPECT_EQ(run.program.FindTopWindow("#32770", "Error"), nullptr) << "a second box over the question";
     PressButton(question, IDNO);

@@ -7,8 +7,9 @@
 
 #include "e2e/program_process_win32.h"
 #include "e2e/screen_picture_win32.h"
-#include "resource_ids.h"
+#include "e2e/wait_win32.h"
 #include "link/sim_process_win32.h"
+#include "resource_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -40,19 +41,6 @@ uint32_t Linear(double db)
     return static_cast<uint32_t>(8388607.0 * std::pow(10.0, (db - 0.5) / 20.0));
 }
 constexpr uint32_t kFullScale = 8388607;
-
-// Polls until the condition holds; false after the time-out.
-bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = kShowTimeoutMs)
-{
-    const DWORD start = GetTickCount();
-    for (;;) {
-        if (condition())
-            return true;
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        Sleep(20);
-    }
-}
 
 uint64_t Field(const std::string& line, const std::string& name)
 {
@@ -148,7 +136,7 @@ private:
     // around it).
     const auto differences = [&](const APicture& shown) { return ColourDifferences(shown, expected, colour); };
     APicture shown;
-    if (WaitUntil([&] { return differences(shown = strip.Shot(IDC_TRANSPORT_NAME)) == 0; }))
+    if (WaitUntil([&] { return differences(shown = strip.Shot(IDC_TRANSPORT_NAME)) == 0; }, kShowTimeoutMs))
         return ::testing::AssertionSuccess();
     auto failure = ::testing::AssertionFailure() << differences(shown) << " pixels differ from \"" << text << "\"";
     for (int y = 0; y < shown.height; ++y)
@@ -204,7 +192,8 @@ TEST(FullStrip, ClockFollowsTheRecorderAmberAndRedWhileRecording)
     const APicture shown = strip.Shot(IDC_CLOCK);
     const APicture expected = Render({shown.width, shown.height}, font.Get(), Timecode(position), kAmber, 0, 0, true);
     int differences = -1;
-    EXPECT_TRUE(WaitUntil([&] { return (differences = Differences(strip.Shot(IDC_CLOCK), expected, 2)) == 0; }))
+    EXPECT_TRUE(
+        WaitUntil([&] { return (differences = Differences(strip.Shot(IDC_CLOCK), expected, 2)) == 0; }, kShowTimeoutMs))
         << differences << " pixels differ from " << Timecode(position);
     // The sunken border: shadow on the top edge, white on the right one.
     EXPECT_EQ(shown.At(shown.width / 2, 1), RGB(150, 150, 150));
@@ -213,15 +202,21 @@ TEST(FullStrip, ClockFollowsTheRecorderAmberAndRedWhileRecording)
     // Recording: red, no amber left; stopping brings the amber back.
     ASSERT_EQ(strip.Sim("armed 0x1"), "ok");
     ASSERT_EQ(strip.Sim("transport record"), "ok");
-    EXPECT_TRUE(WaitUntil([&] {
-        const APicture p = strip.Shot(IDC_CLOCK);
-        return p.Count(kRed) > 0 && p.Count(kAmber) == 0;
-    })) << "the clock is not red while recording";
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const APicture p = strip.Shot(IDC_CLOCK);
+            return p.Count(kRed) > 0 && p.Count(kAmber) == 0;
+        },
+        kShowTimeoutMs))
+        << "the clock is not red while recording";
     ASSERT_EQ(strip.Sim("transport stop"), "ok");
-    EXPECT_TRUE(WaitUntil([&] {
-        const APicture p = strip.Shot(IDC_CLOCK);
-        return p.Count(kAmber) > 0 && p.Count(kRed) == 0;
-    })) << "the clock stayed red after recording";
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const APicture p = strip.Shot(IDC_CLOCK);
+            return p.Count(kAmber) > 0 && p.Count(kRed) == 0;
+        },
+        kShowTimeoutMs))
+        << "the clock stayed red after recording";
     RemoveFontResourceExA(fontFile.c_str(), FR_PRIVATE, nullptr);
 }
 
@@ -251,7 +246,7 @@ TEST(FullStrip, MetersShowTheLevelsPeaksAndOverloadsOfTheSimulator)
     ASSERT_EQ(strip.Sim("meters " + std::to_string(Linear(-20)) + " " + std::to_string(Linear(-10))), "ok");
     for (int index : {0, 11, 12, 35, 36, 47, 48, 55, 59}) {
         SCOPED_TRACE(index);
-        EXPECT_TRUE(WaitUntil([&] { return strip.Meter(index, 54) == kLilac; }));
+        EXPECT_TRUE(WaitUntil([&] { return strip.Meter(index, 54) == kLilac; }, kShowTimeoutMs));
         EXPECT_EQ(strip.Meter(index, 109), kLilac);
         EXPECT_EQ(strip.Meter(index, 53), kBlack);
         EXPECT_EQ(strip.Meter(index, 34), kSalmon);
@@ -262,11 +257,12 @@ TEST(FullStrip, MetersShowTheLevelsPeaksAndOverloadsOfTheSimulator)
     }
     // Full scale: the overload picture, red at the left edge top to bottom.
     ASSERT_EQ(strip.Sim("meters " + std::to_string(kFullScale)), "ok");
-    EXPECT_TRUE(WaitUntil([&] { return strip.Meter(20, kMeterHeight - 1) == kRed && strip.Meter(20, 0) == kRed; }));
+    EXPECT_TRUE(WaitUntil(
+        [&] { return strip.Meter(20, kMeterHeight - 1) == kRed && strip.Meter(20, 0) == kRed; }, kShowTimeoutMs));
     // Back to -10 dB with the peak still over: the top four rows keep the
     // red, the marker sits at 0 dB (rows 5..8), aqua from row 34.
     ASSERT_EQ(strip.Sim("meters " + std::to_string(Linear(-10)) + " " + std::to_string(kFullScale)), "ok");
-    EXPECT_TRUE(WaitUntil([&] { return strip.Meter(20, 34) == kAqua; }));
+    EXPECT_TRUE(WaitUntil([&] { return strip.Meter(20, 34) == kAqua; }, kShowTimeoutMs));
     EXPECT_EQ(strip.Meter(20, 3), kRed);
     EXPECT_EQ(strip.Meter(20, 4), kBlack);
     EXPECT_EQ(strip.Meter(20, 5), kSalmon);
@@ -293,13 +289,13 @@ TEST(FullStrip, AnArmedTracksNumberTurnsRed)
         ReleaseDC(nullptr, screen);
         return c;
     };
-    EXPECT_TRUE(WaitUntil([&] { return labelPixel(14) == kBlack; }));
+    EXPECT_TRUE(WaitUntil([&] { return labelPixel(14) == kBlack; }, kShowTimeoutMs));
     ASSERT_EQ(strip.Sim("armed 0x4"), "ok");
-    EXPECT_TRUE(WaitUntil([&] { return labelPixel(14) == kRed; })) << "track 3's number is not on red";
+    EXPECT_TRUE(WaitUntil([&] { return labelPixel(14) == kRed; }, kShowTimeoutMs)) << "track 3's number is not on red";
     EXPECT_EQ(labelPixel(13), kBlack);
     EXPECT_EQ(labelPixel(2), kBlack) << "input 3 is no track";
     ASSERT_EQ(strip.Sim("armed 0x0"), "ok");
-    EXPECT_TRUE(WaitUntil([&] { return labelPixel(14) == kBlack; }));
+    EXPECT_TRUE(WaitUntil([&] { return labelPixel(14) == kBlack; }, kShowTimeoutMs));
 }
 
 TEST(FullStrip, TheFreeDiskBarShrinksWhileRecording)
@@ -310,11 +306,14 @@ TEST(FullStrip, TheFreeDiskBarShrinksWhileRecording)
     ASSERT_EQ(strip.Sim("project disk 100000000 60000000"), "ok");
     // 60 % of the bar is filled (its outline column is black).
     int full = 0;
-    EXPECT_TRUE(WaitUntil([&] {
-        const APicture bar = strip.Shot(IDC_DISK_BAR);
-        full = FilledColumns(bar);
-        return std::abs(full + 1 - bar.width * 60 / 100) <= 1;
-    })) << full;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const APicture bar = strip.Shot(IDC_DISK_BAR);
+            full = FilledColumns(bar);
+            return std::abs(full + 1 - bar.width * 60 / 100) <= 1;
+        },
+        kShowTimeoutMs))
+        << full;
     ASSERT_EQ(strip.Sim("armed 0xFFFFFF"), "ok");
     ASSERT_EQ(strip.Sim("transport record"), "ok");
     int now = full;
@@ -340,7 +339,7 @@ TEST(FullStrip, TrafficBarsMoveWhileHostTransfersRun)
     }, 20000)) << "rx " << rx << " tx " << tx << "; " << strip.Sim("host status");
     EXPECT_TRUE(WaitUntil([&] { return strip.Sim("host status").rfind("ok pass", 0) == 0; }, 60000))
         << strip.Sim("host status");
-    EXPECT_TRUE(WaitUntil([&] { return FilledColumns(strip.Shot(IDC_RX_BAR)) == 0; }))
+    EXPECT_TRUE(WaitUntil([&] { return FilledColumns(strip.Shot(IDC_RX_BAR)) == 0; }, kShowTimeoutMs))
         << "the receive bar did not fall back";
 }
 
@@ -396,14 +395,17 @@ TEST(CompactStrip, TheArrowsScrollTheBridgeSoThatEveryMeterShows)
     ASSERT_EQ(strip.Sim("meters " + std::to_string(Linear(-20))), "ok");
     const int row = 80;  // lilac on every lit meter
     for (int index = 0; index <= 43; ++index)
-        EXPECT_TRUE(WaitUntil([&] { return strip.Meter(index, row) == kLilac; })) << "scroll 0, meter " << index;
+        EXPECT_TRUE(WaitUntil([&] { return strip.Meter(index, row) == kLilac; }, kShowTimeoutMs))
+            << "scroll 0, meter " << index;
     // The left column of the last aux send at scroll 215 is the shaded
     // right column of group 8 at scroll 0.
     EXPECT_NE(strip.Meter(59, row, 215), kLilac);
     strip.Click(IDC_METER_SCROLL_RIGHT);
     for (int index = 12; index < 60; ++index)
-        EXPECT_TRUE(WaitUntil([&] { return strip.Meter(index, row, 215) == kLilac; })) << "scroll 215, meter " << index;
+        EXPECT_TRUE(WaitUntil([&] { return strip.Meter(index, row, 215) == kLilac; }, kShowTimeoutMs))
+            << "scroll 215, meter " << index;
     strip.Click(IDC_METER_SCROLL_LEFT);
-    EXPECT_TRUE(WaitUntil([&] { return strip.Meter(0, row) == kLilac; })) << "the left arrow did not scroll back";
+    EXPECT_TRUE(WaitUntil([&] { return strip.Meter(0, row) == kLilac; }, kShowTimeoutMs))
+        << "the left arrow did not scroll back";
     EXPECT_NE(strip.Meter(59, row, 215), kLilac);
 }

@@ -12,10 +12,11 @@
 #include "e2e/program_process_win32.h"
 #include "e2e/real_input_win32.h"
 #include "e2e/screen_picture_win32.h"
-#include "resource_ids.h"
+#include "e2e/wait_win32.h"
 #include "link/sim_process_win32.h"
-#include "sim_state.h"
 #include "project_data.h"
+#include "resource_ids.h"
+#include "sim_state.h"
 
 #include <gtest/gtest.h>
 
@@ -32,17 +33,6 @@ constexpr DWORD kExitTimeoutMs = 20000;
 constexpr DWORD kPictureTimeoutMs = 20000;
 constexpr int kSamplesPerPixel = 256;  // the default zoom
 constexpr DWORD kSamplesPerPixelZoom = 2;
-
-bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs)
-{
-    const DWORD start = GetTickCount();
-    while (!condition()) {
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        Sleep(50);
-    }
-    return true;
-}
 
 RECT ScreenRect(HWND window, int id)
 {

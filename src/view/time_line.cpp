@@ -51,6 +51,17 @@ int64_t NowMicroseconds()
         .count();
 }
 
+// Hands what this thread drew on the windows to the screen now. The
+// scrolling thread owns no window and its queue is always empty: looking
+// into it is where a window system that keeps drawings back until a thread
+// goes idle (Wine does, up to 50 ms for a thread that never waits for
+// messages) sends them on; elsewhere it costs a look at an empty queue.
+void ShowDrawing()
+{
+    MSG message;
+    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+}
+
 }  // namespace
 
 ATimeLine::ATimeLine(HWND placeholder, ATrackListDraw& lanes, ARecorderState& state) : lanes_(lanes), state_(state)
@@ -257,8 +268,10 @@ void ATimeLine::ScrollTo(int64_t position)
 {
     // Between two refreshes of the screen a copy would not be seen: the
     // pixels the play position moved meanwhile go with the next frame.
-    if (pacer_.Due(NowMicroseconds()))
+    if (pacer_.Due(NowMicroseconds())) {
         Blit();
+        ShowDrawing();
+    }
     if (position == centre_.load())
         return;
     centre_.store(position);

@@ -21,7 +21,7 @@ start_figures() {
 process_in_prefix() {
     local p
     for p in $(pgrep -f "$1" | sort -rn); do
-        tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$2" && { echo "$p"; return; }
+        tr '\0' '\n' 2>/dev/null <"/proc/$p/environ" | grep -qx "WINEPREFIX=$2" && { echo "$p"; return; }
     done
 }
 

@@ -28,6 +28,14 @@ public:
         Transact(request, reply, link);
         reply.ReadHeader(nullptr);
     }
+    // Whether the reply answers the request: a failed exchange and a reply
+    // to another request read as zeros, opcode 0 among them.
+    bool Answered() const
+    {
+        AMessageHeader header;
+        ::ReadHeader(replyBytes_, &header);
+        return header.opcode != 0;
+    }
 
     AMessage request;
     AMessage reply;

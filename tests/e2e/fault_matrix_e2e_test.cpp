@@ -583,18 +583,9 @@ void ExpectTheScriptEnds(ARun& run, AOutcome outcome, ACheck& check, std::string
 {
     const std::string verdict = HostVerdict(run);
     const bool failed = verdict.rfind("ok fail", 0) == 0;
-    // A completion whose reply is read as zeros on a link that carries on
-    // loses the next request the recorder put into that reply: the PC never
-    // saw it, and the script waits for it. Only a new script ends it.
-    const std::string spoiled = ReadHistory(run.Log()).spoiled;
-    const bool handedInASpoiledReply = outcome == AOutcome::CarriesOn && spoiled.rfind("CompleteRequest", 0) == 0;
-    if (handedInASpoiledReply && verdict.rfind("ok running", 0) == 0) {
-        detail += ", script: waits for the request in the spoiled reply";
-    } else {
-        if (!check(verdict.rfind("ok pass", 0) == 0 || failed, "the host script never ended: " + verdict))
-            return;
-        detail += ", script: " + verdict.substr(3);
-    }
+    if (!check(verdict.rfind("ok pass", 0) == 0 || failed, "the host script never ended: " + verdict))
+        return;
+    detail += ", script: " + verdict.substr(3);
     check(failed || FaultInside(run.Log(), {"FetchData", "ReturnData", "CompleteRequest"}),
           "the fault came outside the script");
     const std::string counts = run.sim.Control("host counts");
@@ -653,6 +644,14 @@ void ExpectThePhaseGoesOn(ARun& run, APhase phase, AOutcome outcome, ACheck& che
         run.StopByKey(check);
 }
 
+// What the table expects of a session cell, read once its faults are
+// spent: it depends on whether a completion's reply was among them.
+AOutcome SessionOutcome(ARun& run, const AFaultRow& row)
+{
+    WaitUntil([&] { return run.sim.Control("state").find("faults=0") != std::string::npos; }, kSettleMs);
+    return RunningOutcome(row, ReadHistory(run.Log()).spoiled.find("CompleteRequest") != std::string::npos);
+}
+
 // A fault in the running program while a phase goes on.
 void RunSessionCell(const AFaultRow& row, unsigned times, APhase phase)
 {
@@ -661,21 +660,24 @@ void RunSessionCell(const AFaultRow& row, unsigned times, APhase phase)
     ACheck check;
     std::string detail;
     std::string error;
+    AOutcome expected = row.running;
     if (check(EnsureRunning(error), "cannot start: " + error)) {
         ARun& run = *gRun;
         BeginPhase(run, phase, check);
         if (!check.Failed()) {
             ABoxWatch boxes(run.program);
-            if (check(run.sim.Control(Arm(row, times)) == "ok", "cannot arm"))
-                ExpectTheOutcome(run, row.running, times, 0, boxes, check, detail);
+            if (check(run.sim.Control(Arm(row, times)) == "ok", "cannot arm")) {
+                expected = SessionOutcome(run, row);
+                ExpectTheOutcome(run, expected, times, 0, boxes, check, detail);
+            }
         }
         if (!check.Failed())
-            ExpectThePhaseGoesOn(run, phase, row.running, check, detail);
+            ExpectThePhaseGoesOn(run, phase, expected, check, detail);
         if (check.Failed())
             gRun.reset();  // the next cell starts on a fresh program
     }
-    EXPECT_FALSE(check.Failed()) << check.Failure() << " (expected: " << OutcomeName(row.running) << ")";
-    PrintCell(name, row.running, check, detail);
+    EXPECT_FALSE(check.Failed()) << check.Failure() << " (expected: " << OutcomeName(expected) << ")";
+    PrintCell(name, expected, check, detail);
 }
 
 // The recorder goes and stays away: its pipes close and the simulator

@@ -25,6 +25,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <functional>
@@ -151,6 +152,21 @@ bool LogHas(ASimProcess& sim, const char* what)
     return sim.Control("log 200").find(what) != std::string::npos;
 }
 
+// Whether a completion's reply was among the spoiled ones: an entry of the
+// log ("ok N | entry | entry") naming both.
+bool ACompletionWasSpoiled(ASimProcess& sim)
+{
+    const std::string log = sim.Control("log");
+    for (size_t from = 0; from < log.size();) {
+        const size_t end = std::min(log.find(" | ", from), log.size());
+        const std::string entry = log.substr(from, end - from);
+        if (entry.find("CompleteRequest") != std::string::npos && entry.find("fault=") != std::string::npos)
+            return true;
+        from = end + 3;
+    }
+    return false;
+}
+
 // Runs one cell; "" when it went as the table says, else what went wrong.
 std::string RunCell(const ACell& cell)
 {
@@ -235,21 +251,24 @@ std::string RunCell(const ACell& cell)
         if (away && result.empty())
             sim.Quit();
 
+        AOutcome expected = cell.Expected();
         if (result.empty()) {
-            switch (cell.Expected()) {
+            switch (expected) {
             case AOutcome::CarriesOn:
             case AOutcome::Recovers:
                 // Every armed fault was spent and the session polls again.
                 if (!WaitUntil([&] { return sim.Control("state").find("faults=0") != std::string::npos; }))
                     fail("the faults were never spent");
+                if (cell.phase != APhase::Connect)
+                    expected = RunningOutcome(cell.row, ACompletionWasSpoiled(sim));
                 sim.Control("log clear");
                 if (!WaitUntil([&] { return engine.IsConnected() && LogHas(sim, "PollState"); }))
                     fail("the session did not go on");
                 if (!WaitUntil([&] { return watch.State() == AConnection::Online; }))
                     fail("the watch did not come back online");
-                if (cell.Expected() == AOutcome::CarriesOn && watch.LeftOnline())
+                if (expected == AOutcome::CarriesOn && watch.LeftOnline())
                     fail("the link was lost");
-                if (cell.Expected() == AOutcome::Recovers && !watch.LeftOnline())
+                if (expected == AOutcome::Recovers && !watch.LeftOnline())
                     fail("the link was never lost");
                 if (watch.Lost() != watch.Restored())
                     fail("a report of the loss was never withdrawn");

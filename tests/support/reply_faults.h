@@ -27,6 +27,7 @@ struct AFaultRow {
     const char* fault;  // the simulator's name, or "away"
     AOutcome running;
     AOutcome atConnect;
+    bool readAsZeros = false;  // the reply is taken as all zeros
 };
 
 // "away" is a closed pipe after which the simulator ends.
@@ -35,8 +36,8 @@ inline constexpr AFaultRow kFaultRows[] = {
     {"magic", AOutcome::Recovers, AOutcome::Recovers},
     // A reply to another request is read as zeros; at connect that is a
     // refused handshake.
-    {"opcode", AOutcome::CarriesOn, AOutcome::Recovers},
-    {"nobit", AOutcome::CarriesOn, AOutcome::Recovers},
+    {"opcode", AOutcome::CarriesOn, AOutcome::Recovers, true},
+    {"nobit", AOutcome::CarriesOn, AOutcome::Recovers, true},
     {"short", AOutcome::Recovers, AOutcome::Recovers},
     // Bytes beyond what is expected are read and let go.
     {"long", AOutcome::CarriesOn, AOutcome::CarriesOn},
@@ -49,6 +50,16 @@ inline constexpr AFaultRow kFaultRows[] = {
     {"delay", AOutcome::CarriesOn, AOutcome::CarriesOn},
     {"away", AOutcome::Reported, AOutcome::Reported},
 };
+
+// Once the session runs. A completion's reply carries the recorder's next
+// host request: read as zeros, that request would be lost to both sides,
+// so the PC ends the session and it is brought back.
+inline AOutcome RunningOutcome(const AFaultRow& row, bool aCompletionWasSpoiled)
+{
+    if (row.readAsZeros && aCompletionWasSpoiled)
+        return AOutcome::Recovers;
+    return row.running;
+}
 
 inline bool IsAway(const AFaultRow& row)
 {

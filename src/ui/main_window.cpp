@@ -492,14 +492,16 @@ void AMainWindow::OnLaneDoubleClick(POINT screen, bool ctrl)
 
 void AMainWindow::OnMouse(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    // The point the message carries, on the screen. The window drag takes
-    // it too, not the cursor: when the moves come faster than they are
-    // handled, the cursor already stands at the last of them while the
-    // press is handled, and the drag would see no move at all. (The window
-    // moved by an earlier move is taken into account: the client point is
-    // worked out when the message is taken from the queue.)
+    // The point the message carries, on the screen.
     POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
     ClientToScreen(Window(), &at);
+    // The window drag goes by the screen point the system recorded with the
+    // message, not by the cursor (when the moves come faster than they are
+    // handled, the cursor already stands at the last of them), nor by a
+    // client point turned back to the screen (the window the drag moves
+    // does not stand where it stood when the move was made).
+    const DWORD recorded = GetMessagePos();
+    const POINT pointer{static_cast<short>(LOWORD(recorded)), static_cast<short>(HIWORD(recorded))};
     const bool ctrl = (wParam & MK_CONTROL) != 0;
     ATrackListControl* lanes = view_.TrackList();
     switch (message) {
@@ -518,20 +520,20 @@ void AMainWindow::OnMouse(UINT message, WPARAM wParam, LPARAM lParam)
         if (client.y >= 0 && client.y < kDragStrip) {
             dragging_ = true;
             moved_ = false;
-            dragFrom_ = at;
+            dragFrom_ = pointer;
             SetCapture(Window());
         }
         break;
     }
     case WM_MOUSEMOVE:
         if (dragging_) {
-            const int dx = at.x - dragFrom_.x;
-            const int dy = at.y - dragFrom_.y;
+            const int dx = pointer.x - dragFrom_.x;
+            const int dy = pointer.y - dragFrom_.y;
             if (std::abs(dx) <= kDragSlack && std::abs(dy) <= kDragSlack)
                 break;
             MoveBy(dx, dy);
             moved_ = true;
-            dragFrom_ = at;
+            dragFrom_ = pointer;
         } else if (selecting_ && lanes != nullptr) {
             lanes->DragTo(at);
         }

@@ -182,17 +182,18 @@ TEST(FullScreen, OpensOnTheDemoProjectKeepsOneInstanceAndExitsOnYes)
     // so that the two are no double click.
     const RECT markerAt = ScreenRect(marker, 0);
     ASSERT_TRUE(BringToFront(run.window));
+    const auto leftAt = [&](LONG left) {
+        return WaitUntil([&] { return ScreenRect(run.window, 0).left == left; }, kWindowTimeoutMs);
+    };
     Drag(run.window, 100, 5);
     Drag(run.window, 130, 6);
-    EXPECT_TRUE(WaitUntil([&] { return ScreenRect(run.window, 0).left != 0; }, kWindowTimeoutMs)) << "no move";
-    EXPECT_EQ(ScreenRect(run.window, 0).left, 6);
+    EXPECT_TRUE(leftAt(6)) << "the window stands at " << ScreenRect(run.window, 0).left;
     EXPECT_TRUE(WaitUntil([&] { return ScreenRect(marker, 0).left == markerAt.left + 6; }, kWindowTimeoutMs))
         << "the play line stayed at " << ScreenRect(marker, 0).left;
     // A longer drag, in steps: the window follows the pointer, each move
     // measured from where the last one left it.
     Drag(run.window, 160, 40);
-    EXPECT_TRUE(WaitUntil([&] { return ScreenRect(run.window, 0).left >= 46; }, kWindowTimeoutMs));
-    EXPECT_EQ(ScreenRect(run.window, 0).left, 46);
+    EXPECT_TRUE(leftAt(46)) << "the window stands at " << ScreenRect(run.window, 0).left;
     SendMessageA(run.window, WM_COMMAND, IDM_RESTORE, 0);
     EXPECT_EQ(ScreenRect(run.window, 0).left, 0);
     EXPECT_EQ(ScreenRect(marker, 0).left, markerAt.left);
@@ -216,8 +217,13 @@ TEST(FullScreen, OpensOnTheDemoProjectKeepsOneInstanceAndExitsOnYes)
         for (int x = in.left; x < in.right && !green; ++x)
             green = GetPixel(screen, x, (in.top + in.bottom) / 2) == RGB(56, 154, 39);
         EXPECT_TRUE(green) << "no In time text in its colour";
+        // Drawn again after the window came back (at once, or a moment later
+        // under load).
         const RECT clock = ScreenRect(run.window, IDC_CLOCK);
-        EXPECT_EQ(GetPixel(screen, (clock.left + clock.right) / 2, (clock.top + clock.bottom) / 2), RGB(0, 0, 0));
+        EXPECT_TRUE(WaitUntil(
+            [&] { return GetPixel(screen, (clock.left + clock.right) / 2, (clock.top + clock.bottom) / 2) == 0; },
+            kWindowTimeoutMs))
+            << "the clock is not black between its digits";
     }
     const char* shot = std::getenv("Q24_E2E_SCREENSHOT");
     if (shot != nullptr && *shot != '\0') {

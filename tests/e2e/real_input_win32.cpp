@@ -153,11 +153,16 @@ void DragAt(POINT from, POINT to, WORD heldKey)
         inputs.push_back(MouseInput(from, 0));
     if (heldKey != 0)
         inputs.push_back(KeyInput(heldKey, false));
-    // The press where the pointer stands: a move with it would let the
-    // held key go first (see the header).
-    INPUT press = {};
-    press.type = INPUT_MOUSE;
-    press.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    // With a key held, the press where the pointer stands: a move with it
+    // would let the key go first (see the header). Without one the press
+    // carries its point: under Wine a press of its own may still find the
+    // pointer where the last gesture left it.
+    INPUT press = MouseInput(from, MOUSEEVENTF_LEFTDOWN);
+    if (heldKey != 0) {
+        press = {};
+        press.type = INPUT_MOUSE;
+        press.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    }
     inputs.push_back(press);
     const LONG steps = std::max<LONG>(2, std::max(std::abs(to.x - from.x), std::abs(to.y - from.y)) / 8);
     for (LONG i = 1; i <= steps; ++i)

@@ -37,10 +37,11 @@ void MoveTo(POINT screen);
 // goes down just before the button and up after it. Under Wine every
 // pointer move lets such a key go: the move is an X pointer warp, and on
 // the crossing event that follows Wine takes the modifiers' state back
-// from the X server, which never saw a key sent here. So the button goes
-// down where the pointer stands, without a move of its own; for a modifier
-// to hold, move the pointer to from beforehand (MoveTo) and wait for the
-// program to have handled that.
+// from the X server, which never saw a key sent here. So with a key held
+// the button goes down where the pointer stands, without a move of its own;
+// for a modifier to hold, move the pointer to from beforehand (MoveTo) and
+// wait for the program to have handled that. Without one the press carries
+// from.
 void DragAt(POINT from, POINT to, WORD heldKey = 0);
 // A left click at the centre of a control of window.
 void ClickControl(HWND window, int id);

@@ -29,11 +29,11 @@ public:
 // A hundred segments, four bars each, tempo and meter changing every time.
 ATempoMap ChangingTempoMap()
 {
-    std::vector<ASegmentSpec> specs;
+    std::vector<ATempoChange> changes;
     for (uint16_t i = 0; i < ATempoMap::kMaxSegments; ++i)
-        specs.push_back({static_cast<uint16_t>(1 + 4 * i), static_cast<uint16_t>(900 + 97 * (i % 7)),
+        changes.push_back({static_cast<uint16_t>(1 + 4 * i), static_cast<uint16_t>(900 + 97 * (i % 7)),
                          static_cast<uint8_t>(2 + i % 6), static_cast<uint8_t>(i % 3 == 0 ? 3 : 2)});
-    return ChainedTempoMap(kRate, kRate, specs);
+    return ChainedTempoMap(kRate, kRate, changes);
 }
 
 void Ruling(benchmark::State& run, ATestTimeSettings& settings)

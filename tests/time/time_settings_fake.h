@@ -80,7 +80,7 @@ inline ATempoMap TwoSegmentTempoMap()
 
 // A segment of a map made by ChainedTempoMap: where it starts and its tempo
 // (tenths of a beat per minute) and meter.
-struct ASegmentSpec {
+struct ATempoChange {
     uint16_t bar;
     uint16_t tempo;
     uint8_t beatsPerBar;
@@ -89,23 +89,23 @@ struct ASegmentSpec {
 
 // A map as the recorder builds one: each segment starts where the bars of
 // the one before end, in clocks and in samples.
-inline ATempoMap ChainedTempoMap(uint32_t firstBeat, uint32_t rate, const std::vector<ASegmentSpec>& specs)
+inline ATempoMap ChainedTempoMap(uint32_t firstBeat, uint32_t rate, const std::vector<ATempoChange>& changes)
 {
     ATempoMap map;
     map.firstBeat = firstBeat;
     map.sampleRate = rate;
     uint32_t clocks = 1;
     uint32_t samples = 0;
-    for (std::size_t i = 0; i < specs.size() && i < ATempoMap::kMaxSegments; ++i) {
+    for (std::size_t i = 0; i < changes.size() && i < ATempoMap::kMaxSegments; ++i) {
         if (i > 0) {
             const TempoSegment& before = map.segments[i - 1];
             const ASegmentMeter meter = MeterOf(before);
-            const uint32_t length = (specs[i].bar - before.barStart) * meter.beatsPerBar * meter.clocksPerBeat;
+            const uint32_t length = (changes[i].bar - before.barStart) * meter.beatsPerBar * meter.clocksPerBeat;
             samples += MulDiv(uint64_t{rate} * 600, length, uint64_t{before.tempo} * 24, RoundingMode::Up);
             clocks += length;
         }
         map.segments[i] =
-            TempoSegment{clocks, samples, specs[i].bar, specs[i].tempo, specs[i].beatsPerBar, specs[i].beatUnit, {}};
+            TempoSegment{clocks, samples, changes[i].bar, changes[i].tempo, changes[i].beatsPerBar, changes[i].beatUnit, {}};
         map.count = static_cast<uint16_t>(i + 1);
     }
     return map;

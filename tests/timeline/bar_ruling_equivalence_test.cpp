@@ -178,11 +178,11 @@ std::vector<AMapCase> MapCases()
                                     {17, 1800, 5, 2}, {21, 2400, 3, 1}, {25, 450, 2, 0}, {29, 1200, 9, 4},
                                     {33, 1200, 5, 5}, {37, 1317, 3, 6}, {41, 1200, 4, 2}})});
     {
-        std::vector<ASegmentSpec> specs;
+        std::vector<ATempoChange> changes;
         for (uint16_t bar = 1; bar <= 60; ++bar)
-            specs.push_back({bar, static_cast<uint16_t>(700 + 37 * bar), static_cast<uint8_t>(2 + bar % 5),
+            changes.push_back({bar, static_cast<uint16_t>(700 + 37 * bar), static_cast<uint8_t>(2 + bar % 5),
                              static_cast<uint8_t>(bar % 3 == 0 ? 3 : 2)});
-        cases.push_back({"a change at every bar", ChainedTempoMap(24000, 44100, specs)});
+        cases.push_back({"a change at every bar", ChainedTempoMap(24000, 44100, changes)});
     }
     cases.push_back({"fast tempo up to bar 9999", ChainedTempoMap(0, 48000, {{1, 9999, 4, 2}, {9990, 2500, 3, 2}})});
     cases.push_back({"slowest tempo: positions past 32 bits", ChainedTempoMap(48000, 48000, {{1, 1, 4, 2}})});
@@ -297,16 +297,16 @@ size_t ExpectSameTicksAtEveryZoom(ATestTimeSettings& settings, int64_t centre, c
 // off by up to two bars.
 ATempoMap RandomMap(std::mt19937& random)
 {
-    std::vector<ASegmentSpec> specs;
+    std::vector<ATempoChange> changes;
     const unsigned count = 1 + random() % 6;
     uint16_t bar = 1;
     for (unsigned i = 0; i < count; ++i) {
         const unsigned beatsLimit = random() % 4 == 0 ? 130 : 9;
-        specs.push_back({bar, static_cast<uint16_t>(300 + random() % 2000), static_cast<uint8_t>(1 + random() % beatsLimit),
+        changes.push_back({bar, static_cast<uint16_t>(300 + random() % 2000), static_cast<uint8_t>(1 + random() % beatsLimit),
                          static_cast<uint8_t>(random() % 7)});
         bar = static_cast<uint16_t>(bar + 1 + random() % 4);
     }
-    ATempoMap map = ChainedTempoMap(random() % 200000, 48000, specs);
+    ATempoMap map = ChainedTempoMap(random() % 200000, 48000, changes);
     switch (random() % 4) {
     case 1:
         if (map.count > 2)

@@ -11,6 +11,7 @@
 // Wine does not report another process's CPU times; the script reads them
 // from Linux while this program says "measuring".
 
+#include "demo_session_win32.h"
 #include "e2e/program_process_win32.h"
 #include "e2e/real_input_win32.h"
 #include "link/sim_process_win32.h"
@@ -158,22 +159,11 @@ bool PlayAt(int zoom, int seconds, bool measureZoom)
 {
     WriteNumber("Zoom", static_cast<DWORD>(zoom));
     ASimProcess sim;
-    std::string error;
-    if (!sim.Start(error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return false;
-    }
     AProgramProcess program;
-    if (!program.Start(sim.Path(), error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    HWND window = StartOnTheDemo(sim, program);
+    if (window == nullptr)
         return false;
-    }
-    HWND window = program.WaitForWindow("#32770", "Tovex Quill24", 20000);
-    if (window == nullptr || WaitForText(window, IDC_PROJECT_NAME, "Demo Session", 20000) != "Demo Session") {
-        std::fprintf(stderr, "the program did not show the demo project\n");
-        return false;
-    }
-    Sleep(4000);  // the start-up box has closed and the overviews are in
+    Sleep(2000);  // the overviews are in
     if (measureZoom)
         MeasureZoomKeys(window);
     sim.Control("transport play");

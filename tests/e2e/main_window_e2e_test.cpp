@@ -165,12 +165,18 @@ TEST(FullScreen, OpensOnTheDemoProjectKeepsOneInstanceAndExitsOnYes)
     EXPECT_EQ(line.left, lanes.left + (lanes.right - lanes.left) / 2 - 2);
     EXPECT_EQ(line.top, lanes.top);
     EXPECT_EQ(line.right - line.left, 4);
+    EXPECT_EQ(WindowFromPoint(POINT{line.left + 1, line.bottom - 10}), marker);
     {
+        // The line may be shown a moment before it is first painted.
         const AWindowDC screenDC(nullptr);
         const HDC screen = screenDC.Get();
-        EXPECT_EQ(WindowFromPoint(POINT{line.left + 1, line.bottom - 10}), marker);
-        EXPECT_EQ(GetPixel(screen, line.left + 1, line.bottom - 10), RGB(128, 128, 128));
-        EXPECT_EQ(GetPixel(screen, line.left, line.bottom - 10), RGB(0, 0, 0));
+        const auto painted = [&] {
+            return GetPixel(screen, line.left + 1, line.bottom - 10) == RGB(128, 128, 128) &&
+                   GetPixel(screen, line.left, line.bottom - 10) == RGB(0, 0, 0);
+        };
+        EXPECT_TRUE(WaitUntil(painted, kWindowTimeoutMs))
+            << "inside " << std::hex << GetPixel(screen, line.left + 1, line.bottom - 10) << ", edge "
+            << GetPixel(screen, line.left, line.bottom - 10);
     }
     ExpectRowsLaidOut(run.window, 24);
 

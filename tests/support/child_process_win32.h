@@ -34,14 +34,25 @@ inline bool StartInJob(const std::string& command, AJob& job, AProcess& process,
         limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
         SetInformationJobObject(job.Get(), JobObjectExtendedLimitInformation, &limits, sizeof limits);
     }
-    std::vector<char> line(command.begin(), command.end());
-    line.push_back('\0');
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr, &startup,
-                        process.Receive())) {
-        error = "cannot start " + command + " (error " + std::to_string(GetLastError()) + ")";
-        return false;
+    // Wine answers ERROR_INTERNAL_ERROR when the new process died before its
+    // start had finished (its loader failed, seen once on a loaded machine);
+    // that says nothing about the program, so such a start is tried again.
+    const int attempts = 3;
+    for (int attempt = 1;; ++attempt) {
+        std::vector<char> line(command.begin(), command.end());
+        line.push_back('\0');
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr, &startup,
+                           process.Receive()))
+            break;
+        const DWORD failure = GetLastError();
+        if (failure != ERROR_INTERNAL_ERROR || attempt == attempts) {
+            error = "cannot start " + command + " (error " + std::to_string(failure) + ", attempt " +
+                    std::to_string(attempt) + ")";
+            return false;
+        }
+        Sleep(100 * attempt);
     }
     if (job)
         AssignProcessToJobObject(job.Get(), process.Process());

@@ -1,7 +1,6 @@
 #include "host_commands.h"
 
 #include "command.h"
-#include "device_link.h"
 
 #include <cstring>
 
@@ -173,13 +172,6 @@ bool CompleteRequest(uint32_t requestId, uint32_t value, uint8_t status, bool co
     ExpectHostRequest(call.reply);
     call.reply.PutZeros(1);
     call.Run(link);
-    // The reply carries the recorder's next request. One that cannot be
-    // read loses that request to both sides: the recorder has handed it
-    // over and waits for it. Ending the session fails it on the recorder's
-    // side instead, and the session is brought back.
-    if (!call.Answered() && link != nullptr)
-        link->Close();
-    next = AHostRequest{};
-    GetHostRequest(call.reply, next);
+    GetCarriedHostRequest(call, link, next);
     return GetOk(call.reply);
 }

@@ -4,6 +4,9 @@
 
 #include "message.h"
 
+class ACommandCall;
+class ADeviceLink;
+
 #include <cstdint>
 
 struct AHostRequest {
@@ -32,3 +35,11 @@ inline void GetHostRequest(AMessage& reply, AHostRequest& request)
     reply.Get32(request.arguments, 4);
     reply.Get8(&request.nameFlags);
 }
+
+// Reads the request a reply carries (the status poll's, a completion's) at
+// the reply's cursor. Such a reply that cannot be read (a failed exchange, a reply to another
+// request) may have carried a request the recorder has handed over and
+// waits on; read as zeros it would be lost to both sides. The session
+// therefore ends: the recorder counts the request lost with the
+// connection, and the session is brought back.
+void GetCarriedHostRequest(ACommandCall& call, ADeviceLink* link, AHostRequest& request);

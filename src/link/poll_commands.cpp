@@ -30,7 +30,7 @@ uint8_t PollState(StatusRecord& record, ADeviceLink* link)
     r.Get32(&record.deviceRate);
     r.Get32(&record.updateFlags);
     r.GetBools(&record.autoRecordArmed, 1);
-    GetHostRequest(r, record.hostRequest);
+    GetCarriedHostRequest(call, link, record.hostRequest);
     uint8_t result = 0;
     r.Get8(&result);
     return result;

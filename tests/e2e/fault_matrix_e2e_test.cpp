@@ -645,11 +645,16 @@ void ExpectThePhaseGoesOn(ARun& run, APhase phase, AOutcome outcome, ACheck& che
 }
 
 // What the table expects of a session cell, read once its faults are
-// spent: it depends on whether a completion's reply was among them.
+// spent: it depends on whether a reply that may carry a host request was
+// among them.
 AOutcome SessionOutcome(ARun& run, const AFaultRow& row)
 {
     WaitUntil([&] { return run.sim.Control("state").find("faults=0") != std::string::npos; }, kSettleMs);
-    return RunningOutcome(row, ReadHistory(run.Log()).spoiled.find("CompleteRequest") != std::string::npos);
+    const std::string spoiled = ReadHistory(run.Log()).spoiled;
+    bool carrier = false;
+    for (const char* name : kRequestCarriers)
+        carrier = carrier || spoiled.find(name) != std::string::npos;
+    return RunningOutcome(row, carrier);
 }
 
 // A fault in the running program while a phase goes on.

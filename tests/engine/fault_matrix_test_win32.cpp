@@ -152,29 +152,39 @@ bool LogHas(ASimProcess& sim, const char* what)
     return sim.Control("log 200").find(what) != std::string::npos;
 }
 
-// Whether a completion's reply was among the spoiled ones: an entry of the
-// log ("ok N | entry | entry") naming both.
-bool ACompletionWasSpoiled(ASimProcess& sim)
+// Whether a reply that may carry a host request was among the spoiled ones:
+// an entry of the log ("ok N | entry | entry") naming such a command and a
+// fault.
+bool ACarrierWasSpoiled(ASimProcess& sim)
 {
     const std::string log = sim.Control("log");
     for (size_t from = 0; from < log.size();) {
         const size_t end = std::min(log.find(" | ", from), log.size());
         const std::string entry = log.substr(from, end - from);
-        if (entry.find("CompleteRequest") != std::string::npos && entry.find("fault=") != std::string::npos)
-            return true;
+        if (entry.find("fault=") != std::string::npos)
+            for (const char* carrier : kRequestCarriers)
+                if (entry.find(carrier) != std::string::npos)
+                    return true;
         from = end + 3;
     }
     return false;
 }
 
-// Runs one cell; "" when it went as the table says, else what went wrong.
-std::string RunCell(const ACell& cell)
+// What one cell came to: the outcome the table held it to, and "" when it
+// went so, else what went wrong.
+struct ACellResult {
+    AOutcome expected;
+    std::string error;
+};
+
+ACellResult RunCell(const ACell& cell)
 {
     const std::string name = cell.Name();
     ASimProcess sim;
     std::string error;
+    AOutcome expected = cell.Expected();
     if (!sim.Start(error))
-        return name + ": " + error;
+        return {expected, name + ": " + error};
     const std::string scratch = ScratchFolder(name);
     AMemoryRootStore roots;
     std::string root = scratch;
@@ -234,11 +244,12 @@ std::string RunCell(const ACell& cell)
                 break;
             }
             case APhase::Overview:
-                // What the timeline would ask for: blocks of 256 samples a
-                // point around the play position.
+                // At a slow pace (set first, or the fetch may be over before
+                // it is looked for), what the timeline would ask for: blocks
+                // of 256 samples a point around the play position.
+                sim.Control("project delay 300");
                 engine.State().SetWaveResolution(256);
                 engine.State().SetWaveHalfSpan(400 * 256);
-                sim.Control("project delay 300");
                 if (!WaitUntil([&] { return LogHas(sim, "RequestWaveform"); }))
                     fail("no overview was asked for");
                 break;
@@ -251,7 +262,6 @@ std::string RunCell(const ACell& cell)
         if (away && result.empty())
             sim.Quit();
 
-        AOutcome expected = cell.Expected();
         if (result.empty()) {
             switch (expected) {
             case AOutcome::CarriesOn:
@@ -260,7 +270,7 @@ std::string RunCell(const ACell& cell)
                 if (!WaitUntil([&] { return sim.Control("state").find("faults=0") != std::string::npos; }))
                     fail("the faults were never spent");
                 if (cell.phase != APhase::Connect)
-                    expected = RunningOutcome(cell.row, ACompletionWasSpoiled(sim));
+                    expected = RunningOutcome(cell.row, ACarrierWasSpoiled(sim));
                 sim.Control("log clear");
                 if (!WaitUntil([&] { return engine.IsConnected() && LogHas(sim, "PollState"); }))
                     fail("the session did not go on");
@@ -295,7 +305,7 @@ std::string RunCell(const ACell& cell)
             fail("the end took " + std::to_string(GetTickCount() - endStart) + " ms");
     }
     RemoveFolder(scratch);
-    return result;
+    return {expected, result};
 }
 
 // The cells of one phase at the same time.
@@ -306,16 +316,16 @@ void RunPhase(APhase phase)
         for (uint32_t times : {1u, 5u})
             if (!IsAway(row) || times == 1)
                 cells.push_back({phase, row, times});
-    std::vector<std::string> results(cells.size());
+    std::vector<ACellResult> results(cells.size());
     std::vector<std::thread> runs;
     for (size_t i = 0; i < cells.size(); ++i)
         runs.emplace_back([&, i] { results[i] = RunCell(cells[i]); });
     for (std::thread& t : runs)
         t.join();
     for (size_t i = 0; i < cells.size(); ++i) {
-        EXPECT_EQ(results[i], "") << "expected: " << OutcomeName(cells[i].Expected());
-        std::printf("%-24s %s\n", cells[i].Name().c_str(), results[i].empty() ? OutcomeName(cells[i].Expected())
-                                                                                 : "FAILED");
+        EXPECT_EQ(results[i].error, "") << "expected: " << OutcomeName(results[i].expected);
+        std::printf("%-24s %s\n", cells[i].Name().c_str(),
+                    results[i].error.empty() ? OutcomeName(results[i].expected) : "FAILED");
     }
 }
 

@@ -340,34 +340,42 @@ TEST_F(HostDrivesTest, WithTheLinkDownThePassStillEnds)
     EXPECT_EQ(drives.QueuedCount(), 0u);
 }
 
-// A completion's reply carries the recorder's next request. When that reply
-// cannot be read (a reply to another request, or without the reply bit),
-// the request is lost to both sides unless the session ends: the link
-// closes, and the recorder counts the request lost with the connection
-// instead of waiting for it.
-TEST_F(HostDrivesTest, AnUnreadableCompletionReplyEndsTheSession)
+// The status poll's reply and a completion's carry the recorder's next
+// request. When such a reply cannot be read (a reply to another request, or
+// without the reply bit), the request is lost to both sides unless the
+// session ends: the link closes, and the recorder counts the request lost
+// with the connection instead of waiting for it.
+TEST_F(HostDrivesTest, AnUnreadableReplyThatCarriesARequestEndsTheSession)
 {
-    for (const sim::AFaultKind fault : {sim::AFaultKind::WrongOpcode, sim::AFaultKind::NoReplyBit}) {
-        SCOPED_TRACE(sim::FaultName(fault));
-        ASSERT_TRUE(link.Open());
-        const uint64_t lostBefore = recorder.State().host.lost;
-        recorder.Change([&](sim::AState& s) {
-            sim::QueueHostCall(s, Call(2, 999));  // closes nothing: no names, no data
-            sim::QueueHostCall(s, Call(2, 998));  // handed over in the completion's reply
-        });
-        StatusRecord record;
-        ASSERT_EQ(PollState(record, &link), 0);
-        ASSERT_TRUE(drives.QueueRequest(record.hostRequest));
-        Arm(fault);  // the next reply is the completion's
-        EXPECT_FALSE(drives.ServeRequests());
-        EXPECT_FALSE(link.IsOpen()) << "the session went on without the request the reply carried";
-        ASSERT_TRUE(link.Open());
-        const sim::AState s = recorder.State();
-        EXPECT_TRUE(s.host.handed.empty());
-        EXPECT_TRUE(s.host.waiting.empty());
-        EXPECT_EQ(s.host.lost, lostBefore + 1);
-        EXPECT_EQ(s.host.strayCompletions, 0u);
-    }
+    for (const bool inACompletion : {false, true})
+        for (const sim::AFaultKind fault : {sim::AFaultKind::WrongOpcode, sim::AFaultKind::NoReplyBit}) {
+            SCOPED_TRACE(std::string(inACompletion ? "completion " : "poll ") + sim::FaultName(fault));
+            ASSERT_TRUE(link.Open());
+            const uint64_t lostBefore = recorder.State().host.lost;
+            recorder.Change([&](sim::AState& s) {
+                sim::QueueHostCall(s, Call(2, 999));  // closes nothing: no names, no data
+                if (inACompletion)
+                    sim::QueueHostCall(s, Call(2, 998));  // handed over in the completion's reply
+            });
+            StatusRecord record;
+            if (inACompletion) {
+                ASSERT_EQ(PollState(record, &link), 0);
+                ASSERT_TRUE(drives.QueueRequest(record.hostRequest));
+                Arm(fault);  // the next reply is the completion's
+                EXPECT_FALSE(drives.ServeRequests());
+            } else {
+                Arm(fault);
+                PollState(record, &link);
+                EXPECT_EQ(record.hostRequest.code, 0u);
+            }
+            EXPECT_FALSE(link.IsOpen()) << "the session went on without the request the reply carried";
+            ASSERT_TRUE(link.Open());
+            const sim::AState s = recorder.State();
+            EXPECT_TRUE(s.host.handed.empty());
+            EXPECT_TRUE(s.host.waiting.empty());
+            EXPECT_EQ(s.host.lost, lostBefore + 1);
+            EXPECT_EQ(s.host.strayCompletions, 0u);
+        }
 }
 
 TEST_F(HostDrivesTest, HandlesAreSmallKeysAndTheTablesHaveRoom)

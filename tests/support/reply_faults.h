@@ -35,7 +35,8 @@ inline constexpr AFaultRow kFaultRows[] = {
     // A wrong magic reads as a header of length 0: the exchange fails.
     {"magic", AOutcome::Recovers, AOutcome::Recovers},
     // A reply to another request is read as zeros; at connect that is a
-    // refused handshake.
+    // refused handshake. (See RunningOutcome for the replies that carry
+    // host requests.)
     {"opcode", AOutcome::CarriesOn, AOutcome::Recovers, true},
     {"nobit", AOutcome::CarriesOn, AOutcome::Recovers, true},
     {"short", AOutcome::Recovers, AOutcome::Recovers},
@@ -51,12 +52,15 @@ inline constexpr AFaultRow kFaultRows[] = {
     {"away", AOutcome::Reported, AOutcome::Reported},
 };
 
-// Once the session runs. A completion's reply carries the recorder's next
-// host request: read as zeros, that request would be lost to both sides,
-// so the PC ends the session and it is brought back.
-inline AOutcome RunningOutcome(const AFaultRow& row, bool aCompletionWasSpoiled)
+// The replies that may carry the recorder's next host request.
+inline constexpr const char* kRequestCarriers[] = {"PollState", "CompleteRequest"};
+
+// Once the session runs. The status poll's and a completion's replies may
+// carry the recorder's next host request: read as zeros, that request would
+// be lost to both sides, so the PC ends the session and it is brought back.
+inline AOutcome RunningOutcome(const AFaultRow& row, bool aCarrierWasSpoiled)
 {
-    if (row.readAsZeros && aCompletionWasSpoiled)
+    if (row.readAsZeros && aCarrierWasSpoiled)
         return AOutcome::Recovers;
     return row.running;
 }

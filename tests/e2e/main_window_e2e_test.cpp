@@ -354,38 +354,35 @@ static void AnswerYesAndExpectAPromptEnd(AProgramProcess& program, HWND question
 }
 
 // Yes to the exit question ends the program within a few seconds even while
-// the recorder holds a reply back far longer than the link would wait; the
-// window answers at once all the while.
+// the recorder holds a reply back far longer than the link would wait, held
+// from before the close or from while the question is up; the window
+// answers at once all the while.
 TEST(FullScreen, ExitIsNotHeldByAnOverdueReply)
 {
-    ARun run;
-    run.Start();
-    if (HasFatalFailure())
-        return;
-    run.ExpectDemoProject();
-    ASSERT_EQ(run.sim.Control("fault delay 1 120000"), "ok");
-    ASSERT_TRUE(FaultTaken(run.sim, "fault=delay")) << "no request came to hold the reply of";
-    PostMessageA(run.window, WM_CLOSE, 0, 0);
-    HWND question = WaitForBox(run.program, "Tovex");
-    ASSERT_NE(question, nullptr) << "the window did not answer";
-    AnswerYesAndExpectAPromptEnd(run.program, question);
-}
-
-// The same with the reply held back while the question is already up: Yes
-// still ends the program within the bound.
-TEST(FullScreen, ExitFromAnOpenQuestionIsNotHeldByAnOverdueReply)
-{
-    ARun run;
-    run.Start();
-    if (HasFatalFailure())
-        return;
-    run.ExpectDemoProject();
-    PostMessageA(run.window, WM_CLOSE, 0, 0);
-    HWND question = WaitForBox(run.program, "Tovex");
-    ASSERT_NE(question, nullptr);
-    ASSERT_EQ(run.sim.Control("fault delay 1 120000"), "ok");
-    ASSERT_TRUE(FaultTaken(run.sim, "fault=delay")) << "no request came to hold the reply of";
-    AnswerYesAndExpectAPromptEnd(run.program, question);
+    for (const bool heldBeforeTheQuestion : {true, false}) {
+        SCOPED_TRACE(heldBeforeTheQuestion ? "held before the question" : "held while the question is up");
+        ARun run;
+        run.Start();
+        if (HasFatalFailure())
+            return;
+        run.ExpectDemoProject();
+        const auto holdAReply = [&] {
+            ASSERT_EQ(run.sim.Control("fault delay 1 120000"), "ok");
+            ASSERT_TRUE(FaultTaken(run.sim, "fault=delay")) << "no request came to hold the reply of";
+        };
+        if (heldBeforeTheQuestion)
+            holdAReply();
+        if (HasFatalFailure())
+            return;
+        PostMessageA(run.window, WM_CLOSE, 0, 0);
+        HWND question = WaitForBox(run.program, "Tovex");
+        ASSERT_NE(question, nullptr) << "the window did not answer";
+        if (!heldBeforeTheQuestion)
+            holdAReply();
+        if (HasFatalFailure())
+            return;
+        AnswerYesAndExpectAPromptEnd(run.program, question);
+    }
 }
 
 // The recorder going away while the exit question is up is reported after

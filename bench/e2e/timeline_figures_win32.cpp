@@ -2,9 +2,10 @@
 // simulator's demo project with waveforms: the program's CPU at zoom 4 (the
 // widest zoom whose scrolling period is the 5 ms floor at 48 kHz) and at the
 // default zoom 2, the scrolling level the adaptive rule reached after 30 s
-// of play (the program writes it to "Scroll" when it ends), and the time
-// from a zoom key (real Shift+Right and Shift+Left) to lanes redrawn at the
-// new scale on the screen.
+// of play (the program writes it to "Scroll" when it ends), the time from a
+// zoom key (real Shift+Right and Shift+Left) to lanes redrawn at the new
+// scale on the screen, and how often the lanes on the screen move while
+// playing.
 // It reports figures and never fails on them.
 //
 //   bench/e2e/timeline_figures.sh <windows tree>
@@ -60,27 +61,48 @@ double Milliseconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to)
     return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
+// The lanes' window as the screen shows it, but for the columns at its
+// right end that a scroll uncovers. Rows alone would not do: a row across
+// lanes with nothing recorded near the play position looks the same
+// however far it scrolls. And under Wine the scrolled window can reach the
+// screen a moment before the strip it uncovered is copied in; that moment
+// is no frame of its own.
+constexpr int kUncoveredColumns = 32;
+
+std::vector<COLORREF> ScrolledLanes(const RECT& lanes)
+{
+    return ScreenPixels(RECT{lanes.left, lanes.top, lanes.right - kUncoveredColumns, lanes.bottom});
+}
+
+struct AScreenFrames {
+    double perSecond = 0;  // changes of the lanes on the screen
+    double readsPerSecond = 0;  // how often the screen was read meanwhile
+};
+
 // How often the lanes on the screen change while the transport plays: the
-// frames of the scrolling that reach the screen, as far as reading rows of
-// it as fast as it answers can see them.
-double ScreenFramesPerSecond(HWND window, int seconds)
+// frames of the scrolling that reach the screen, as far as reading it as
+// fast as it answers can see them.
+AScreenFrames ScreenFrames(HWND window, int seconds)
 {
     HWND lanesWindow = FindWindowExA(window, nullptr, "ATrackLanes", nullptr);
     RECT lanes = {};
     GetWindowRect(lanesWindow, &lanes);
-    std::vector<COLORREF> shown = LaneRows(lanes);
+    std::vector<COLORREF> shown = ScrolledLanes(lanes);
     LARGE_INTEGER start, now;
     QueryPerformanceCounter(&start);
     int changes = 0;
+    int reads = 0;
     do {
-        const std::vector<COLORREF> pixels = LaneRows(lanes);
+        const std::vector<COLORREF> pixels = ScrolledLanes(lanes);
+        ++reads;
         if (pixels != shown) {
             shown = pixels;
             ++changes;
         }
         QueryPerformanceCounter(&now);
     } while (Milliseconds(start, now) < 1000.0 * seconds);
-    return changes / (Milliseconds(start, now) / 1000.0);
+    const double elapsed = Milliseconds(start, now) / 1000.0;
+    return AScreenFrames{changes / elapsed, reads / elapsed};
 }
 
 struct AZoomRedraw {
@@ -173,9 +195,10 @@ bool PlayAt(int zoom, int seconds, bool measureZoom)
     // after that, so that its reads do not count there.
     constexpr int kWatchSeconds = 3;
     Sleep(static_cast<DWORD>(seconds - kWatchSeconds - 1) * 1000);
-    const double frames = ScreenFramesPerSecond(window, kWatchSeconds);
+    const AScreenFrames frames = ScreenFrames(window, kWatchSeconds);
     Sleep(1000);
-    std::printf("zoom %d: lanes on the screen while playing: %.0f changes a second\n", zoom, frames);
+    std::printf("zoom %d: lanes on the screen while playing: %.0f changes a second (the screen read %.0f times a second)\n",
+                zoom, frames.perSecond, frames.readsPerSecond);
     std::printf("measured\n");
     std::fflush(stdout);
     sim.Control("transport stop");

@@ -105,6 +105,9 @@ bool AEngine::Restart()
     if (!Start()) {
         // Threads that did start would poll a link nobody watches.
         Stop();
+        // The recorder is away: its transport shows at rest rather than
+        // running on from its last status.
+        state_.ApplyStatus(StatusRecord{});
         return false;
     }
     // A recorder that did not notice the loss announces nothing new.
@@ -247,6 +250,13 @@ bool AEngine::PollStatus(uint32_t& updateFlags)
         // reply on the serving thread can queue the one after it.
         ALockGuard replyOrder(link_.Lock());
         if (PollState(record, &link_) != 0)
+            return false;
+        // A reply that could not be read has ended the session (the link
+        // is closed). Its zeros are no status of the recorder's: applied,
+        // they would show the project's start and end a take's progress
+        // for the moment a reconnect takes. The model keeps what it had
+        // until the session is back or given up (Restart).
+        if (!link_.IsOpen())
             return false;
         if (service != nullptr && service->QueueRequest(record.hostRequest))
             hostRequestEvent_.Set();

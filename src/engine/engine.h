@@ -62,7 +62,7 @@ public:
     // and re-reads the whole project (settings, disk space, track masks,
     // tempo map, regions, locate points, names; the overviews follow the
     // regions). False, with the engine stopped, when the link does not open
-    // or the program is ending.
+    // (the model then shows the transport at rest) or the program is ending.
     bool Restart();
     // The program is ending: an exchange waiting for an overdue reply gives
     // up within a short time, and the engine does not start again. Safe from

@@ -261,7 +261,10 @@ TEST_F(EngineTest, UndoIsStartedAndPolledUntilDone)
     EXPECT_EQ(engine.UndoHandle(), 0u);
 }
 
-TEST_F(EngineTest, LosingTheRecorderClosesTheLinkAndZeroesTheModel)
+// A lost link is no news of the recorder's: the model keeps the transport
+// as it last was (a reconnect within a moment shows nothing), and shows it
+// at rest once a restart finds the recorder away.
+TEST_F(EngineTest, ALostLinkHoldsTheModelUntilARestartFails)
 {
     link.Close();
     recorder.Change([](sim::AState& s) { sim::SetMotion(s, 'P', sim::kNormalSpeed); });
@@ -269,12 +272,45 @@ TEST_F(EngineTest, LosingTheRecorderClosesTheLinkAndZeroesTheModel)
     ASSERT_TRUE(WaitUntil([&] { return engine.State().TransportState() == 'P'; }));
     Arm(sim::AFaultKind::ClosePipes);
     ASSERT_TRUE(WaitUntil([&] { return !engine.IsConnected(); }));
-    ASSERT_TRUE(WaitUntil([&] { return engine.State().TransportState() == 0; }));
+    EXPECT_FALSE(engine.Start()) << "the threads still run";
+    engine.Stop();
+    uint32_t flags = 0;
+    EXPECT_FALSE(engine.PollStatus(flags)) << "a poll on a closed link is no status";
+    EXPECT_EQ(engine.State().TransportState(), 'P');
+    EXPECT_NE(engine.State().Position(), 0u);
+    EXPECT_DOUBLE_EQ(engine.State().Speed(), 1.0);
+
+    recorder.Change([](sim::AState& s) { s.handshake.accepted = false; });
+    EXPECT_FALSE(engine.Restart());
+    EXPECT_EQ(engine.State().TransportState(), 0);
     EXPECT_EQ(engine.State().Position(), 0u);
     EXPECT_DOUBLE_EQ(engine.State().Speed(), 0.0);
     EXPECT_DOUBLE_EQ(engine.State().Varispeed(), 1.0);
-    EXPECT_FALSE(engine.Start()) << "the threads still run";
-    engine.Stop();
+}
+
+// One spoiled status reply during play ends the session, and the model
+// shows nothing of it: not the project's start, not a stopped transport.
+TEST_F(EngineTest, ASpoiledStatusReplyLeavesTheModelAsItWas)
+{
+    for (const sim::AFaultKind fault :
+         {sim::AFaultKind::Short, sim::AFaultKind::WrongMagic, sim::AFaultKind::WrongOpcode}) {
+        SCOPED_TRACE(sim::FaultName(fault));
+        ASSERT_TRUE(link.Open());
+        recorder.Change([](sim::AState& s) {
+            sim::SetMotion(s, 'P', sim::kNormalSpeed);
+            s.transport.position = 96000;
+        });
+        uint32_t flags = 0;
+        ASSERT_TRUE(engine.PollStatus(flags));
+        const uint32_t position = engine.State().Position();
+        ASSERT_GE(position, 96000u);
+        Arm(fault);
+        EXPECT_FALSE(engine.PollStatus(flags));
+        EXPECT_FALSE(link.IsOpen());
+        EXPECT_EQ(engine.State().TransportState(), 'P');
+        EXPECT_EQ(engine.State().Position(), position);
+        EXPECT_DOUBLE_EQ(engine.State().Speed(), 1.0);
+    }
 }
 
 TEST_F(EngineTest, ThreadsAndAReaderRunTogether)

@@ -311,10 +311,16 @@ uint32_t AEngine::RunUpdateCycle(AUpdateCycleState& cycle)
     if ((flags & kUpdateAckEvent) != 0)
         AckEvent(1, &link_);
 
+    // A read whose reply did not answer is asked for again with the next
+    // cycle (its zeros were not applied). The next usable status poll
+    // wakes that cycle, so a recorder that keeps answering wrongly is asked
+    // no faster than it is polled.
+    uint32_t again = 0;
     if ((flags & kUpdateProject) != 0)
         flags |= kUpdateSettings;
     if ((flags & kUpdateSettings) != 0) {
-        state_.ReadSettings(&link_);
+        if (!state_.ReadSettings(&link_))
+            again |= kUpdateSettings;
         flags |= kUpdateDiskSpace;
     }
 
@@ -328,16 +334,20 @@ uint32_t AEngine::RunUpdateCycle(AUpdateCycleState& cycle)
         cycle.recorderBusy = false;
     }
 
-    if ((flags & kUpdateDiskSpace) != 0)
-        state_.ReadDiskSpace(&link_);
-    if ((flags & kUpdateTrackState) != 0)
-        state_.ReadTrackState(&link_);
-    if ((flags & kUpdateTempoMap) != 0)
-        state_.ReadTempoMap(&link_);
-    if ((flags & kUpdateProject) != 0)
-        ReadLocatePoints();
-    if ((flags & kUpdateTrackNames) != 0)
-        ReadTrackNames();
+    if ((flags & kUpdateDiskSpace) != 0 && !state_.ReadDiskSpace(&link_))
+        again |= kUpdateDiskSpace;
+    if ((flags & kUpdateTrackState) != 0 && !state_.ReadTrackState(&link_))
+        again |= kUpdateTrackState;
+    if ((flags & kUpdateTempoMap) != 0 && !state_.ReadTempoMap(&link_))
+        again |= kUpdateTempoMap;
+    if ((flags & kUpdateProject) != 0 && !ReadLocatePoints())
+        again |= kUpdateProject;
+    if ((flags & kUpdateTrackNames) != 0 && !ReadTrackNames())
+        again |= kUpdateTrackNames;
+    if (again != 0) {
+        ALockGuard guard(lock_);
+        pendingUpdates_ |= again;
+    }
 
     // The fetch starts one poll period after the last batch of region
     // changes, not at the next 1000 ms time-out.

@@ -107,10 +107,12 @@ public:
     // half rebuilt.
     void CopyLocatePoints(std::vector<ALocatePoint>& target);
 
-    // The project reads "SystemUpdate" makes on the update flags.
+    // The project reads "SystemUpdate" makes on the update flags. The list
+    // and the names are put in place only when every reply answered; false
+    // asks for the read again.
     void ReadRegionChanges();
-    void ReadLocatePoints();
-    void ReadTrackNames();
+    bool ReadLocatePoints();
+    bool ReadTrackNames();
 
     ARecorderState& State() { return state_; }
     ATrackTable& Tracks() { return tracks_; }

@@ -73,7 +73,7 @@ void AEngine::ReadRegionChanges()
     changes_.ClearChangeForAll(ChangeWavesComplete);
 }
 
-void AEngine::ReadLocatePoints()
+bool AEngine::ReadLocatePoints()
 {
     // The list is read without the engine's lock, which the window's
     // threads take for their change bits and copies (a slow reply must not
@@ -82,7 +82,10 @@ void AEngine::ReadLocatePoints()
     std::vector<ALocatePoint> points;
     for (uint32_t id = kLocateInId; id < kLocateIdLimit;) {
         ALocatePointRecord record;
-        const uint32_t found = GetLocatePoint(id, record, &link_);
+        bool answered = false;
+        const uint32_t found = GetLocatePoint(id, record, &link_, &answered);
+        if (!answered)
+            return false;
         // The recorder answers the first point at or after the id asked for;
         // an answer below it would ask the same ids forever.
         if (found == kNoLocatePoint || found == kNoLocatePointFill || found < id)
@@ -95,36 +98,47 @@ void AEngine::ReadLocatePoints()
     ALockGuard guard(lock_);
     locatePoints_.swap(points);
     changes_.NotifyChange(ChangeLocatePoints, true);
+    return true;
 }
 
-void AEngine::ReadTrackNames()
+bool AEngine::ReadTrackNames()
 {
-    uint16_t mapping[ANameTable::kTracks] = {};
-    bool arrived = false;
-    for (uint32_t i = 0; i < ANameTable::kTracks; ++i) {
-        std::string name;
-        const uint32_t slot = GetTrackName(i, name, &link_);
+    // Read first, then put in place: a reply that did not answer leaves
+    // the names as they were.
+    std::string names[ANameTable::kTracks];
+    uint32_t slots[ANameTable::kTracks] = {};
+    uint32_t count = 0;
+    for (; count < ANameTable::kTracks; ++count) {
+        bool answered = false;
+        const uint32_t slot = GetTrackName(count, names[count], &link_, &answered);
+        if (!answered)
+            return false;
         if (slot == kTrackNamesUnavailable) {
             DebugPrint("************* Cannot get Qtrack names - come back later\n");
             break;
         }
+        std::string& name = names[count];
         const size_t end = name.find_last_not_of(' ');
         name.erase(end == std::string::npos ? 0 : end + 1);
+        slots[count] = slot;
+    }
+    uint16_t mapping[ANameTable::kTracks] = {};
+    for (uint32_t i = 0; i < count; ++i) {
         {
             ALockGuard guard(state_.Lock());
-            state_.Names().SetName(slot, name);
+            state_.Names().SetName(slots[i], names[i]);
         }
         if (ATrack* track = tracks_.Track(i))
-            track->SetName(name);
-        mapping[i] = static_cast<uint16_t>(slot & 0xFFFF);
-        arrived = true;
+            track->SetName(names[i]);
+        mapping[i] = static_cast<uint16_t>(slots[i] & 0xFFFF);
     }
     {
         ALockGuard guard(state_.Lock());
         state_.Names().SetMapping(mapping);
     }
-    if (arrived) {
+    if (count > 0) {
         ALockGuard guard(lock_);
         changes_.NotifyChange(ChangeTrackNames, true);
     }
+    return true;
 }

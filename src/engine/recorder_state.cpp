@@ -130,35 +130,45 @@ void ARecorderState::ReplaceTempoMap(const ATempoMap& map)
     changes_.NotifyChange(ChangeTempoMap, true);  // always: the map was read
 }
 
-void ARecorderState::ReadSettings(ADeviceLink* link)
+bool ARecorderState::ReadSettings(ADeviceLink* link)
 {
     ASettingsRecord record;
-    GetSettings(record, link);
-    ApplySettings(record);  // a failed read applies its zeros too
+    if (!GetSettings(record, link))
+        return false;
+    ApplySettings(record);
+    return true;
 }
 
-void ARecorderState::ReadDiskSpace(ADeviceLink* link)
+bool ARecorderState::ReadDiskSpace(ADeviceLink* link)
 {
     ADiskSpaceRecord record;
-    GetDiskSpace(record, link);
+    if (!GetDiskSpace(record, link))
+        return false;
     ApplyDiskSpace(record);
+    return true;
 }
 
-void ARecorderState::ReadTrackState(ADeviceLink* link)
+bool ARecorderState::ReadTrackState(ADeviceLink* link)
 {
     ATrackStateRecord record;
-    GetTrackState(record, link);
+    if (!GetTrackState(record, link))
+        return false;
     ApplyTrackState(record);
+    return true;
 }
 
-void ARecorderState::ReadTempoMap(ADeviceLink* link)
+bool ARecorderState::ReadTempoMap(ADeviceLink* link)
 {
-    // Read outside the lock into a work area, then replace the map whole.
+    // Read outside the lock into a work area, then replace the map whole;
+    // a map missing a segment is not put in place.
     ATempoMap work;
-    GetTempoMapHeader(work, link);
+    if (!GetTempoMapHeader(work, link))
+        return false;
     if (work.count > ATempoMap::kMaxSegments)
         work.count = ATempoMap::kMaxSegments;
     for (uint16_t i = 0; i < work.count; ++i)
-        GetTempoMapEntry(i, work.segments[i], link);
+        if (!GetTempoMapEntry(i, work.segments[i], link))
+            return false;
     ReplaceTempoMap(work);
+    return true;
 }

@@ -128,11 +128,13 @@ public:
     // Replaces the whole map and raises the tempo-map bit.
     void ReplaceTempoMap(const ATempoMap& map);
 
-    // Each sends its command(s) and applies the answer.
-    void ReadSettings(ADeviceLink* link);
-    void ReadDiskSpace(ADeviceLink* link);
-    void ReadTrackState(ADeviceLink* link);
-    void ReadTempoMap(ADeviceLink* link);
+    // Each sends its command(s) and applies the answer. A reply that did
+    // not answer is no state of the recorder's: nothing is applied, and
+    // false asks for the read again.
+    bool ReadSettings(ADeviceLink* link);
+    bool ReadDiskSpace(ADeviceLink* link);
+    bool ReadTrackState(ADeviceLink* link);
+    bool ReadTempoMap(ADeviceLink* link);
 
 private:
     static constexpr uint32_t kNoChangeBit = 64;

@@ -37,9 +37,7 @@ inline void GetHostRequest(AMessage& reply, AHostRequest& request)
 }
 
 // Reads the request a reply carries (the status poll's, a completion's) at
-// the reply's cursor. Such a reply that cannot be read (a failed exchange, a reply to another
-// request) may have carried a request the recorder has handed over and
-// waits on; read as zeros it would be lost to both sides. The session
-// therefore ends: the recorder counts the request lost with the
-// connection, and the session is brought back.
+// the reply's cursor. A reply that does not answer ends the session (see
+// ACommandCall::EndSessionUnlessAnswered): the request it may have carried
+// is one the recorder has handed over and waits on.
 void GetCarriedHostRequest(ACommandCall& call, ADeviceLink* link, AHostRequest& request);

@@ -43,7 +43,7 @@ void AckEvent(uint8_t value, ADeviceLink* link)
     call.Run(link);
 }
 
-void GetTrackState(ATrackStateRecord& record, ADeviceLink* link)
+bool GetTrackState(ATrackStateRecord& record, ADeviceLink* link)
 {
     ACommandCall call(kOpGetTrackState);
     call.reply.PutZeros(13);
@@ -52,9 +52,10 @@ void GetTrackState(ATrackStateRecord& record, ADeviceLink* link)
     call.reply.Get32(&record.selected);
     call.reply.Get32(&record.active);
     call.reply.Get8(&record.result);
+    return call.Answered();
 }
 
-void GetSettings(ASettingsRecord& record, ADeviceLink* link)
+bool GetSettings(ASettingsRecord& record, ADeviceLink* link)
 {
     ACommandCall call(kOpGetSettings);
     call.reply.PutZeros(kSettingsRecordWireSize);
@@ -71,15 +72,17 @@ void GetSettings(ASettingsRecord& record, ADeviceLink* link)
     r.Get32(&record.offsetMagnitude);
     r.GetBools(&record.offsetNegative, 1);
     r.Get8(record.projectName, kProjectNameSize);
+    return call.Answered();
 }
 
-void GetDiskSpace(ADiskSpaceRecord& record, ADeviceLink* link)
+bool GetDiskSpace(ADiskSpaceRecord& record, ADeviceLink* link)
 {
     ACommandCall call(kOpGetDiskSpace);
     call.reply.PutZeros(2 * 8);
     call.Run(link);
     call.reply.Get64(&record.diskSize);
     call.reply.Get64(&record.freeSpace);
+    return call.Answered();
 }
 
 void GetMeters(AMeterRecord& record, ADeviceLink* link)

@@ -21,6 +21,8 @@ uint32_t GetRegionChanges(RegionChange (&changes)[kRegionChangesPerReply], ADevi
     ACommandCall call(kOpGetRegionChanges);
     call.reply.PutZeros(4 + kRegionChangesPerReply * kRegionChangeWireSize);
     call.Run(link);
+    // The recorder hands each batch over once.
+    call.EndSessionUnlessAnswered(link);
     uint32_t count = 0;
     call.reply.Get32(&count);
     for (RegionChange& change : changes) {
@@ -36,7 +38,7 @@ uint32_t GetRegionChanges(RegionChange (&changes)[kRegionChangesPerReply], ADevi
     return count < kRegionChangesPerReply ? count : kRegionChangesPerReply;
 }
 
-uint32_t GetLocatePoint(uint32_t id, ALocatePointRecord& record, ADeviceLink* link)
+uint32_t GetLocatePoint(uint32_t id, ALocatePointRecord& record, ADeviceLink* link, bool* answered)
 {
     ACommandCall call(kOpGetLocatePoint);
     call.request.Put32(&id);
@@ -51,6 +53,8 @@ uint32_t GetLocatePoint(uint32_t id, ALocatePointRecord& record, ADeviceLink* li
     std::memcpy(record.name, text.data(), text.size());
     uint32_t found = kNoLocatePoint;
     call.reply.Get32(&found);
+    if (answered != nullptr)
+        *answered = call.Answered();
     return found;
 }
 
@@ -80,7 +84,7 @@ uint32_t GotoLocatePoint(uint32_t id, ADeviceLink* link)
     return result;
 }
 
-uint32_t GetTrackName(uint32_t track, std::string& name, ADeviceLink* link)
+uint32_t GetTrackName(uint32_t track, std::string& name, ADeviceLink* link, bool* answered)
 {
     ACommandCall call(kOpGetTrackName);
     call.request.Put32(&track);
@@ -91,6 +95,8 @@ uint32_t GetTrackName(uint32_t track, std::string& name, ADeviceLink* link)
     name = FieldText(field, kTrackNameSize, kTrackNameSize);
     uint32_t slot = 0;
     call.reply.Get32(&slot);
+    if (answered != nullptr)
+        *answered = call.Answered();
     return slot;
 }
 

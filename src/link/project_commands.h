@@ -72,15 +72,18 @@ uint32_t GetRegionChanges(RegionChange (&changes)[kRegionChangesPerReply], ADevi
 
 // The first point whose id is not below `id`: its record (the name always
 // NUL-terminated within 31 characters) and, returned, its id. 0 or
-// 0xCCCCCCCC: there is none.
-uint32_t GetLocatePoint(uint32_t id, ALocatePointRecord& record, ADeviceLink* link);
+// 0xCCCCCCCC: there is none. `answered`, when given, says whether the reply
+// answered (one that did not reads as 0, which is no end of the list).
+uint32_t GetLocatePoint(uint32_t id, ALocatePointRecord& record, ADeviceLink* link, bool* answered = nullptr);
 // Stores the record under `id`; returns the recorder's result word.
 uint32_t SetLocatePoint(uint32_t id, const ALocatePointRecord& record, ADeviceLink* link);
 uint32_t GotoLocatePoint(uint32_t id, ADeviceLink* link);
 
 // The name of track `track` (0 .. 23) up to its terminator or the end of its
-// 17-byte field, and, returned, the name-table slot it sits in.
-uint32_t GetTrackName(uint32_t track, std::string& name, ADeviceLink* link);
+// 17-byte field, and, returned, the name-table slot it sits in. `answered`,
+// when given, says whether the reply answered (one that did not reads as an
+// empty name in slot 0).
+uint32_t GetTrackName(uint32_t track, std::string& name, ADeviceLink* link, bool* answered = nullptr);
 
 // Asks for one block of overview points; returns the accepted byte (0: the
 // recorder did not take the request).

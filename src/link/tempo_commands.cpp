@@ -2,7 +2,7 @@
 
 #include "command.h"
 
-void GetTempoMapHeader(ATempoMap& map, ADeviceLink* link)
+bool GetTempoMapHeader(ATempoMap& map, ADeviceLink* link)
 {
     ACommandCall call(kOpGetTempoMapHeader);
     call.reply.PutZeros(12);
@@ -11,9 +11,10 @@ void GetTempoMapHeader(ATempoMap& map, ADeviceLink* link)
     call.reply.Get32(&map.sampleRate);
     call.reply.Get16(&map.count);
     call.reply.Get16(&map.searchHint);
+    return call.Answered();
 }
 
-void GetTempoMapEntry(uint32_t index, TempoSegment& segment, ADeviceLink* link)
+bool GetTempoMapEntry(uint32_t index, TempoSegment& segment, ADeviceLink* link)
 {
     ACommandCall call(kOpGetTempoMapEntry);
     call.request.Put32(&index);
@@ -26,4 +27,5 @@ void GetTempoMapEntry(uint32_t index, TempoSegment& segment, ADeviceLink* link)
     call.reply.Get8(&segment.beatsPerBar);
     call.reply.Get8(&segment.beatUnit);
     call.reply.Get8(segment.unused, 2);
+    return call.Answered();
 }

@@ -12,7 +12,8 @@ enum TempoOpcode : uint16_t {
 };
 
 // Fills firstBeat, sampleRate, count and searchHint of `map`; the segments
-// are left alone. A failed exchange reads as count 0.
-void GetTempoMapHeader(ATempoMap& map, ADeviceLink* link);
-// Segment `index`; its result byte carries nothing the PC uses.
-void GetTempoMapEntry(uint32_t index, TempoSegment& segment, ADeviceLink* link);
+// are left alone. False when the reply did not answer (it reads as count 0).
+bool GetTempoMapHeader(ATempoMap& map, ADeviceLink* link);
+// Segment `index`; its result byte carries nothing the PC uses. False when
+// the reply did not answer (the segment reads as zeros).
+bool GetTempoMapEntry(uint32_t index, TempoSegment& segment, ADeviceLink* link);

@@ -22,3 +22,9 @@ void Transact(AMessage& request, AMessage& reply, ADeviceLink* link)
     if (received.opcode != (sent.opcode | kReplyBit))
         std::memset(reply.Buffer(), 0, reply.Limit());
 }
+
+void ACommandCall::EndSessionUnlessAnswered(ADeviceLink* link) const
+{
+    if (!Answered() && link != nullptr)
+        link->Close();
+}

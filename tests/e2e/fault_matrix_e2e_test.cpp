@@ -645,16 +645,12 @@ void ExpectThePhaseGoesOn(ARun& run, APhase phase, AOutcome outcome, ACheck& che
 }
 
 // What the table expects of a session cell, read once its faults are
-// spent: it depends on whether a reply that may carry a host request was
-// among them.
+// spent: it depends on whether a reply that may carry what the recorder
+// hands over once was among them.
 AOutcome SessionOutcome(ARun& run, const AFaultRow& row)
 {
     WaitUntil([&] { return run.sim.Control("state").find("faults=0") != std::string::npos; }, kSettleMs);
-    const std::string spoiled = ReadHistory(run.Log()).spoiled;
-    bool carrier = false;
-    for (const char* name : kRequestCarriers)
-        carrier = carrier || spoiled.find(name) != std::string::npos;
-    return RunningOutcome(row, carrier);
+    return RunningOutcome(row, NamesAHandOverReply(ReadHistory(run.Log()).spoiled));
 }
 
 // A fault in the running program while a phase goes on.

@@ -90,6 +90,23 @@ TEST_F(EngineProjectTest, ABatchOfTwentyAppliesSixteenAndTheRestWithTheNextFlag)
     EXPECT_EQ(Overviews().regionCount.load(), 20);
 }
 
+// The recorder hands a batch of changes over once: a reply to it that does
+// not answer (another request's, or without the reply bit) would lose the
+// batch while the session went on with the lanes out of date. The session
+// ends instead, and is read anew when it is brought back.
+TEST_F(EngineProjectTest, ABatchInAReplyThatDoesNotAnswerEndsTheSession)
+{
+    for (const sim::AFaultKind fault : {sim::AFaultKind::WrongOpcode, sim::AFaultKind::NoReplyBit}) {
+        SCOPED_TRACE(sim::FaultName(fault));
+        ASSERT_TRUE(link.Open());
+        Queue({{SimRegion(0, 100, 10, 1), 1}});
+        Arm(fault);
+        engine.ReadRegionChanges();
+        EXPECT_EQ(engine.Tracks().Track(0)->RegionCount(), 0u);
+        EXPECT_FALSE(link.IsOpen()) << "the session went on without the batch";
+    }
+}
+
 TEST_F(EngineProjectTest, ChangesForTracksBeyondTheTableAndUnknownKindsAreSkipped)
 {
     recorder.Change([](sim::AState& s) { s.project.active = 0x1; });
@@ -212,18 +229,90 @@ TEST(EngineLocatePoints, EndAtTheLastIdAndOnAnswersThatWouldNotAdvance)
     EXPECT_EQ(points.size(), 1u);
 }
 
-TEST_F(EngineProjectTest, AFailedFirstLocateReadLeavesAnEmptyListAndStillRaisesBit13)
+// One of the project reads, and what the model shows of it.
+struct AProjectRead {
+    const char* name;
+    bool (*read)(ATestEngine& engine, ADeviceLink& link);
+    std::string (*shown)(ATestEngine& engine);
+};
+
+const AProjectRead kProjectReads[] = {
+    {"settings", [](ATestEngine& e, ADeviceLink& l) { return e.State().ReadSettings(&l); },
+     [](ATestEngine& e) {
+         return e.State().ProjectName() + " " + std::to_string(e.State().BitDepth()) + " " +
+                std::to_string(e.State().InPoint()) + "-" + std::to_string(e.State().OutPoint());
+     }},
+    {"disk space", [](ATestEngine& e, ADeviceLink& l) { return e.State().ReadDiskSpace(&l); },
+     [](ATestEngine& e) {
+         return std::to_string(e.State().FreeSpaceBytes()) + " of " + std::to_string(e.State().DiskSizeBytes());
+     }},
+    {"track state", [](ATestEngine& e, ADeviceLink& l) { return e.State().ReadTrackState(&l); },
+     [](ATestEngine& e) { return std::to_string(e.State().ActiveTracks()); }},
+    {"tempo map", [](ATestEngine& e, ADeviceLink& l) { return e.State().ReadTempoMap(&l); },
+     [](ATestEngine& e) {
+         ALockGuard guard(e.State().Lock());
+         const ATempoMap& map = e.State().TempoMap();
+         return std::to_string(map.count) + " segments, the last at " +
+                std::to_string(map.count > 0 ? map.segments[map.count - 1].tempo : 0);
+     }},
+    {"locate points", [](ATestEngine& e, ADeviceLink&) { return e.ReadLocatePoints(); },
+     [](ATestEngine& e) {
+         std::vector<ALocatePoint> points;
+         e.CopyLocatePoints(points);
+         std::string text;
+         for (ALocatePoint& point : points)
+             text += point.name + " ";
+         return text;
+     }},
+    {"track names", [](ATestEngine& e, ADeviceLink&) { return e.ReadTrackNames(); },
+     [](ATestEngine& e) { return e.State().NameOfTrack(0) + " " + e.State().NameOfTrack(23); }},
+};
+
+// A reply that does not answer (a failed exchange, which also ends the
+// session, or a reply to another request, which does not) is no news of
+// the project: what the model shows stays, and the read says to ask again.
+// Applied, its zeros would empty the memories or the tempo map, or blank
+// the project's name, until the recorder next changed them.
+TEST_F(EngineProjectTest, AReadWhoseReplyDoesNotAnswerLeavesTheModelAsItWas)
 {
-    engine.ReadLocatePoints();
-    std::vector<ALocatePoint> points;
-    engine.CopyLocatePoints(points);
-    ASSERT_FALSE(points.empty());
-    engine.FetchChanges(~uint64_t{0});
-    Arm(sim::AFaultKind::Short);
-    engine.ReadLocatePoints();
-    engine.CopyLocatePoints(points);
-    EXPECT_TRUE(points.empty());
-    EXPECT_EQ(engine.FetchChanges(~uint64_t{0}), ChangeMask(ChangeLocatePoints));
+    recorder.Change([](sim::AState& s) {
+        s.data.trackNames[0] = "Kick";
+        s.data.trackNames[23] = "Room";
+        s.project.active = 0x00F0F0F0;
+        s.data.memories[257] = {48000, "Verse"};
+    });
+    for (const AProjectRead& r : kProjectReads)
+        for (const sim::AFaultKind fault : {sim::AFaultKind::Short, sim::AFaultKind::WrongOpcode}) {
+            SCOPED_TRACE(std::string(r.name) + ", " + sim::FaultName(fault));
+            ASSERT_TRUE(link.Open());
+            ASSERT_TRUE(r.read(engine, link));
+            const std::string shown = r.shown(engine);
+            Arm(fault);
+            EXPECT_FALSE(r.read(engine, link));
+            EXPECT_EQ(r.shown(engine), shown);
+            ASSERT_TRUE(link.Open());
+            EXPECT_TRUE(r.read(engine, link));
+            EXPECT_EQ(r.shown(engine), shown);
+        }
+}
+
+// The update cycle asks again for a read whose reply did not answer, and
+// only for that one.
+TEST_F(EngineProjectTest, TheNextCycleAsksAgainForAReadThatDidNotAnswer)
+{
+    recorder.Change([](sim::AState& s) { s.updateFlags |= kUpdateTempoMap; });
+    uint32_t flags = 0;
+    ASSERT_TRUE(engine.PollStatus(flags));
+    TakeRequests();
+    Arm(sim::AFaultKind::WrongOpcode);
+    engine.RunOneUpdateCycle();
+    EXPECT_EQ(TakeOpcodes(), std::vector<uint16_t>{0x4C});
+    engine.RunOneUpdateCycle();
+    EXPECT_EQ(TakeOpcodes(), (std::vector<uint16_t>{0x4C, 0x4D, 0x4D}));
+    engine.RunOneUpdateCycle();
+    EXPECT_TRUE(TakeOpcodes().empty());
+    ALockGuard guard(engine.State().Lock());
+    EXPECT_EQ(engine.State().TempoMap().count, 2);
 }
 
 TEST_F(EngineProjectTest, PointsStoreThemselvesAndLocateThroughTheEngine)

@@ -373,15 +373,6 @@ TEST_F(EngineTest, ATempoMapLongerThanAHundredSegmentsIsReadToTheHundredth)
     EXPECT_EQ(engine.State().TempoMap().segments[99].barStart, 100);
 }
 
-TEST_F(EngineTest, AFailedTempoHeaderEmptiesTheMap)
-{
-    engine.State().ReadTempoMap(&link);
-    Arm(sim::AFaultKind::WrongMagic);
-    engine.State().ReadTempoMap(&link);
-    ALockGuard guard(engine.State().Lock());
-    EXPECT_EQ(engine.State().TempoMap().count, 0);
-}
-
 }  // namespace
 
 namespace {

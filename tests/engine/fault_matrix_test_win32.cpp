@@ -152,19 +152,17 @@ bool LogHas(ASimProcess& sim, const char* what)
     return sim.Control("log 200").find(what) != std::string::npos;
 }
 
-// Whether a reply that may carry a host request was among the spoiled ones:
-// an entry of the log ("ok N | entry | entry") naming such a command and a
-// fault.
+// Whether a reply that may carry what the recorder hands over once was
+// among the spoiled ones: an entry of the log ("ok N | entry | entry")
+// naming such a command and a fault.
 bool ACarrierWasSpoiled(ASimProcess& sim)
 {
     const std::string log = sim.Control("log");
     for (size_t from = 0; from < log.size();) {
         const size_t end = std::min(log.find(" | ", from), log.size());
         const std::string entry = log.substr(from, end - from);
-        if (entry.find("fault=") != std::string::npos)
-            for (const char* carrier : kRequestCarriers)
-                if (entry.find(carrier) != std::string::npos)
-                    return true;
+        if (entry.find("fault=") != std::string::npos && NamesAHandOverReply(entry))
+            return true;
         from = end + 3;
     }
     return false;

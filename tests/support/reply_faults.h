@@ -52,12 +52,21 @@ inline constexpr AFaultRow kFaultRows[] = {
     {"away", AOutcome::Reported, AOutcome::Reported},
 };
 
-// The replies that may carry the recorder's next host request.
-inline constexpr const char* kRequestCarriers[] = {"PollState", "CompleteRequest"};
+// The replies that may carry what the recorder hands over only once: its
+// next host request, a batch of region changes.
+inline constexpr const char* kHandOverReplies[] = {"PollState", "CompleteRequest", "GetRegionChanges"};
 
-// Once the session runs. The status poll's and a completion's replies may
-// carry the recorder's next host request: read as zeros, that request would
-// be lost to both sides, so the PC ends the session and it is brought back.
+// Whether the text (a log entry, a list of requests) names one of them.
+inline bool NamesAHandOverReply(std::string_view text)
+{
+    for (const char* name : kHandOverReplies)
+        if (text.find(name) != std::string_view::npos)
+            return true;
+    return false;
+}
+
+// Once the session runs. Read as zeros, what such a reply carried would be
+// lost to both sides, so the PC ends the session and it is brought back.
 inline AOutcome RunningOutcome(const AFaultRow& row, bool aCarrierWasSpoiled)
 {
     if (row.readAsZeros && aCarrierWasSpoiled)

@@ -44,8 +44,14 @@ uint8_t PollHandle(uint16_t opcode, uint32_t& handle, ADeviceLink* link)
     call.reply.PutZeros(5);
     call.Run(link);
     uint8_t answer = 0;
-    call.reply.Get32(&handle);
+    uint32_t answeredHandle = 0;
+    call.reply.Get32(&answeredHandle);
     call.reply.Get8(&answer);
+    // A reply that did not answer leaves the handle: read as 0, the next
+    // query would ask after no operation and find it failed while the
+    // recorder goes on with it.
+    if (call.Answered())
+        handle = answeredHandle;
     return answer;
 }
 

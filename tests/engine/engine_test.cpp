@@ -252,6 +252,38 @@ TEST_F(EngineTest, AnEditAnsweredRunningIsFollowedToTheEnd)
     EXPECT_EQ(engine.EditHandle(), before) << "a refusal leaves the handle";
 }
 
+// A query's reply that does not answer (a reply to another request) is no
+// news of the operation: its handle stays, and the next query follows the
+// edit or the undo to its end instead of asking after handle 0, which the
+// recorder answers as failed.
+TEST_F(EngineTest, AQueryReplyThatDoesNotAnswerKeepsFollowingTheOperation)
+{
+    recorder.Change([](sim::AState& s) {
+        s.behaviour.editDurationMs = 400;
+        s.behaviour.undoDurationMs = 400;
+    });
+    for (const bool anEdit : {true, false}) {
+        SCOPED_TRACE(anEdit ? "edit" : "undo");
+        AEditRecord record;
+        record.inPoint = 48000;
+        record.outPoint = 96000;
+        record.trackMask = 0b1;
+        ASSERT_EQ(anEdit ? engine.StartEdit(kEditCopy, record, true) : engine.StartUndoRedo(14, 0),
+                  kLongOperationRunning);
+        const uint32_t handle = anEdit ? engine.EditHandle() : engine.UndoHandle();
+        ASSERT_NE(handle, 0u);
+        Arm(sim::AFaultKind::WrongOpcode);
+        anEdit ? engine.PollEdit() : engine.PollUndoRedo();
+        EXPECT_EQ(anEdit ? engine.EditHandle() : engine.UndoHandle(), handle);
+        uint8_t answer = 0;
+        ASSERT_TRUE(WaitUntil([&] {
+            answer = anEdit ? engine.PollEdit() : engine.PollUndoRedo();
+            return anEdit ? answer >= 100 : answer != kLongOperationRunning;
+        }));
+        EXPECT_EQ(answer, anEdit ? 100 : 1) << "the operation was taken for failed";
+    }
+}
+
 TEST_F(EngineTest, UndoIsStartedAndPolledUntilDone)
 {
     recorder.Change([](sim::AState& s) { s.behaviour.undoDurationMs = 100; });

@@ -276,7 +276,9 @@ bool AEngine::PollStatus(uint32_t& updateFlags)
 void AEngine::PollMeters()
 {
     AMeterRecord record;
-    GetMeters(record, &link_);
+    // Zeros that are no reading would drop every meter for a frame.
+    if (!GetMeters(record, &link_))
+        return;
     ALockGuard guard(lock_);
     changes_.NotifyChange(ChangeMeters, meters_.Apply(record.levels, record.peaks));
 }

@@ -85,11 +85,12 @@ bool GetDiskSpace(ADiskSpaceRecord& record, ADeviceLink* link)
     return call.Answered();
 }
 
-void GetMeters(AMeterRecord& record, ADeviceLink* link)
+bool GetMeters(AMeterRecord& record, ADeviceLink* link)
 {
     ACommandCall call(kOpGetMeters);
     call.reply.PutZeros(2 * kMeterValues * 4);
     call.Run(link);
     call.reply.Get32(record.levels, kMeterValues);
     call.reply.Get32(record.peaks, kMeterValues);
+    return call.Answered();
 }

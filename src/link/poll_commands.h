@@ -99,9 +99,9 @@ struct AMeterRecord {
 // Returns the result byte; the record is meant to be used only when it is 0.
 uint8_t PollState(StatusRecord& record, ADeviceLink* link);
 void AckEvent(uint8_t value, ADeviceLink* link);
-// These three return whether the reply answered; when it did not, its
-// fields read as zeros, which are no state of the recorder's.
+// These return whether the reply answered; when it did not, its fields
+// read as zeros, which are no state of the recorder's.
 bool GetTrackState(ATrackStateRecord& record, ADeviceLink* link);
 bool GetSettings(ASettingsRecord& record, ADeviceLink* link);
 bool GetDiskSpace(ADiskSpaceRecord& record, ADeviceLink* link);
-void GetMeters(AMeterRecord& record, ADeviceLink* link);
+bool GetMeters(AMeterRecord& record, ADeviceLink* link);

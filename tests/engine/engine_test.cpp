@@ -125,7 +125,7 @@ TEST_F(EngineTest, AStatusWithAResultChangesNothing)
     EXPECT_TRUE(TakeOpcodes().empty()) << "no flags were merged";
 }
 
-TEST_F(EngineTest, IdenticalMeterRepliesRaiseTheBitOnce)
+TEST_F(EngineTest, MeterRepliesRaiseTheBitOnlyForANewReading)
 {
     recorder.Change([](sim::AState& s) { s.behaviour.fixedMeterLevel = 4000000; });
     EXPECT_EQ(engine.FetchChanges(~uint64_t{0}), 0u);
@@ -137,6 +137,13 @@ TEST_F(EngineTest, IdenticalMeterRepliesRaiseTheBitOnce)
     int32_t levels[kMeterCount], peaks[kMeterCount];
     engine.ReadMeters(levels, peaks);
     EXPECT_EQ(levels[0], -6) << "4000000 is about -6.4 dB";
+
+    // A reply to another request is no reading: the meters stand.
+    Arm(sim::AFaultKind::WrongOpcode);
+    engine.PollMeters();
+    EXPECT_EQ(engine.FetchChanges(~uint64_t{0}), 0u);
+    engine.ReadMeters(levels, peaks);
+    EXPECT_EQ(levels[0], -6);
 }
 
 TEST_F(EngineTest, RefusedFunctionNumbersSendNothing)

@@ -92,6 +92,16 @@ bool RunBehaviourLine(ARecorder& recorder, const std::vector<std::string>& w, st
         } else {
             answer = "error transport takes nothing, or stop, play, record, forward or rewind";
         }
+    } else if (verb == "locate") {
+        if (w.size() != 2 || !Number(w, 1, 0xFFFFFFFFu, "sample", value, error))
+            answer = error.empty() ? "error locate takes a sample position" : error;
+        else {
+            recorder.Change([&](AState& s) {
+                Advance(s);
+                Locate(s, uint32_t(value));
+            });
+            answer = "ok";
+        }
     } else if (verb == "armed") {
         if (w.size() != 2 || !Number(w, 1, 0x00FFFFFF, "mask", value, error))
             answer = error.empty() ? "error armed takes a track mask" : error;

@@ -8,6 +8,8 @@
 //   transport MOTION              ok: the transport does what the recorder's
 //                                 own keys do: stop (X), play (P), record
 //                                 (R), forward (F) or rewind (W)
+//   locate SAMPLE                 ok: the transport stands at SAMPLE; a
+//                                 motion under way goes on from there
 //   armed MASK                    ok: the record-ready tracks (bits 0..23)
 //   busy 0|1                      ok: the status polls carry the busy bit
 //   refuse edit|undo|function 0|1 ok: edits (status 1), undo and redo

@@ -47,9 +47,9 @@
 //   project disk SIZE FREE        the disk's size and free space in bytes
 //   host ...                      host-drive scripts (host_control.h)
 //   quit                          ok bye, and the simulator ends
-//   transport, busy, refuse, pollresult, meters, duration: the recorder's
-//                                 transport and answers on demand, see
-//                                 behaviour_control.h
+//   transport, locate, busy, refuse, pollresult, meters, duration:
+//                                 the recorder's transport and answers on
+//                                 demand, see behaviour_control.h
 //
 // A line longer than 4096 characters, an unknown command, a missing or
 // extra argument and a number out of range are errors.

@@ -225,6 +225,10 @@ TEST(FullStrip, EveryTransportTheSimulatorRunsShowsItsName)
     OPEN_STRIP(strip);
     EXPECT_TRUE(ShowsName(strip, "Stop", kGrey));
     ASSERT_EQ(strip.Sim("armed 0x1"), "ok");
+    // Ten minutes in: the rewind runs for over a minute from there. From
+    // the few seconds play and forward reach it would be back at the start,
+    // and stopped, within a fraction of a second.
+    ASSERT_EQ(strip.Sim("locate " + std::to_string(600 * 48000)), "ok");
     const struct {
         const char* motion;
         const char* name;

@@ -140,6 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"durationTooLong", "duration edit 600001", "milliseconds must be"},
                       BadLine{"transportWithArgument", "transport now", "transport takes nothing"},
                       BadLine{"transportTwoMotions", "transport play stop", "transport takes nothing"},
+                      BadLine{"locateMissing", "locate", "locate takes"},
+                      BadLine{"locateBeyond32Bits", "locate 0x100000000", "sample must be"},
                       BadLine{"armedBeyondTrack24", "armed 0x1000000", "mask must be"},
                       BadLine{"metersThreeValues", "meters 1 2 3", "meters takes"},
                       BadLine{"projectNameTooLong", "project name " + std::string(65, 'n'), "at most 64"},
@@ -186,6 +188,15 @@ TEST(SimControl, StripLinesChangeTheRecorderAndFlagIt)
         EXPECT_EQ(recorder.State().transport.state, m.letter) << m.motion;
         EXPECT_EQ(recorder.State().transport.speed, m.speed) << m.motion;
     }
+    // A locate moves the position and leaves the motion as it was.
+    EXPECT_EQ(Line(recorder, "locate 480000"), "ok");
+    EXPECT_EQ(recorder.State().transport.position, 480000u);
+    EXPECT_EQ(Line(recorder, "transport rewind"), "ok");
+    EXPECT_EQ(Line(recorder, "locate 0x7FFFFFFF"), "ok");
+    EXPECT_EQ(recorder.State().transport.state, 'W');
+    EXPECT_EQ(recorder.State().transport.speed, -8 * 65536);
+    EXPECT_EQ(recorder.State().transport.position, 0x7FFFFFFFu);
+    EXPECT_EQ(Line(recorder, "transport stop"), "ok");
     recorder.Change([](sim::AState& s) { s.updateFlags = 0; });
     EXPECT_EQ(Line(recorder, "armed 0x4"), "ok");
     EXPECT_EQ(recorder.State().project.armed, 4u);

@@ -640,8 +640,11 @@ TEST(Dialogs, EditsRunToCompletionAndChangeTheRegions)
         [&] { return !IsWindowEnabled(GetDlgItem(cut, IDOK)) && !IsWindowEnabled(GetDlgItem(cut, IDCANCEL)); },
         kConditionTimeoutMs))
         << "Enter did not start the cut";
+    // The dialog is in front (Enter went to it). With its buttons off
+    // nothing in it has the keyboard focus, which BringToFront would wait
+    // for, so the click on Cancel goes without it.
     PressKey(VK_ESCAPE);
-    ClickIn(cut, IDCANCEL);
+    ClickControl(cut, IDCANCEL);
     EXPECT_TRUE(WaitUntil(
         [&] { return SendDlgItemMessageA(cut, IDC_EDIT_PROGRESS, PBM_GETPOS, 0, 0) > 0; }, kConditionTimeoutMs))
         << "the progress bar never moved";

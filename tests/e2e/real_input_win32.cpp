@@ -1,5 +1,7 @@
 #include "e2e/real_input_win32.h"
 
+#include "e2e/wait_win32.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -43,17 +45,40 @@ void SendKeyEvent(WORD vk, bool up)
     SendInput(1, &input, sizeof input);
 }
 
+constexpr DWORD kFrontTimeoutMs = 5000;
+
+// Whether a key sent now reaches window. A key goes to the keyboard focus
+// of the foreground thread as it stands when the key is sent, and to the
+// active window as a system key when nothing has the focus. The system
+// makes a window the foreground one at once, but its thread takes the
+// activation and moves the focus into it only when it gets to it; until
+// then keys go where the focus was, such as a dialog just hidden on its
+// way out, or to no window's focus at all.
+bool TakesKeys(HWND window)
+{
+    if (GetForegroundWindow() != window)
+        return false;
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info))
+        return false;
+    return info.hwndActive == window && info.hwndFocus != nullptr &&
+           (info.hwndFocus == window || IsChild(window, info.hwndFocus));
+}
+
 }  // namespace
 
 bool BringToFront(HWND window)
 {
-    for (int i = 0; i < 100; ++i) {
-        if (GetForegroundWindow() == window)
-            return true;
-        SetForegroundWindow(window);
-        Sleep(20);
-    }
-    return GetForegroundWindow() == window;
+    return WaitUntil(
+        [&] {
+            if (TakesKeys(window))
+                return true;
+            if (GetForegroundWindow() != window)
+                SetForegroundWindow(window);
+            return false;
+        },
+        kFrontTimeoutMs);
 }
 
 void KeyDown(WORD vk)

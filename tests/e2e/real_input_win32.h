@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
-// Makes window the foreground window (bounded wait); false when it is not.
+// Makes window the foreground window and waits (bounded) until its thread
+// has taken the activation and the keyboard focus is in it, so that keys
+// sent next reach it; false when that did not come (as for a window in
+// which nothing can take the focus).
 bool BringToFront(HWND window);
 
 // Presses and releases vk while the modifiers are held (pressed in order,

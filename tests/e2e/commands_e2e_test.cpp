@@ -99,7 +99,7 @@ HWND BoxTitled(const char* title)
 // Waits for a box or dialog to go; false when it stays.
 bool Gone(HWND box)
 {
-    return WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 2000);
+    return WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }, kWindowTimeoutMs);
 }
 
 class Commands : public ::testing::Test {
@@ -577,7 +577,7 @@ HWND OpenWindowMenuByTheCorner(HWND window)
 void CloseMenu(HWND menu)
 {
     PressKey(VK_ESCAPE);
-    WaitUntil([&] { return !IsWindowVisible(menu); }, 2000);
+    WaitUntil([&] { return !IsWindowVisible(menu); }, kWindowTimeoutMs);
 }
 
 // The window menu from the corner box: Restore is greyed while the window
@@ -608,7 +608,7 @@ TEST_F(Commands, WindowMenuRestoreAndMinimize)
     EXPECT_EQ(placed.left, 0) << "Restore moved the window back";
 
     SendMessageA(window(), WM_COMMAND, IDM_MINIMIZE, 0);
-    WaitUntil([&] { return IsIconic(window()) != 0; }, 2000);
+    WaitUntil([&] { return IsIconic(window()) != 0; }, kWindowTimeoutMs);
     EXPECT_TRUE(IsIconic(window()));
     SendMessageA(window(), WM_SYSCOMMAND, SC_RESTORE, 0);
     EXPECT_FALSE(IsIconic(window()));

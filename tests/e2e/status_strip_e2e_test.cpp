@@ -171,16 +171,22 @@ TEST(FullStrip, ClockFollowsTheRecorderAmberAndRedWhileRecording)
 {
     OPEN_STRIP(strip);
     ASSERT_EQ(strip.Sim("transport play"), "ok");
-    // It moves: two pictures a second apart differ, both amber.
+    // It moves: a later picture differs from the first, both amber.
     const APicture before = strip.Shot(IDC_CLOCK);
-    Sleep(1000);
-    const APicture after = strip.Shot(IDC_CLOCK);
+    APicture after = before;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            after = strip.Shot(IDC_CLOCK);
+            return Differences(before, after, 1) > 0;
+        },
+        kStartTimeoutMs))
+        << "the clock stood still while playing";
     EXPECT_GT(before.Count(kAmber), 0);
-    EXPECT_GT(Differences(before, after, 1), 0) << "the clock stood still while playing";
     EXPECT_EQ(after.Count(kRed), 0);
 
-    // Stopped, it shows the simulator's position exactly as the font draws
-    // it, centred.
+    // Stopped, past half a second, it shows the simulator's position
+    // exactly as the font draws it, centred.
+    EXPECT_TRUE(WaitUntil([&] { return Field(strip.Sim("transport"), "position") > 48000u / 2; }, kStartTimeoutMs));
     ASSERT_EQ(strip.Sim("transport stop"), "ok");
     const uint64_t position = Field(strip.Sim("transport"), "position");
     EXPECT_GT(position, 48000u / 2);
@@ -353,9 +359,9 @@ TEST(FullStrip, ARenameAndAFrameRateChangeShowAtOnce)
 {
     OPEN_STRIP(strip);
     ASSERT_EQ(strip.Sim("project name Late Mix"), "ok");
-    EXPECT_EQ(WaitForText(strip.Window(), IDC_PROJECT_NAME, "Late Mix", 2000), "Late Mix");
+    EXPECT_EQ(WaitForText(strip.Window(), IDC_PROJECT_NAME, "Late Mix", kStartTimeoutMs), "Late Mix");
     ASSERT_EQ(strip.Sim("project framerate 5"), "ok");
-    EXPECT_EQ(WaitForText(strip.Window(), IDC_FORMAT, "24 Bit, 30 fps", 2000), "24 Bit, 30 fps");
+    EXPECT_EQ(WaitForText(strip.Window(), IDC_FORMAT, "24 Bit, 30 fps", kStartTimeoutMs), "24 Bit, 30 fps");
 }
 
 // The two texts that outgrow their template controls under the default

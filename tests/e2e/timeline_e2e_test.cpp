@@ -647,7 +647,15 @@ TEST_F(CompactTimeline, ShowsTwelveLanesWithTheFirstTwelveTracksAndTheMarkerRowB
     // only its grey-to-white ground; below the twelfth the marker row is
     // black there.
     const int x = run.laneRect.left + 8;
-    const std::vector<COLORREF> column = ScreenPixels(RECT{x, run.laneRect.top, x + 1, run.laneRect.bottom});
+    std::vector<COLORREF> column;
+    // Read once the lanes have been painted: the last lane's top row grey.
+    WaitUntil(
+        [&] {
+            column = ScreenPixels(RECT{x, run.laneRect.top, x + 1, run.laneRect.bottom});
+            const size_t lastTop = static_cast<size_t>(11 * run.pitch);
+            return column.size() > lastTop && column[lastTop] == RGB(0xBE, 0xBE, 0xBE);
+        },
+        kPictureTimeoutMs);
     ASSERT_EQ(column.size(), static_cast<size_t>(run.laneRect.bottom - run.laneRect.top));
     for (int j = 0; j < 12; ++j) {
         SCOPED_TRACE(testing::Message() << "lane " << j);

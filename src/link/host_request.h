@@ -4,10 +4,10 @@
 
 #include "message.h"
 
+#include <cstdint>
+
 class ACommandCall;
 class ADeviceLink;
-
-#include <cstdint>
 
 struct AHostRequest {
     uint32_t code = 0;         // request code 1-12; 0 means no request

@@ -206,23 +206,19 @@ TEST(FullStrip, ClockFollowsTheRecorderAmberAndRedWhileRecording)
     EXPECT_EQ(shown.At(shown.width - 2, shown.height / 2), RGB(255, 255, 255));
 
     // Recording: red, no amber left; stopping brings the amber back.
+    const auto showsOnly = [&](COLORREF colour, COLORREF gone) {
+        return WaitUntil(
+            [&] {
+                const APicture p = strip.Shot(IDC_CLOCK);
+                return p.Count(colour) > 0 && p.Count(gone) == 0;
+            },
+            kShowTimeoutMs);
+    };
     ASSERT_EQ(strip.Sim("armed 0x1"), "ok");
     ASSERT_EQ(strip.Sim("transport record"), "ok");
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            const APicture p = strip.Shot(IDC_CLOCK);
-            return p.Count(kRed) > 0 && p.Count(kAmber) == 0;
-        },
-        kShowTimeoutMs))
-        << "the clock is not red while recording";
+    EXPECT_TRUE(showsOnly(kRed, kAmber)) << "the clock is not red while recording";
     ASSERT_EQ(strip.Sim("transport stop"), "ok");
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            const APicture p = strip.Shot(IDC_CLOCK);
-            return p.Count(kAmber) > 0 && p.Count(kRed) == 0;
-        },
-        kShowTimeoutMs))
-        << "the clock stayed red after recording";
+    EXPECT_TRUE(showsOnly(kAmber, kRed)) << "the clock stayed red after recording";
     RemoveFontResourceExA(fontFile.c_str(), FR_PRIVATE, nullptr);
 }
 

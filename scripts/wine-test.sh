@@ -12,10 +12,4 @@ shift
 wine_prepare "$build_dir" || exit 1
 trap wine_stop_xvfb EXIT
 wine_display || exit 1
-# A server Wine starts by itself ends 3 s after its last program; a program
-# starting just then can meet it on its way out ("recvmsg: Connection reset
-# by peer") and never run. One that stays a minute after its last program
-# is never idle that long between two tests. (With a server already up this
-# does nothing.)
-wineserver -p 60 2>/dev/null
 wine "$@"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Fails when a source file includes a header from a layer above its own, or
-# when a quoted include names no header of the tree. Each folder is one
-# library; the layers, bottom up, are listed below (the README's
-# Architecture section says the same). tests/, bench/, fuzz/ and tools/ may
+# Fails when a source file includes a header from a layer above its own, when
+# a quoted include names no header of the tree, or when the tree under src/
+# is not the flat list of layers: a folder inside a library, or a folder
+# directly under src/ that is no layer. Each folder is one library; the
+# layers, bottom up, are listed below (the README's Architecture section says
+# the same). tests/, bench/, fuzz/ and tools/ may
 # include anything.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,34 +12,37 @@ exec python3 - "$root" <<'PY'
 import os, re, sys
 
 root = sys.argv[1]
-# Folder -> height. A file belongs to the longest folder that holds it.
+# Folder -> height.
 layers = [
     ("resources", 0), ("src/kit", 0),
-    ("src/app/settings", 1),
+    ("src/settings", 1),
     ("src/time", 2),
     ("src/link", 3), ("src/timeline", 3),
-    ("sim", 4), ("src/link/usb", 4),
+    ("sim", 4), ("src/usb", 4),
     ("src/hostdrive", 5),
     ("src/engine", 6),
-    ("src/app/desktop", 7),
-    ("src/ui/plans", 7),
+    ("src/desktop", 7),
+    ("src/strip_plans", 7),
     ("src/ui", 8),
     ("src/view", 9),
     ("src/dialogs", 10),
     ("src/app", 11),
 ]
 
-def folder_of(path):
-    best = None
-    for folder, _ in layers:
-        if path == folder or path.startswith(folder + "/"):
-            if best is None or len(folder) > len(best):
-                best = folder
-    return best
-
 height = dict(layers)
 headers = {}
 problems = []
+
+src = os.path.join(root, "src")
+for name in sorted(os.listdir(src)):
+    path = os.path.join(src, name)
+    if not os.path.isdir(path):
+        continue
+    if f"src/{name}" not in height:
+        problems.append(f"src/{name}: a folder that is no layer")
+    for inner in sorted(os.listdir(path)):
+        if os.path.isdir(os.path.join(path, inner)):
+            problems.append(f"src/{name}/{inner}: a folder inside a library; each library is one folder directly under src/")
 for folder, _ in layers:
     top = os.path.join(root, folder)
     if not os.path.isdir(top):

@@ -3,7 +3,7 @@
 // it and showing the demo project, its start-up box closed.
 
 #include "e2e/program_process_win32.h"
-#include "link/sim_process_win32.h"
+#include "support/sim_process_win32.h"
 
 #include <windows.h>
 

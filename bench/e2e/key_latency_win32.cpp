@@ -13,7 +13,7 @@
 
 #include "e2e/program_process_win32.h"
 #include "e2e/real_input_win32.h"
-#include "link/sim_process_win32.h"
+#include "support/sim_process_win32.h"
 #include "resource_ids.h"
 
 #include <algorithm>

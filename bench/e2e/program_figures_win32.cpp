@@ -9,7 +9,7 @@
 // (and the peak resident size) from Linux while this program waits.
 
 #include "e2e/program_process_win32.h"
-#include "link/sim_process_win32.h"
+#include "support/sim_process_win32.h"
 #include "win32_owners.h"
 #include "resource_ids.h"
 

@@ -15,7 +15,7 @@
 #include "demo_session_win32.h"
 #include "e2e/program_process_win32.h"
 #include "e2e/real_input_win32.h"
-#include "link/sim_process_win32.h"
+#include "support/sim_process_win32.h"
 #include "resource_ids.h"
 #include "win32_owners.h"
 

@@ -6,7 +6,7 @@
 //   scripts/wine-test.sh <windows tree> <windows tree>/tests/hostdrive/host_pipe_bench.exe [MiB]
 
 #include "host_throughput.h"
-#include "link/sim_process_win32.h"
+#include "support/sim_process_win32.h"
 #include "usb_link.h"
 
 #include <windows.h>

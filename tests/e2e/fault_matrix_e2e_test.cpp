@@ -24,7 +24,7 @@
 #include "e2e/real_input_win32.h"
 #include "e2e/screen_picture_win32.h"
 #include "e2e/wait_win32.h"
-#include "link/sim_process_win32.h"
+#include "support/sim_process_win32.h"
 #include "resource_ids.h"
 #include "support/reply_faults.h"
 

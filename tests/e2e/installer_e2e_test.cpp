@@ -6,7 +6,7 @@
 
 #include "e2e/program_process_win32.h"
 #include "e2e/wait_win32.h"
-#include "link/sim_process_win32.h"
+#include "support/sim_process_win32.h"
 #include "resource_ids.h"
 #include "support/child_process_win32.h"
 #include "win32_owners.h"

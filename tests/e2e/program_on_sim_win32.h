@@ -3,7 +3,7 @@
 // pointed at it, and the program's main window found.
 
 #include "e2e/program_process_win32.h"
-#include "link/sim_process_win32.h"
+#include "support/sim_process_win32.h"
 
 #include <windows.h>
 

@@ -17,7 +17,7 @@
 #include "engine.h"
 #include "function_commands.h"
 #include "host_root_store.h"
-#include "link/sim_process_win32.h"
+#include "support/sim_process_win32.h"
 #include "support/reply_faults.h"
 #include "usb_link.h"
 

@@ -7,7 +7,7 @@
 //   link_pipe_bench.exe [--seconds S] [--rounds R]
 
 #include "command.h"
-#include "link/sim_process_win32.h"
+#include "support/sim_process_win32.h"
 #include "support/child_process_win32.h"
 #include "usb_link.h"
 

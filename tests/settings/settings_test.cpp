@@ -1,6 +1,6 @@
 #include "settings.h"
 
-#include "app/settings_raw.h"
+#include "settings/settings_raw.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "command.h"
 #include "connection_commands.h"
-#include "link/sim_process_win32.h"
+#include "support/sim_process_win32.h"
 #include "usb_link.h"
 
 #include <gtest/gtest.h>

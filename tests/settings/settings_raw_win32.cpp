@@ -1,4 +1,4 @@
-#include "app/settings_raw.h"
+#include "settings/settings_raw.h"
 
 #include "settings.h"
 #include "win32_owners.h"

@@ -1,4 +1,4 @@
-#include "link/sim_process_win32.h"
+#include "support/sim_process_win32.h"
 
 #include "support/child_process_win32.h"
 

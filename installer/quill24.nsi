@@ -1,10 +1,13 @@
-; The installer of Tovex Quill24: the program and its dot-matrix font in
-; Program Files, a Start-menu entry, and an uninstaller registered with
-; Windows. The program file carries the font too; it is installed beside
-; the program here because users may not write to Program Files.
+; The installer of Tovex Quill24: the program, its dot-matrix font and the
+; recorder simulator in Program Files, two Start-menu entries (the program,
+; and the program in demo mode against the simulator), and an uninstaller
+; registered with Windows. The program file carries the font too; it is
+; installed beside the program here because users may not write to Program
+; Files.
 ;
 ; makensis -DVERSION=1.21.00 -DVERSION_NUMBERS=1.21.0.0 -DPROGRAM=...\quill24.exe
-;          -DFONT=...\dotmatrix.ttf -DOUTFILE=...\quill24-setup-1.21.00.exe quill24.nsi
+;          -DSIMULATOR=...\quill24-sim.exe -DFONT=...\dotmatrix.ttf
+;          -DOUTFILE=...\quill24-setup-1.21.00.exe quill24.nsi
 
 Unicode true
 Target amd64-unicode
@@ -12,11 +15,12 @@ SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 ManifestSupportedOS all
 
-!ifndef VERSION | VERSION_NUMBERS | PROGRAM | FONT | OUTFILE
-  !error "VERSION, VERSION_NUMBERS, PROGRAM, FONT and OUTFILE must be defined"
+!ifndef VERSION | VERSION_NUMBERS | PROGRAM | SIMULATOR | FONT | OUTFILE
+  !error "VERSION, VERSION_NUMBERS, PROGRAM, SIMULATOR, FONT and OUTFILE must be defined"
 !endif
 
 !define PRODUCT "Tovex Quill24"
+!define DEMO "${PRODUCT} Demo"
 !define COMPANY "Brel"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
 !define SETTINGS_KEY "Software\Brel\Tovex Quill24"
@@ -70,10 +74,12 @@ Section "Program"
   SetOutPath "$INSTDIR"
   File "/oname=quill24.exe" "${PROGRAM}"
   File "/oname=dotmatrix.ttf" "${FONT}"
+  File "/oname=quill24-sim.exe" "${SIMULATOR}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   CreateDirectory "$SMPROGRAMS\${PRODUCT}"
   CreateShortCut "$SMPROGRAMS\${PRODUCT}\${PRODUCT}.lnk" "$INSTDIR\quill24.exe"
+  CreateShortCut "$SMPROGRAMS\${PRODUCT}\${DEMO}.lnk" "$INSTDIR\quill24.exe" "--demo"
 
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
@@ -89,11 +95,13 @@ SectionEnd
 Section "Uninstall"
   SetShellVarContext all
   Delete "$SMPROGRAMS\${PRODUCT}\${PRODUCT}.lnk"
+  Delete "$SMPROGRAMS\${PRODUCT}\${DEMO}.lnk"
   RMDir "$SMPROGRAMS\${PRODUCT}"
 
   ; Only what this installer put there: a folder the user filled is kept.
   Delete "$INSTDIR\quill24.exe"
   Delete "$INSTDIR\dotmatrix.ttf"
+  Delete "$INSTDIR\quill24-sim.exe"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
 

@@ -1,5 +1,6 @@
 #include "assembly.h"
 
+#include "demo_simulator.h"
 #include "font_installer.h"
 #include "message_loop.h"
 #include "program.h"
@@ -14,7 +15,7 @@
 #include "program_dialogs.h"
 #include "tc_edit.h"
 
-AApplicationAssembly::AApplicationAssembly() = default;
+AApplicationAssembly::AApplicationAssembly(bool demo) : demo_(demo) {}
 
 AApplicationAssembly::~AApplicationAssembly()
 {
@@ -23,7 +24,17 @@ AApplicationAssembly::~AApplicationAssembly()
 
 int AApplicationAssembly::Run(bool compact, AFontInstaller& font, void (*publishWindow)(HWND, void*), void* context)
 {
-    link_ = std::make_unique<AUsbLink>();
+    if (demo_) {
+        simulator_ = std::make_unique<ADemoSimulator>();
+        std::string error;
+        if (!simulator_->Start(error)) {
+            MessageBoxA(nullptr, error.c_str(), kProgramTitle, MB_OK | MB_ICONERROR);
+            return kExitScreenOrRecorder;
+        }
+        link_ = std::make_unique<AUsbLink>(simulator_->DevicePath());
+    } else {
+        link_ = std::make_unique<AUsbLink>();
+    }
     engine_ = std::make_unique<AEngine>(*link_, kChangeSubscribers, SettingsRootStore());
     SetTimeSettings(&engine_->State());
     engine_->AddLinkModeFlags(kProgramModeFlags);
@@ -67,4 +78,5 @@ void AApplicationAssembly::Teardown()
     }
     engine_.reset();
     link_.reset();
+    simulator_.reset();
 }

@@ -14,6 +14,7 @@ class AEngine;
 class AMainView;
 class ATimelineFactory;
 class AProgramDialogs;
+class ADemoSimulator;
 
 // Room in the engine's change table for every reading thread.
 inline constexpr unsigned kChangeSubscribers = 16;
@@ -22,13 +23,18 @@ inline constexpr unsigned kProgramModeFlags = 1 | 2;
 
 class AApplicationAssembly : public AAssembly {
 public:
-    AApplicationAssembly();
+    // demo: the link goes to a simulator started for this run instead of
+    // the recorder.
+    explicit AApplicationAssembly(bool demo = false);
     ~AApplicationAssembly() override;
 
     int Run(bool compact, AFontInstaller& font, void (*publishWindow)(HWND, void*), void* context) override;
     void Teardown() override;
 
 private:
+    const bool demo_;
+    // Outlives the link, so the recorder's closing commands reach it.
+    std::unique_ptr<ADemoSimulator> simulator_;
     std::unique_ptr<AUsbLink> link_;
     std::unique_ptr<AEngine> engine_;
     std::unique_ptr<ATimelineFactory> timelineFactory_;  // outlives the view

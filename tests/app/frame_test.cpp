@@ -1,3 +1,4 @@
+#include "demo_simulator.h"
 #include "font_installer.h"
 #include "instance_guard.h"
 #include "support/child_process_win32.h"
@@ -208,3 +209,24 @@ TEST(KeyboardState, RefreshReadsTheThreadsKeyState)
 }
 
 }  // namespace
+
+TEST(Demo, OnlyTheSwitchAsAWordOfItsOwnStartsTheDemo)
+{
+    const struct {
+        const char* line;
+        bool demo;
+    } cases[] = {
+        {"--demo", true},
+        {"  --demo\t", true},
+        {"/x --demo", true},
+        {"", false},
+        {nullptr, false},
+        {"--demos", false},
+        {"x--demo", false},
+        {"-demo", false},
+        {"--DEMO", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HasDemoSwitch(c.line), c.demo) << (c.line != nullptr ? c.line : "(null)");
+    EXPECT_EQ(DemoDevicePath(1234), "\\\\.\\pipe\\quill24-demo-1234");
+}

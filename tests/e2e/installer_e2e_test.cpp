@@ -1,10 +1,12 @@
 // The installer from the outside, under Wine: a silent install into
 // Program Files, the installed program run against the simulator with its
 // font file already there and read-only (as it is for a user who may not
-// write to Program Files), and a silent uninstall that leaves nothing of the
-// program behind.
+// write to Program Files), the installed demo entry run without any
+// recorder (the simulator it starts ends with it, also when it is killed),
+// and a silent uninstall that leaves nothing of the program behind.
 
 #include "e2e/program_process_win32.h"
+#include "e2e/real_input_win32.h"
 #include "e2e/wait_win32.h"
 #include "support/sim_process_win32.h"
 #include "resource_ids.h"
@@ -13,6 +15,8 @@
 
 #include <gtest/gtest.h>
 #include <shlobj.h>
+#include <shobjidl.h>
+#include <tlhelp32.h>
 
 #include <fstream>
 #include <iterator>
@@ -46,10 +50,91 @@ std::string InstallFolder()
     return KnownFolder(CSIDL_PROGRAM_FILES) + "\\Tovex Quill24";
 }
 
-std::string StartMenuEntry()
+std::string StartMenuEntry(const char* name = "Tovex Quill24")
 {
-    return KnownFolder(CSIDL_COMMON_PROGRAMS) + "\\Tovex Quill24\\Tovex Quill24.lnk";
+    return KnownFolder(CSIDL_COMMON_PROGRAMS) + "\\Tovex Quill24\\" + name + ".lnk";
 }
+
+// What a shortcut starts: its target and its arguments.
+struct AShortcut {
+    std::string target;
+    std::string arguments;
+};
+
+bool ReadShortcutWithCom(const std::string& path, AShortcut& shortcut)
+{
+    IShellLinkA* link = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                reinterpret_cast<void**>(&link))))
+        return false;
+    IPersistFile* file = nullptr;
+    bool read = false;
+    if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+        const std::wstring wide(path.begin(), path.end());
+        char target[MAX_PATH] = {};
+        char arguments[MAX_PATH] = {};
+        read = SUCCEEDED(file->Load(wide.c_str(), STGM_READ)) &&
+               SUCCEEDED(link->GetPath(target, MAX_PATH, nullptr, 0)) &&
+               SUCCEEDED(link->GetArguments(arguments, MAX_PATH));
+        shortcut = {target, arguments};
+        file->Release();
+    }
+    link->Release();
+    return read;
+}
+
+bool ReadShortcut(const std::string& path, AShortcut& shortcut)
+{
+    const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    const bool read = ReadShortcutWithCom(path, shortcut);
+    if (com)
+        CoUninitialize();
+    return read;
+}
+
+// The ids of the running quill24-sim.exe processes that `parent` started.
+std::vector<DWORD> SimulatorsOf(DWORD parent)
+{
+    std::vector<DWORD> found;
+    const AKernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = snapshot && Process32First(snapshot.Get(), &entry); more;
+         more = Process32Next(snapshot.Get(), &entry))
+        if (entry.th32ParentProcessID == parent && lstrcmpiA(entry.szExeFile, "quill24-sim.exe") == 0)
+            found.push_back(entry.th32ProcessID);
+    return found;
+}
+
+// The demo's own simulator: the one process it started, serving the pipe
+// named after the program's process.
+struct ADemoRun {
+    AProgramProcess program;
+    HWND window = nullptr;
+    AKernelHandle simulator;
+    ASimProcess control;
+
+    // Starts the shortcut's command with QUILL24_DEVICE naming a pipe
+    // nobody serves (the demo must not use it) and waits until the demo
+    // session is on the screen.
+    void Start(const AShortcut& entry)
+    {
+        std::string error;
+        ASSERT_TRUE(program.Start(UnservedDevicePath(), entry.target, entry.arguments, error)) << error;
+        window = program.WaitForWindow("#32770", "Tovex Quill24", kWindowTimeoutMs);
+        ASSERT_NE(window, nullptr) << "no main window";
+        EXPECT_EQ(WaitForText(window, IDC_PROJECT_NAME, "Demo Session", 10000), "Demo Session");
+        const std::vector<DWORD> simulators = SimulatorsOf(program.ProcessId());
+        ASSERT_EQ(simulators.size(), 1u) << "the demo starts one simulator of its own";
+        simulator.Reset(OpenProcess(SYNCHRONIZE, FALSE, simulators[0]));
+        ASSERT_TRUE(simulator.Holds());
+        char path[64];
+        snprintf(path, sizeof path, "\\\\.\\pipe\\quill24-demo-%lu", static_cast<unsigned long>(program.ProcessId()));
+        ASSERT_TRUE(control.Attach(path)) << "the simulator serves " << path;
+    }
+
+    bool SimulatorEnds(DWORD timeoutMs) { return WaitForSingleObject(simulator.Get(), timeoutMs) == WAIT_OBJECT_0; }
+};
 
 bool Exists(const std::string& path)
 {
@@ -175,6 +260,54 @@ TEST(Installer, InstallsRunsWithAReadOnlyFontAndUninstallsWithoutTrace)
     EXPECT_EQ(Contents(font), Contents(WindowsPathOf(Q24_FONT_FILE)));
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, kSettingsKey)) << "the run kept no settings";
 
+    // The demo entry: the program with --demo, which brings its simulator.
+    EXPECT_TRUE(Exists(folder + "\\quill24-sim.exe"));
+    AShortcut demo;
+    ASSERT_TRUE(ReadShortcut(StartMenuEntry("Tovex Quill24 Demo"), demo)) << StartMenuEntry("Tovex Quill24 Demo");
+    EXPECT_EQ(lstrcmpiA(demo.target.c_str(), program.c_str()), 0) << demo.target;
+    EXPECT_EQ(demo.arguments, "--demo");
+    {
+        ADemoRun run;
+        run.Start(demo);
+        if (HasFatalFailure())
+            return;
+        // It plays on a key, as with the recorder.
+        ASSERT_TRUE(BringToFront(run.window));
+        PressKey(VK_RETURN);
+        EXPECT_TRUE(WaitUntil([&] { return run.control.Control("transport").find("state=P") != std::string::npos; },
+                              10000))
+            << run.control.Control("transport");
+
+        // A second demo is a second copy: it brings the first forward and
+        // starts no simulator.
+        {
+            AProgramProcess second;
+            std::string error;
+            ASSERT_TRUE(second.Start(UnservedDevicePath(), demo.target, demo.arguments, error)) << error;
+            int code = 0;
+            ASSERT_TRUE(second.WaitForExit(20000, code));
+            EXPECT_EQ(code, -1);
+            EXPECT_TRUE(SimulatorsOf(second.ProcessId()).empty());
+        }
+
+        PostMessageA(run.window, WM_CLOSE, 0, 0);
+        HWND question = run.program.WaitForWindow("#32770", "Tovex", kWindowTimeoutMs);
+        ASSERT_NE(question, nullptr) << "no exit question";
+        PressButton(question, IDYES);
+        int code = 1;
+        ASSERT_TRUE(run.program.WaitForExit(20000, code));
+        EXPECT_EQ(code, 0);
+        EXPECT_TRUE(run.SimulatorEnds(10000)) << "the simulator outlived the program";
+    }
+    {
+        ADemoRun run;
+        run.Start(demo);
+        if (HasFatalFailure())
+            return;
+        run.program.Kill();
+        EXPECT_TRUE(run.SimulatorEnds(10000)) << "the simulator outlived the killed program";
+    }
+
     {
         AChild uninstall;
         DWORD code = 1;
@@ -196,4 +329,32 @@ TEST(Installer, InstallsRunsWithAReadOnlyFontAndUninstallsWithoutTrace)
     EXPECT_FALSE(Exists(KnownFolder(CSIDL_COMMON_PROGRAMS) + "\\Tovex Quill24"));
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kSettingsKey));
+}
+
+TEST(Installer, DemoWithoutItsSimulatorSaysSoAndEnds)
+{
+    // The program alone in a folder, as a zip unpacked without the
+    // simulator would leave it.
+    char temp[MAX_PATH] = {};
+    ASSERT_NE(GetTempPathA(MAX_PATH, temp), 0u);
+    const std::string folder = std::string(temp) + "q24-demo-alone-" + std::to_string(GetCurrentProcessId());
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    const std::string program = folder + "\\quill24.exe";
+    ASSERT_TRUE(CopyFileA(ProgramExecutable().c_str(), program.c_str(), FALSE));
+
+    AProgramProcess run;
+    std::string error;
+    ASSERT_TRUE(run.Start(UnservedDevicePath(), program, "--demo", error)) << error;
+    HWND box = run.WaitForWindow("#32770", "Tovex Quill24", kWindowTimeoutMs);
+    ASSERT_NE(box, nullptr) << "no box";
+    EXPECT_NE(MessageBoxText(box).find("quill24-sim.exe"), std::string::npos) << MessageBoxText(box);
+    EXPECT_EQ(GetDlgItem(box, IDC_PROJECT_NAME), nullptr) << "the main window opened instead of the box";
+    PressButton(box, IDOK);
+    int code = 0;
+    ASSERT_TRUE(run.WaitForExit(20000, code));
+    EXPECT_EQ(code, -2);
+    EXPECT_TRUE(SimulatorsOf(run.ProcessId()).empty());
+    DeleteFileA((folder + "\\dotmatrix.ttf").c_str());
+    DeleteFileA(program.c_str());
+    RemoveDirectoryA(folder.c_str());
 }

@@ -56,6 +56,11 @@ std::string ProgramFolder()
 
 AProgramProcess::~AProgramProcess()
 {
+    Kill();
+}
+
+void AProgramProcess::Kill()
+{
     if (process_ && WaitForSingleObject(process_.Process(), 0) != WAIT_OBJECT_0) {
         TerminateProcess(process_.Process(), 1);
         WaitForSingleObject(process_.Process(), 5000);
@@ -69,10 +74,18 @@ bool AProgramProcess::Start(const std::string& device, std::string& error)
 
 bool AProgramProcess::Start(const std::string& device, const std::string& executable, std::string& error)
 {
+    return Start(device, executable, "", error);
+}
+
+bool AProgramProcess::Start(const std::string& device, const std::string& executable, const std::string& arguments,
+                            std::string& error)
+{
     SetEnvironmentVariableA("QUILL24_DEVICE", device.c_str());
     std::string command("\"");
     command += executable;
     command += '"';
+    if (!arguments.empty())
+        command += " " + arguments;
     return StartInJob(command, job_, process_, error);
 }
 

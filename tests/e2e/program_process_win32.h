@@ -20,6 +20,11 @@ public:
     // device.
     bool Start(const std::string& device, std::string& error);
     bool Start(const std::string& device, const std::string& executable, std::string& error);
+    // The same with arguments after the program's name.
+    bool Start(const std::string& device, const std::string& executable, const std::string& arguments,
+               std::string& error);
+    // Ends the program at once, as the task manager would.
+    void Kill();
     // Waits for the exit; true with the code when it ended in time.
     bool WaitForExit(DWORD timeoutMs, int& code);
     bool Running() const;

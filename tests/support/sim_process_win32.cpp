@@ -56,6 +56,13 @@ bool ASimProcess::Start(const std::string& path, std::string& error)
     return false;
 }
 
+bool ASimProcess::Attach(const std::string& path)
+{
+    Quit();
+    path_ = path;
+    return OpenControl();
+}
+
 bool ASimProcess::OpenControl()
 {
     if (control_)

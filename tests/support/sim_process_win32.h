@@ -22,6 +22,10 @@ public:
     bool Start(std::string& error);
     // The same on a path given (a recorder that comes back where it was).
     bool Start(const std::string& path, std::string& error);
+    // Talks to a simulator someone else started on path (its control pipe
+    // opened now); false when nothing serves it. Quit then lets the
+    // control pipe go and leaves the simulator to its owner.
+    bool Attach(const std::string& path);
     // One control line and its answer ("" when the control pipe failed).
     std::string Control(const std::string& line);
     // The device path to give the program (QUILL24_DEVICE).

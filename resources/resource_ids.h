@@ -18,6 +18,8 @@
 #define IDD_GOTO 145
 #define IDD_AUTOLOCATOR 146
 #define IDD_HOST_DRIVES 156
+#define IDD_SHORTCUTS 170  // "Keyboard shortcuts"
+#define IDD_ABOUT 171      // "About Tovex Quill24"
 
 // Accelerator table, icon, font
 #define IDR_ACCELERATORS 105
@@ -132,6 +134,9 @@
 #define IDC_EDIT_COUNT_SPIN 1175
 #define IDC_EDIT_PROGRESS 1177
 #define IDC_HOST_ROOT_FIRST 1182  // host drive n: IDC_HOST_ROOT_FIRST + n
+#define IDC_SHORTCUTS_TEXT 1190
+#define IDC_ABOUT_ICON 1191
+#define IDC_ABOUT_TEXT 1192
 
 // Commands of the main window's menus and keys. Keys that stand for a
 // clickable control send that control's id (F1..F12 and Shift+F1..F12 are
@@ -175,6 +180,8 @@
 #define IDM_WAVE_GAIN_UP 7034
 #define IDM_WAVE_GAIN_DOWN 7035
 #define IDM_HOST_DRIVES 7036
+#define IDM_SHORTCUTS 7037  // the "Keyboard shortcuts" window
+#define IDM_ABOUT 7038      // the "About Tovex Quill24" box
 
 // The program's version, shown in the start-up box and the connection
 // failure text and stamped into the version information.

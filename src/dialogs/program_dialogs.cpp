@@ -9,6 +9,7 @@
 #include "in_out_history.h"
 #include "main_view.h"
 #include "resource_ids.h"
+#include "shortcuts_dialog.h"
 
 #include <functional>
 #include <memory>
@@ -71,6 +72,9 @@ bool AProgramDialogs::OpenModal(HWND owner, int templateId)
             make = [&](HWND window, bool modal) {
                 return new AHostDrivesDialogController(window, view.Engine().HostDrives(), modal);
             };
+            break;
+        case IDD_SHORTCUTS:
+            make = [](HWND window, bool modal) { return new AShortcutsDialogController(window, modal); };
             break;
         default: return false;
         }

@@ -1,8 +1,10 @@
 #include "command_table.h"
 
+#include "key_table.h"
 #include "resource_ids.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -106,4 +108,171 @@ bool RemoteKeyOf(int characters, char character, uint32_t scanCode, bool shift, 
         return true;
     }
     return false;
+}
+
+// ---------------------------------------------------------------------------
+// Keys
+
+namespace {
+
+#define Q24_PLAIN 0
+#define Q24_SHIFT kKeyShift
+#define Q24_CTRL kKeyCtrl
+#define Q24_ALT kKeyAlt
+#define Q24_BINDING(key, modifiers, command, group, description) \
+    AKeyBinding{static_cast<uint16_t>(key), modifiers, static_cast<uint32_t>(command), group, description},
+constexpr AKeyBinding kKeyBindings[] = {Q24_KEY_TABLE(Q24_BINDING)};
+#undef Q24_BINDING
+#undef Q24_PLAIN
+#undef Q24_SHIFT
+#undef Q24_CTRL
+#undef Q24_ALT
+
+constexpr const char* kGroupTitles[] = {"Transport", "Locate", "Tracks", "Edits", "View", "Dialogs"};
+static_assert(Q24_GROUP_DIALOGS + 1 == sizeof kGroupTitles / sizeof kGroupTitles[0]);
+
+struct AKeyName {
+    uint16_t key;
+    const char* name;
+};
+constexpr AKeyName kKeyNames[] = {
+    {VK_BACK, "Backspace"}, {VK_RETURN, "Enter"},  {VK_SPACE, "Space"},  {VK_LEFT, "Left"},
+    {VK_UP, "Up"},          {VK_RIGHT, "Right"},   {VK_DOWN, "Down"},    {VK_INSERT, "Ins"},
+    {VK_DELETE, "Del"},     {VK_MULTIPLY, "Num *"}, {VK_ADD, "Num +"},   {VK_SUBTRACT, "Num -"},
+    {VK_DECIMAL, "Num ."},
+};
+
+bool IsTrackKey(const AKeyBinding& b)
+{
+    return std::string(b.description).find("%d") != std::string::npos;
+}
+
+int TrackOf(const AKeyBinding& b)
+{
+    return static_cast<int>(b.command - IDC_EDIT_SELECT_FIRST) + 1;
+}
+
+std::string WithTracks(const char* description, const std::string& tracks)
+{
+    std::string text = description;
+    const size_t at = text.find("%d");
+    if (at != std::string::npos)
+        text.replace(at, 2, tracks);
+    return text;
+}
+
+// A run of track keys: the same modifiers, keys and tracks one after the
+// other, the same action.
+bool ContinuesRun(const AKeyBinding& last, const AKeyBinding& next)
+{
+    return IsTrackKey(last) && IsTrackKey(next) && last.group == next.group && last.modifiers == next.modifiers &&
+           next.key == last.key + 1 && next.command == last.command + 1 &&
+           std::string(last.description) == next.description;
+}
+
+}  // namespace
+
+std::span<const AKeyBinding> KeyBindings()
+{
+    return kKeyBindings;
+}
+
+std::string KeyText(uint16_t key, uint8_t modifiers)
+{
+    std::string text;
+    if (modifiers & kKeyCtrl)
+        text += "Ctrl+";
+    if (modifiers & kKeyAlt)
+        text += "Alt+";
+    if (modifiers & kKeyShift)
+        text += "Shift+";
+    for (const AKeyName& name : kKeyNames)
+        if (name.key == key)
+            return text + name.name;
+    char own[16];
+    if (key >= VK_F1 && key <= VK_F12)
+        std::snprintf(own, sizeof own, "F%d", key - VK_F1 + 1);
+    else if (key >= VK_NUMPAD0 && key <= VK_NUMPAD9)
+        std::snprintf(own, sizeof own, "Num %d", key - VK_NUMPAD0);
+    else if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z'))
+        std::snprintf(own, sizeof own, "%c", static_cast<char>(key));
+    else
+        std::snprintf(own, sizeof own, "Key %u", static_cast<unsigned>(key));
+    return text + own;
+}
+
+std::string MenuText(const char* label, uint32_t command)
+{
+    for (const AKeyBinding& b : kKeyBindings)
+        if (b.command == command)
+            return std::string(label) + "\t" + KeyText(b.key, b.modifiers);
+    return label;
+}
+
+std::vector<AShortcutGroup> ShortcutGroups()
+{
+    std::vector<AShortcutGroup> groups;
+    for (int group = 0; group <= Q24_GROUP_DIALOGS; ++group) {
+        AShortcutGroup shown{kGroupTitles[group], {}};
+        const AKeyBinding* previous = nullptr;
+        for (size_t i = 0; i < std::size(kKeyBindings); ++i) {
+            const AKeyBinding& b = kKeyBindings[i];
+            if (b.group != group)
+                continue;
+            if (IsTrackKey(b)) {
+                size_t last = i;
+                while (last + 1 < std::size(kKeyBindings) && ContinuesRun(kKeyBindings[last], kKeyBindings[last + 1]))
+                    ++last;
+                const AKeyBinding& end = kKeyBindings[last];
+                if (last == i) {
+                    shown.lines.push_back({KeyText(b.key, b.modifiers), WithTracks(b.description, std::to_string(TrackOf(b)))});
+                } else {
+                    shown.lines.push_back({KeyText(b.key, b.modifiers) + " .. " + KeyText(end.key, end.modifiers),
+                                           WithTracks(b.description, std::to_string(TrackOf(b)) + " .. " +
+                                                                         std::to_string(TrackOf(end)))});
+                }
+                i = last;
+                previous = &end;
+                continue;
+            }
+            // A second key of the same command goes on its line.
+            if (previous != nullptr && previous->command == b.command && !shown.lines.empty()) {
+                shown.lines.back().keys += ", " + KeyText(b.key, b.modifiers);
+            } else {
+                shown.lines.push_back({KeyText(b.key, b.modifiers), b.description});
+            }
+            previous = &b;
+        }
+        groups.push_back(std::move(shown));
+    }
+    groups.push_back({"Remote keyboard",
+                      {{"Scroll Lock", "Typed keys go to the recorder (for naming), not to the keys above"},
+                       {"Alt+key", "The keys above while Scroll Lock is on"}}});
+    groups.push_back({"Mouse",
+                      {{"Drag over the lanes", "Select a range and its tracks: sets In and Out"},
+                       {"Click a region", "Select its track"},
+                       {"Double-click a region", "Set In and Out to it"},
+                       {"Ctrl+Click a track", "Add it to the selection or take it out"},
+                       {"Ctrl+Drag In, Out or a memory", "Move it"},
+                       {"Double-click a mark", "Locate to it"},
+                       {"Double-click the lanes", "Locate there"},
+                       {"Right-click the lanes", "Context menu"},
+                       {"Click the ruler", "Zoom in"},
+                       {"Right-click the ruler", "Zoom out"},
+                       {"Drag the top strip", "Move the window"},
+                       {"Alt, or the top-left corner", "Window menu"}}});
+    return groups;
+}
+
+std::string ShortcutsText(const std::vector<AShortcutGroup>& groups)
+{
+    std::string text;
+    for (const AShortcutGroup& group : groups) {
+        if (!text.empty())
+            text += "\r\n";
+        text += group.title + "\r\n";
+        for (const AShortcutLine& line : group.lines)
+            text += "\t" + line.keys + "\t" + line.action + "\r\n";
+    }
+    return text;
 }

@@ -5,6 +5,9 @@
 // commands (menus, dialogs, zoom, undo) are the window's own.
 
 #include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
 
 // What the function commands read of the recorder and the timeline.
 struct ACommandContext {
@@ -46,3 +49,40 @@ struct ARemoteKey {
 // characters: how many the layout gave for the key (character is the
 // first); scanCode: bits 16..23 of the key message.
 bool RemoteKeyOf(int characters, char character, uint32_t scanCode, bool shift, ARemoteKey& key);
+
+// The main window's keys (the key table the accelerator table is made
+// from), their texts as Windows menus write them, and the "Keyboard
+// shortcuts" window's text made from them.
+inline constexpr uint8_t kKeyShift = 1;
+inline constexpr uint8_t kKeyCtrl = 2;
+inline constexpr uint8_t kKeyAlt = 4;
+
+struct AKeyBinding {
+    uint16_t key = 0;  // virtual key
+    uint8_t modifiers = 0;
+    uint32_t command = 0;
+    int group = 0;
+    const char* description = "";  // "%d": the row is a track's key
+};
+std::span<const AKeyBinding> KeyBindings();
+
+// "Ctrl+X", "Shift+Del", "Num *", "F1".
+std::string KeyText(uint16_t key, uint8_t modifiers);
+// A menu item's text with the first key of its command after a tab
+// ("Cut\tCtrl+X"), or the label alone for a command without one.
+std::string MenuText(const char* label, uint32_t command);
+
+struct AShortcutLine {
+    std::string keys;
+    std::string action;
+};
+struct AShortcutGroup {
+    std::string title;
+    std::vector<AShortcutLine> lines;
+};
+// Every key of the table in its group (a command's keys on one line, a run
+// of track keys as one line), then the remote keyboard and the mouse.
+std::vector<AShortcutGroup> ShortcutGroups();
+// The groups as the window shows them: a title line, then one line a key,
+// "\t<keys>\t<action>", lines ended by "\r\n".
+std::string ShortcutsText(const std::vector<AShortcutGroup>& groups);

@@ -6,6 +6,7 @@
 #include "engine.h"
 #include "resource_ids.h"
 #include "change_dispatch.h"
+#include "command_table.h"
 #include "main_view.h"
 #include "recorder_state.h"
 #include "timeline_control.h"
@@ -83,24 +84,30 @@ void AMainWindow::BuildMenus()
     AppendMenuA(windowMenu_.Get(), MF_STRING, IDM_MINIMIZE, "Mi&nimize");
     AppendMenuA(windowMenu_.Get(), MF_STRING, IDM_EXIT, "E&xit");
 
-    // Shown over the lanes by the command table's right click.
+    // Shown over the lanes by the command table's right click; each item
+    // shows its key after a tab.
+    const auto item = [](HMENU menu, UINT command, const char* label) {
+        AppendMenuA(menu, MF_STRING, command, MenuText(label, command).c_str());
+    };
     editMenu_ = CreatePopupMenu();
-    AppendMenuA(editMenu_, MF_STRING, IDM_EDIT_COPY, "Copy");
-    AppendMenuA(editMenu_, MF_STRING, IDM_EDIT_CUT, "Cut");
-    AppendMenuA(editMenu_, MF_STRING, IDM_EDIT_ERASE, "Erase");
-    AppendMenuA(editMenu_, MF_STRING, IDM_EDIT_INSERT, "Insert");
-    AppendMenuA(editMenu_, MF_STRING, IDM_EDIT_PASTE, "Paste");
-    AppendMenuA(editMenu_, MF_STRING, IDM_EDIT_MOVE, "Move");
+    item(editMenu_, IDM_EDIT_COPY, "Copy");
+    item(editMenu_, IDM_EDIT_CUT, "Cut");
+    item(editMenu_, IDM_EDIT_ERASE, "Erase");
+    item(editMenu_, IDM_EDIT_INSERT, "Insert");
+    item(editMenu_, IDM_EDIT_PASTE, "Paste");
+    item(editMenu_, IDM_EDIT_MOVE, "Move");
     contextMenu_.Reset(CreatePopupMenu());
-    AppendMenuA(contextMenu_.Get(), MF_POPUP, reinterpret_cast<UINT_PTR>(editMenu_), "Edit");
-    AppendMenuA(contextMenu_.Get(), MF_SEPARATOR, 0, nullptr);
-    AppendMenuA(contextMenu_.Get(), MF_STRING, IDM_UNDO, "Undo");
-    AppendMenuA(contextMenu_.Get(), MF_STRING, IDM_REDO, "Redo");
-    AppendMenuA(contextMenu_.Get(), MF_SEPARATOR, 0, nullptr);
-    AppendMenuA(contextMenu_.Get(), MF_STRING, IDM_PREVIOUS_IN_OUT, "Previous IN/OUT Times");
-    AppendMenuA(contextMenu_.Get(), MF_STRING, IDM_NEXT_IN_OUT, "Next IN/OUT Times");
-    AppendMenuA(contextMenu_.Get(), MF_SEPARATOR, 0, nullptr);
-    AppendMenuA(contextMenu_.Get(), MF_STRING, IDM_HOST_DRIVES, "HOST drive paths");
+    HMENU context = contextMenu_.Get();
+    AppendMenuA(context, MF_POPUP, reinterpret_cast<UINT_PTR>(editMenu_), "Edit");
+    AppendMenuA(context, MF_SEPARATOR, 0, nullptr);
+    item(context, IDM_UNDO, "Undo");
+    item(context, IDM_REDO, "Redo");
+    AppendMenuA(context, MF_SEPARATOR, 0, nullptr);
+    item(context, IDM_PREVIOUS_IN_OUT, "Previous IN/OUT Times");
+    item(context, IDM_NEXT_IN_OUT, "Next IN/OUT Times");
+    AppendMenuA(context, MF_SEPARATOR, 0, nullptr);
+    item(context, IDM_HOST_DRIVES, "HOST drive paths");
+    item(context, IDM_SHORTCUTS, "Keyboard shortcuts");
 }
 
 RECT AMainWindow::ControlRect(int id) const

@@ -3,6 +3,7 @@
 // its controls with real mouse and key events (real_input_win32.h), and
 // what reached the simulated recorder read back from it.
 
+#include "e2e/menus_win32.h"
 #include "e2e/program_on_sim_win32.h"
 #include "e2e/real_input_win32.h"
 #include "e2e/wait_win32.h"
@@ -177,46 +178,13 @@ std::string WindowTitle(HWND window)
     return title;
 }
 
-// The visible menus (class "#32768") of a process.
-std::vector<HWND> MenusOf(DWORD processId)
-{
-    struct ASearch {
-        DWORD processId;
-        std::vector<HWND> found;
-    } search{processId, {}};
-    EnumWindows(
-        [](HWND w, LPARAM p) -> BOOL {
-            auto* s = reinterpret_cast<ASearch*>(p);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            char name[16] = {};
-            GetClassNameA(w, name, sizeof name);
-            if (owner == s->processId && IsWindowVisible(w) && std::string(name) == "#32768")
-                s->found.push_back(w);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-// A real click on an item of an open menu, found by where its middle lies:
-// `middle` rows down of the menu's `rows` (a separator counts as half a
-// row). Wine does not read another process's menu items, so the place
-// comes from the menu's window.
-void ClickMenuItem(HWND menu, double middle, double rows)
-{
-    RECT r = {};
-    GetWindowRect(menu, &r);
-    ClickAt(POINT{(r.left + r.right) / 2, r.top + static_cast<int>((r.bottom - r.top) * middle / rows)});
-}
-
 // The items of the lanes' context menu: the Edit submenu's by their index
 // there (Copy, Cut, Erase, Insert, Paste, Move), or "HOST drive paths".
 constexpr int kHostDrivePaths = -1;
 constexpr int kNoMenuItem = -2;
 // The context menu: Edit, a separator, Undo, Redo, a separator, Previous
-// and Next IN/OUT Times, a separator, HOST drive paths.
-constexpr double kContextRows = 7.5;
+// and Next IN/OUT Times, a separator, HOST drive paths, Keyboard shortcuts.
+constexpr double kContextRows = 8.5;
 constexpr double kEditRow = 0.5;
 constexpr double kHostDrivePathsRow = 7.0;
 constexpr double kEditSubmenuRows = 6;

@@ -868,6 +868,7 @@ std::vector<KeyCase> KeyTable()
         {'C', FCONTROL, 108},        {'X', FCONTROL, 107},        {VK_DELETE, FSHIFT, 111},
         {VK_INSERT, FSHIFT, 109},    {'V', FCONTROL, 110},        {'D', FCONTROL, 1081},
         {'T', FCONTROL, 1079},       {'R', FCONTROL, 1128},       {VK_NUMPAD8, FCONTROL, 1087},
+        {'K', FCONTROL, 7037},
     };
     for (int i = 0; i < 12; ++i) {
         keys.push_back({static_cast<WORD>(VK_F1 + i), 0, static_cast<WORD>(1025 + i)});

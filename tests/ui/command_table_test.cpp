@@ -4,10 +4,15 @@
 #include "command_table.h"
 
 #include "resource_ids.h"
+#include "virtual_keys.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <limits>
+#include <set>
 
 namespace {
 
@@ -135,5 +140,146 @@ TEST(CommandTable, RemoteKeysAreTheCharacterOrTheScanCodeWithBitSeven)
             EXPECT_EQ(key.key, c.key) << c.scan;
             EXPECT_EQ(key.shift, c.shift) << c.scan;
         }
+    }
+}
+
+TEST(KeyTexts, AreWrittenAsWindowsMenusWriteThem)
+{
+    const struct {
+        uint16_t key;
+        uint8_t modifiers;
+        const char* text;
+    } cases[] = {
+        {'X', kKeyCtrl, "Ctrl+X"},
+        {VK_DELETE, kKeyShift, "Shift+Del"},
+        {VK_INSERT, kKeyShift, "Shift+Ins"},
+        {VK_BACK, kKeyAlt, "Alt+Backspace"},
+        {VK_RETURN, 0, "Enter"},
+        {VK_SPACE, 0, "Space"},
+        {VK_MULTIPLY, 0, "Num *"},
+        {VK_ADD, 0, "Num +"},
+        {VK_SUBTRACT, 0, "Num -"},
+        {VK_DECIMAL, 0, "Num ."},
+        {VK_NUMPAD0, 0, "Num 0"},
+        {VK_NUMPAD8, kKeyCtrl, "Ctrl+Num 8"},
+        {VK_F1, 0, "F1"},
+        {VK_F12, kKeyShift, "Shift+F12"},
+        {VK_RIGHT, kKeyShift, "Shift+Right"},
+        {'G', 0, "G"},
+        {'7', kKeyCtrl | kKeyShift, "Ctrl+Shift+7"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KeyText(c.key, c.modifiers), c.text);
+}
+
+TEST(KeyTexts, MenuItemsCarryTheirCommandsFirstKeyAfterATab)
+{
+    EXPECT_EQ(MenuText("Cut", IDM_EDIT_CUT), "Cut\tCtrl+X");
+    EXPECT_EQ(MenuText("Copy", IDM_EDIT_COPY), "Copy\tCtrl+C");
+    EXPECT_EQ(MenuText("Erase", IDM_EDIT_ERASE), "Erase\tShift+Del");
+    EXPECT_EQ(MenuText("Insert", IDM_EDIT_INSERT), "Insert\tShift+Ins");
+    EXPECT_EQ(MenuText("Paste", IDM_EDIT_PASTE), "Paste\tCtrl+V");
+    EXPECT_EQ(MenuText("Undo", IDM_UNDO), "Undo\tCtrl+Z");
+    EXPECT_EQ(MenuText("Redo", IDM_REDO), "Redo\tCtrl+Y");
+    EXPECT_EQ(MenuText("HOST drive paths", IDM_HOST_DRIVES), "HOST drive paths\tCtrl+H");
+    EXPECT_EQ(MenuText("Keyboard shortcuts", IDM_SHORTCUTS), "Keyboard shortcuts\tCtrl+K");
+    // No key: the label alone.
+    EXPECT_EQ(MenuText("Move", IDM_EDIT_MOVE), "Move");
+    EXPECT_EQ(MenuText("Next IN/OUT Times", IDM_NEXT_IN_OUT), "Next IN/OUT Times");
+}
+
+TEST(KeyTable, BindsEveryKeyOnceAndLeavesF1ToTrackOne)
+{
+    std::set<std::pair<uint16_t, uint8_t>> keys;
+    for (const AKeyBinding& b : KeyBindings())
+        EXPECT_TRUE(keys.insert({b.key, b.modifiers}).second) << KeyText(b.key, b.modifiers) << " bound twice";
+    size_t shortcutKeys = 0;
+    for (const AKeyBinding& b : KeyBindings()) {
+        if (b.key == VK_F1 && b.modifiers == 0) {
+            EXPECT_EQ(b.command, static_cast<uint32_t>(IDC_EDIT_SELECT_FIRST));
+        }
+        if (b.command == IDM_SHORTCUTS)
+            ++shortcutKeys;
+    }
+    EXPECT_EQ(shortcutKeys, 1u);
+}
+
+namespace {
+
+// How many keys a window line stands for: "A, B" two, "F1 .. F12" twelve.
+size_t KeysOn(const std::string& keys)
+{
+    const size_t run = keys.find(" .. ");
+    if (run != std::string::npos) {
+        const auto number = [](const std::string& key) { return std::stoi(key.substr(key.rfind('F') + 1)); };
+        return static_cast<size_t>(number(keys.substr(run + 4)) - number(keys.substr(0, run)) + 1);
+    }
+    size_t n = 1;
+    for (size_t at = keys.find(", "); at != std::string::npos; at = keys.find(", ", at + 2))
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(ShortcutsWindow, ListsEveryKeyOfTheTableInItsGroup)
+{
+    const std::vector<AShortcutGroup> groups = ShortcutGroups();
+    std::vector<std::string> titles;
+    for (const AShortcutGroup& g : groups) {
+        titles.push_back(g.title);
+        EXPECT_FALSE(g.lines.empty()) << g.title;
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"Transport", "Locate", "Tracks", "Edits", "View", "Dialogs",
+                                                "Remote keyboard", "Mouse"}));
+
+    size_t shown = 0;
+    for (size_t g = 0; g < 6; ++g)
+        for (const AShortcutLine& line : groups[g].lines)
+            shown += KeysOn(line.keys);
+    EXPECT_EQ(shown, KeyBindings().size()) << "every key once";
+
+    // Each key is on a line of its own group with its action.
+    for (const AKeyBinding& b : KeyBindings()) {
+        const std::string key = KeyText(b.key, b.modifiers);
+        bool found = false;
+        for (const AShortcutLine& line : groups[static_cast<size_t>(b.group)].lines)
+            found = found || line.keys == key || line.keys.rfind(key + ", ", 0) == 0 ||
+                    line.keys.find(", " + key) != std::string::npos || line.keys.rfind(key + " .. ", 0) == 0 ||
+                    line.keys.find(" .. " + key) != std::string::npos;
+        const bool track = std::string(b.description).find("%d") != std::string::npos;
+        EXPECT_TRUE(found || track) << key;
+    }
+
+    const std::vector<AShortcutLine>& tracks = groups[2].lines;
+    ASSERT_EQ(tracks.size(), 2u);
+    EXPECT_EQ(tracks[0].keys, "F1 .. F12");
+    EXPECT_EQ(tracks[0].action, "Select track 1 .. 12 for editing");
+    EXPECT_EQ(tracks[1].keys, "Shift+F1 .. Shift+F12");
+    EXPECT_EQ(tracks[1].action, "Select track 13 .. 24 for editing");
+
+    const std::vector<AShortcutLine>& edits = groups[3].lines;
+    const auto undo = std::find_if(edits.begin(), edits.end(), [](const AShortcutLine& l) { return l.action == "Undo"; });
+    ASSERT_NE(undo, edits.end());
+    EXPECT_EQ(undo->keys, "Ctrl+Z, Alt+Backspace");
+}
+
+TEST(ShortcutsWindow, TextHasATitleLineAndOneTabbedLineAKey)
+{
+    const std::vector<AShortcutGroup> groups = {{"A", {{"Enter", "Play"}, {"Space", "Stop"}}}, {"B", {{"K", "Keys"}}}};
+    EXPECT_EQ(ShortcutsText(groups), "A\r\n\tEnter\tPlay\r\n\tSpace\tStop\r\n\r\nB\r\n\tK\tKeys\r\n");
+}
+
+// The README's key table is the window's, row for row.
+TEST(ShortcutsWindow, TheReadmeListsTheSameKeys)
+{
+    std::ifstream file(Q24_README);
+    ASSERT_TRUE(file) << Q24_README;
+    const std::string readme((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    for (const AShortcutGroup& group : ShortcutGroups()) {
+        EXPECT_NE(readme.find("| **" + group.title + "** | |\n"), std::string::npos) << group.title;
+        for (const AShortcutLine& line : group.lines)
+            EXPECT_NE(readme.find("| " + line.keys + " | " + line.action + " |\n"), std::string::npos)
+                << line.keys << " " << line.action;
     }
 }

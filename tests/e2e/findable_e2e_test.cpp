@@ -1,0 +1,214 @@
+// What tells a new user what the keys and clicks do, from the outside with
+// real input: the keys in the menus, the "Keyboard shortcuts" window (by
+// its key and from the context menu), made from the same key table as the
+// program's accelerators.
+
+#include "e2e/menus_win32.h"
+#include "e2e/program_on_sim_win32.h"
+#include "e2e/real_input_win32.h"
+#include "e2e/wait_win32.h"
+#include "command_table.h"
+#include "resource_ids.h"
+#include "win32_owners.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+constexpr DWORD kWindowTimeoutMs = 20000;
+constexpr DWORD kConditionTimeoutMs = 10000;
+// The context menu's rows (a separator half a row) and where "Edit" and
+// "Keyboard shortcuts" lie in them.
+constexpr double kContextRows = 8.5;
+constexpr double kEditRow = 0.5;
+constexpr double kShortcutsRow = 8.0;
+constexpr int kEditSubmenuRows = 6;
+
+AProgramOnSim* gRun = nullptr;
+
+// The whole text of a control of another process's window.
+std::string WholeText(HWND control)
+{
+    DWORD_PTR length = 0;
+    if (SendMessageTimeoutA(control, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length) == 0)
+        return "";
+    std::string text(length + 1, '\0');
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutA(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+                        2000, &copied);
+    text.resize(copied);
+    return text;
+}
+
+// The rightmost column of a menu row that shows black (text) on the screen;
+// -1 when none does.
+int RightmostText(HWND menu, int row, int rows)
+{
+    RECT r;
+    GetWindowRect(menu, &r);
+    const int height = (r.bottom - r.top) / rows;
+    const AWindowDC screen(nullptr);
+    for (int x = r.right - 3; x > r.left; --x)
+        for (int y = r.top + row * height + 2; y < r.top + (row + 1) * height - 2; ++y)
+            if (GetPixel(screen.Get(), x, y) == RGB(0, 0, 0))
+                return x - r.left;
+    return -1;
+}
+
+class Findable : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        gRun = new AProgramOnSim;
+        gRun->Start();
+    }
+    static void TearDownTestSuite()
+    {
+        if (gRun->window != nullptr && gRun->program.Running()) {
+            PostMessageA(gRun->window, WM_CLOSE, 0, 0);
+            if (HWND box = gRun->program.WaitForWindow("#32770", "Tovex", kWindowTimeoutMs))
+                PressButton(box, IDYES);
+            int code = 1;
+            EXPECT_TRUE(gRun->program.WaitForExit(kWindowTimeoutMs, code));
+            EXPECT_EQ(code, 0);
+        }
+        delete gRun;
+        gRun = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_NE(gRun->window, nullptr) << "no program";
+        ASSERT_EQ(WaitForText(window(), IDC_PROJECT_NAME, "Demo Session", kWindowTimeoutMs), "Demo Session");
+        // No start-up box, dialog or menu of an earlier case over the window.
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                return gRun->program.FindTopWindow("#32770", nullptr) == window() &&
+                       MenusOf(gRun->program.ProcessId()).empty() && IsWindowEnabled(window());
+            },
+            kConditionTimeoutMs));
+        ASSERT_TRUE(BringToFront(window()));
+    }
+    HWND window() const { return gRun->window; }
+
+    // A right click on the lanes, a quarter in (away from the play line),
+    // and the context menu it opens.
+    HWND OpenContextMenu()
+    {
+        RECT lanes = {};
+        GetWindowRect(GetDlgItem(window(), IDC_TRACK_LANES), &lanes);
+        RightClickAt(POINT{lanes.left + (lanes.right - lanes.left) / 4, lanes.top + (lanes.bottom - lanes.top) / 3});
+        std::vector<HWND> menus;
+        if (!WaitUntil([&] { return (menus = MenusOf(gRun->program.ProcessId())).size() == 1; }, kConditionTimeoutMs))
+            return nullptr;
+        return menus.front();
+    }
+
+    // The shortcuts window, checked whole: its text is the key table's,
+    // every line whole (none wrapped), the window on the screen.
+    void ExpectShortcutsWindow()
+    {
+        HWND dialog = gRun->program.WaitForWindow("#32770", "Keyboard shortcuts", kWindowTimeoutMs);
+        ASSERT_NE(dialog, nullptr) << "no shortcuts window";
+        EXPECT_EQ(GetWindow(dialog, GW_OWNER), window());
+        HWND text = GetDlgItem(dialog, IDC_SHORTCUTS_TEXT);
+        ASSERT_NE(text, nullptr);
+        const std::string shown = WholeText(text);
+        EXPECT_EQ(shown, ShortcutsText(ShortcutGroups()));
+        size_t lines = 0;
+        for (size_t at = shown.find("\r\n"); at != std::string::npos; at = shown.find("\r\n", at + 2))
+            ++lines;
+        DWORD_PTR editLines = 0;
+        SendMessageTimeoutA(text, EM_GETLINECOUNT, 0, 0, SMTO_ABORTIFHUNG, 2000, &editLines);
+        EXPECT_EQ(editLines, lines + 1) << "a line wrapped: the window is narrower than its text";
+        RECT r = {};
+        GetWindowRect(dialog, &r);
+        EXPECT_GE(r.left, 0);
+        EXPECT_GE(r.top, 0);
+        EXPECT_LE(r.right, GetSystemMetrics(SM_CXSCREEN));
+        EXPECT_LE(r.bottom, GetSystemMetrics(SM_CYSCREEN));
+        // Enter is OK.
+        ASSERT_TRUE(BringToFront(dialog));
+        PressKey(VK_RETURN);
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, kConditionTimeoutMs))
+            << "the shortcuts window stays";
+    }
+};
+
+}  // namespace
+
+// The program's own accelerator table is the key table the window lists.
+TEST_F(Findable, TheAcceleratorsAreTheKeysTheShortcutsWindowLists)
+{
+    const HMODULE program = LoadLibraryExA(ProgramExecutable().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(program, nullptr);
+    HACCEL table = LoadAcceleratorsA(program, MAKEINTRESOURCEA(IDR_ACCELERATORS));
+    ASSERT_NE(table, nullptr);
+    std::vector<ACCEL> entries(static_cast<size_t>(CopyAcceleratorTableA(table, nullptr, 0)));
+    CopyAcceleratorTableA(table, entries.data(), static_cast<int>(entries.size()));
+    DestroyAcceleratorTable(table);
+    FreeLibrary(program);
+
+    std::multiset<std::tuple<unsigned, unsigned, unsigned>> accelerators, listed;
+    for (const ACCEL& a : entries) {
+        const unsigned modifiers = ((a.fVirt & FSHIFT) ? kKeyShift : 0) | ((a.fVirt & FCONTROL) ? kKeyCtrl : 0) |
+                                   ((a.fVirt & FALT) ? kKeyAlt : 0);
+        accelerators.insert({a.key, modifiers, a.cmd});
+    }
+    for (const AKeyBinding& b : KeyBindings())
+        listed.insert({b.key, b.modifiers, b.command});
+    EXPECT_EQ(accelerators, listed);
+}
+
+TEST_F(Findable, ItsKeyOpensTheShortcutsWindow)
+{
+    PressKey('K', {VK_CONTROL});
+    ExpectShortcutsWindow();
+    // F1 is still track 1's edit-select key.
+    ASSERT_EQ(gRun->sim.Control("log clear"), "ok");
+    ASSERT_TRUE(BringToFront(window()));
+    PressKey(VK_F1);
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const std::vector<AFunctionSent> sent = FunctionsIn(LogEntries(gRun->sim.Control("log")));
+            return !sent.empty() && sent.front() == AFunctionSent{29, 0};
+        },
+        kConditionTimeoutMs))
+        << gRun->sim.Control("log");
+}
+
+TEST_F(Findable, TheContextMenuOpensTheShortcutsWindow)
+{
+    HWND menu = OpenContextMenu();
+    ASSERT_NE(menu, nullptr) << "no context menu";
+    ClickMenuItem(menu, kShortcutsRow, kContextRows);
+    ExpectShortcutsWindow();
+}
+
+// The Edit submenu on the screen: the items with a key show it to the right
+// of their label, Move (no key) shows only its label.
+TEST_F(Findable, TheEditSubmenuShowsEachItemsKey)
+{
+    HWND context = OpenContextMenu();
+    ASSERT_NE(context, nullptr) << "no context menu";
+    ClickMenuItem(context, kEditRow, kContextRows);
+    std::vector<HWND> menus;
+    ASSERT_TRUE(WaitUntil([&] { return (menus = MenusOf(gRun->program.ProcessId())).size() == 2; },
+                          kConditionTimeoutMs))
+        << "no Edit submenu";
+    HWND edit = menus[0] == context ? menus[1] : menus[0];
+    // Drawn once Move's label shows.
+    ASSERT_TRUE(WaitUntil([&] { return RightmostText(edit, 5, kEditSubmenuRows) > 0; }, kConditionTimeoutMs));
+    const int move = RightmostText(edit, 5, kEditSubmenuRows);
+    // Cut, Erase, Insert and Paste (Copy may be highlighted): the key
+    // reaches well past the end of every label.
+    for (int row = 1; row <= 4; ++row)
+        EXPECT_GT(RightmostText(edit, row, kEditSubmenuRows), move + 10) << "row " << row << " shows no key";
+    PressKey(VK_ESCAPE);
+    PressKey(VK_ESCAPE);
+    EXPECT_TRUE(WaitUntil([&] { return MenusOf(gRun->program.ProcessId()).empty(); }, kConditionTimeoutMs));
+}

@@ -109,6 +109,9 @@ def build(glyphs):
         "psName": "DotMatrix",
         "manufacturer": "Brel",
         "description": "Dot-matrix display characters of the Tovex Quill24 clock",
+        # The line the program's About box shows.
+        "licenseDescription": "Copyright Brel. Licensed under the SIL Open Font License, Version 1.1.",
+        "licenseInfoURL": "https://openfontlicense.org",
     })
     cap_top = dot_centre(0, 0)[1] + DOT_RADIUS
     x_top = dot_centre(0, 2)[1] + DOT_RADIUS

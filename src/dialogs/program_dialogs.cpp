@@ -1,5 +1,6 @@
 #include "program_dialogs.h"
 
+#include "about_dialog.h"
 #include "autolocator_dialog.h"
 #include "edit_dialog_controller.h"
 #include "edit_operations.h"
@@ -71,6 +72,11 @@ bool AProgramDialogs::OpenModal(HWND owner, int templateId)
         case IDD_HOST_DRIVES:
             make = [&](HWND window, bool modal) {
                 return new AHostDrivesDialogController(window, view.Engine().HostDrives(), modal);
+            };
+            break;
+        case IDD_ABOUT:
+            make = [&](HWND window, bool modal) {
+                return new AAboutDialogController(window, view.Engine().RecorderInfo(), modal);
             };
             break;
         case IDD_SHORTCUTS:

@@ -82,6 +82,7 @@ void AMainWindow::BuildMenus()
     windowMenu_.Reset(CreatePopupMenu());
     AppendMenuA(windowMenu_.Get(), MF_STRING, IDM_RESTORE, "&Restore");
     AppendMenuA(windowMenu_.Get(), MF_STRING, IDM_MINIMIZE, "Mi&nimize");
+    AppendMenuA(windowMenu_.Get(), MF_STRING, IDM_ABOUT, "&About Tovex Quill24");
     AppendMenuA(windowMenu_.Get(), MF_STRING, IDM_EXIT, "E&xit");
 
     // Shown over the lanes by the command table's right click; each item

@@ -31,6 +31,7 @@ constexpr ADialogCommand kDialogCommands[] = {
     {IDM_EDIT_COPY, 133},  {IDM_EDIT_CUT, 134}, {IDM_EDIT_ERASE, 135},    {IDM_EDIT_INSERT, 136},
     {IDM_EDIT_PASTE, 137}, {IDM_EDIT_MOVE, 138}, {IDM_GOTO_TIMECODE, 144}, {IDM_GOTO, 145},
     {IDM_AUTOLOCATOR, 146}, {IDM_HOST_DRIVES, 156}, {IDM_SHORTCUTS, IDD_SHORTCUTS},
+    {IDM_ABOUT, IDD_ABOUT},
 };
 
 // A click, a double click (a second click soon after the first), a menu

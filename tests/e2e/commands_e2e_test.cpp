@@ -562,6 +562,9 @@ bool RowHasBlackText(HWND menu, int row, int rows)
     return black;
 }
 
+// The window menu: Restore, Minimize, About Tovex Quill24, Exit.
+constexpr int kWindowMenuRows = 4;
+
 HWND OpenWindowMenuByTheCorner(HWND window)
 {
     RECT placed;
@@ -569,7 +572,7 @@ HWND OpenWindowMenuByTheCorner(HWND window)
     ClickAt(POINT{placed.left + 5, placed.top + 5});
     HWND menu = gSession->program.WaitForWindow("#32768", nullptr, 5000);
     // Drawn once it is visible.
-    for (int i = 0; menu != nullptr && i < 100 && !RowHasBlackText(menu, 2, 3); ++i)
+    for (int i = 0; menu != nullptr && i < 100 && !RowHasBlackText(menu, kWindowMenuRows - 1, kWindowMenuRows); ++i)
         Sleep(20);
     return menu;
 }
@@ -590,8 +593,8 @@ TEST_F(Commands, WindowMenuRestoreAndMinimize)
     ASSERT_EQ(placed.left, 0);
     HWND menu = OpenWindowMenuByTheCorner(window());
     ASSERT_NE(menu, nullptr) << "the corner box opens the window menu";
-    EXPECT_FALSE(RowHasBlackText(menu, 0, 3)) << "Restore greyed at (0,0)";
-    EXPECT_TRUE(RowHasBlackText(menu, 1, 3)) << "Minimize enabled";
+    EXPECT_FALSE(RowHasBlackText(menu, 0, kWindowMenuRows)) << "Restore greyed at (0,0)";
+    EXPECT_TRUE(RowHasBlackText(menu, 1, kWindowMenuRows)) << "Minimize enabled";
     CloseMenu(menu);
     ASSERT_FALSE(IsWindowVisible(menu));
 
@@ -599,10 +602,10 @@ TEST_F(Commands, WindowMenuRestoreAndMinimize)
     ASSERT_TRUE(BringToFront(window()));
     menu = OpenWindowMenuByTheCorner(window());
     ASSERT_NE(menu, nullptr);
-    EXPECT_TRUE(RowHasBlackText(menu, 0, 3)) << "Restore enabled away from (0,0)";
+    EXPECT_TRUE(RowHasBlackText(menu, 0, kWindowMenuRows)) << "Restore enabled away from (0,0)";
     RECT items;
     GetWindowRect(menu, &items);
-    ClickAt(POINT{(items.left + items.right) / 2, items.top + (items.bottom - items.top) / 6});
+    ClickAt(POINT{(items.left + items.right) / 2, items.top + (items.bottom - items.top) / (2 * kWindowMenuRows)});
     for (int i = 0; i < 100 && (GetWindowRect(window(), &placed), placed.left != 0); ++i)
         Sleep(20);
     EXPECT_EQ(placed.left, 0) << "Restore moved the window back";

@@ -1,7 +1,7 @@
 // What tells a new user what the keys and clicks do, from the outside with
 // real input: the keys in the menus, the "Keyboard shortcuts" window (by
 // its key and from the context menu), made from the same key table as the
-// program's accelerators.
+// program's accelerators, and the About box of the window menu.
 
 #include "e2e/menus_win32.h"
 #include "e2e/program_on_sim_win32.h"
@@ -28,6 +28,10 @@ constexpr double kContextRows = 8.5;
 constexpr double kEditRow = 0.5;
 constexpr double kShortcutsRow = 8.0;
 constexpr int kEditSubmenuRows = 6;
+// The window menu: Restore, Minimize, About Tovex Quill24, Exit.
+constexpr int kWindowMenuRows = 4;
+constexpr double kAboutRow = 2.5;
+constexpr const char* kRecorderInfo = "Quill24 O/S 3.07 (simulated)";
 
 AProgramOnSim* gRun = nullptr;
 
@@ -43,6 +47,21 @@ std::string WholeText(HWND control)
                         2000, &copied);
     text.resize(copied);
     return text;
+}
+
+// A string of a file's version information.
+std::string VersionString(const std::string& file, const char* name)
+{
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeA(file.c_str(), &ignored);
+    std::vector<char> data(size);
+    char* value = nullptr;
+    UINT length = 0;
+    if (size == 0 || !GetFileVersionInfoA(file.c_str(), 0, size, data.data()) ||
+        !VerQueryValueA(data.data(), (std::string("\\StringFileInfo\\040904b0\\") + name).c_str(),
+                        reinterpret_cast<void**>(&value), &length))
+        return "";
+    return std::string(value, strnlen(value, length));
 }
 
 // The rightmost column of a menu row that shows black (text) on the screen;
@@ -65,7 +84,12 @@ protected:
     static void SetUpTestSuite()
     {
         gRun = new AProgramOnSim;
-        gRun->Start();
+        std::string error;
+        // The recorder's information text is read when the program connects.
+        if (!gRun->sim.Start(error) || gRun->sim.Control(std::string("version ") + kRecorderInfo) != "ok" ||
+            !gRun->program.Start(gRun->sim.Path(), error))
+            return;
+        gRun->window = gRun->program.WaitForWindow("#32770", "Tovex Quill24", kWindowTimeoutMs);
     }
     static void TearDownTestSuite()
     {
@@ -211,4 +235,57 @@ TEST_F(Findable, TheEditSubmenuShowsEachItemsKey)
     PressKey(VK_ESCAPE);
     PressKey(VK_ESCAPE);
     EXPECT_TRUE(WaitUntil([&] { return MenusOf(gRun->program.ProcessId()).empty(); }, kConditionTimeoutMs));
+}
+
+// The window menu's About box: the name and version of the program's
+// version information, the recorder's text, the font's licence line, each
+// line whole inside the box.
+TEST_F(Findable, TheWindowMenuOpensTheAboutBox)
+{
+    RECT placed = {};
+    GetWindowRect(window(), &placed);
+    ClickAt(POINT{placed.left + 5, placed.top + 5});
+    std::vector<HWND> menus;
+    ASSERT_TRUE(WaitUntil([&] { return (menus = MenusOf(gRun->program.ProcessId())).size() == 1; },
+                          kConditionTimeoutMs))
+        << "no window menu";
+    ASSERT_TRUE(WaitUntil([&] { return RightmostText(menus[0], kWindowMenuRows - 1, kWindowMenuRows) > 0; },
+                          kConditionTimeoutMs));
+    ClickMenuItem(menus[0], kAboutRow, kWindowMenuRows);
+    HWND about = gRun->program.WaitForWindow("#32770", "About Tovex Quill24", kWindowTimeoutMs);
+    ASSERT_NE(about, nullptr) << "no About box";
+    EXPECT_EQ(GetWindow(about, GW_OWNER), window());
+    HWND text = GetDlgItem(about, IDC_ABOUT_TEXT);
+    ASSERT_NE(text, nullptr);
+    const std::string version = VersionString(ProgramExecutable(), "ProductVersion");
+    ASSERT_EQ(version, Q24_VERSION_TEXT);
+    const std::string shown = WholeText(text);
+    EXPECT_EQ(shown, "Tovex Quill24\r\nVersion " + version + "\r\n\r\nRecorder: " + kRecorderInfo +
+                         "\r\n\r\nDotMatrix font: Copyright Brel. Licensed under the SIL Open Font License, "
+                         "Version 1.1.\r\n");
+
+    // Whole: no line wrapped, the last one inside the text's box.
+    DWORD_PTR lines = 0;
+    SendMessageTimeoutA(text, EM_GETLINECOUNT, 0, 0, SMTO_ABORTIFHUNG, 2000, &lines);
+    EXPECT_EQ(lines, 7u);
+    DWORD_PTR first = 0;
+    DWORD_PTR second = 0;
+    DWORD_PTR last = 0;
+    SendMessageTimeoutA(text, EM_POSFROMCHAR, 0, 0, SMTO_ABORTIFHUNG, 2000, &first);
+    SendMessageTimeoutA(text, EM_POSFROMCHAR, shown.find("Version"), 0, SMTO_ABORTIFHUNG, 2000, &second);
+    SendMessageTimeoutA(text, EM_POSFROMCHAR, shown.size() - 3, 0, SMTO_ABORTIFHUNG, 2000, &last);
+    const int lineHeight = HIWORD(second) - HIWORD(first);
+    RECT box = {};
+    GetClientRect(text, &box);
+    EXPECT_GT(lineHeight, 0);
+    EXPECT_LE(static_cast<int>(HIWORD(last)) + lineHeight, box.bottom) << "the last line is cut";
+    EXPECT_LT(static_cast<int>(static_cast<short>(LOWORD(last))), box.right) << "the licence line is cut";
+    RECT r = {};
+    GetWindowRect(about, &r);
+    EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= GetSystemMetrics(SM_CXSCREEN) &&
+                r.bottom <= GetSystemMetrics(SM_CYSCREEN));
+
+    ASSERT_TRUE(BringToFront(about));
+    PressKey(VK_RETURN);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(about) || !IsWindowVisible(about); }, kConditionTimeoutMs));
 }

@@ -257,8 +257,10 @@ std::vector<AShortcutGroup> ShortcutGroups()
                        {"Double-click a mark", "Locate to it"},
                        {"Double-click the lanes", "Locate there"},
                        {"Right-click the lanes", "Context menu"},
+                       {"Ctrl+Wheel over the lanes", "Zoom in (up) or out (down)"},
                        {"Click the ruler", "Zoom in"},
                        {"Right-click the ruler", "Zoom out"},
+                       {"Wheel over the ruler", "Zoom in (up) or out (down)"},
                        {"Drag the top strip", "Move the window"},
                        {"Alt, or the top-left corner", "Window menu"}}});
     return groups;
@@ -275,4 +277,16 @@ std::string ShortcutsText(const std::vector<AShortcutGroup>& groups)
             text += "\t" + line.keys + "\t" + line.action + "\r\n";
     }
     return text;
+}
+
+int WheelZoomSteps(int delta, int& remainder)
+{
+    constexpr int kNotch = 120;
+    // A turn the other way starts afresh.
+    if ((remainder > 0 && delta < 0) || (remainder < 0 && delta > 0))
+        remainder = 0;
+    const long long sum = static_cast<long long>(remainder) + delta;
+    const long long steps = sum / kNotch;
+    remainder = static_cast<int>(sum - steps * kNotch);
+    return static_cast<int>(steps);
 }

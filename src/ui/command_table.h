@@ -86,3 +86,8 @@ std::vector<AShortcutGroup> ShortcutGroups();
 // The groups as the window shows them: a title line, then one line a key,
 // "\t<keys>\t<action>", lines ended by "\r\n".
 std::string ShortcutsText(const std::vector<AShortcutGroup>& groups);
+
+// The zoom steps of a mouse wheel: one a notch (120 units of delta), up
+// (positive) zooming in; a wheel that sends finer deltas zooms once their
+// sum makes a notch. remainder carries what is left between messages.
+int WheelZoomSteps(int delta, int& remainder);

@@ -688,6 +688,8 @@ INT_PTR AMainWindow::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_RBUTTONDOWN:
         OnMouse(message, wParam, lParam);
         return TRUE;
+    case WM_MOUSEWHEEL:
+        return WheelZoom(wParam, lParam) ? Answer(0) : FALSE;
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_SYSKEYDOWN:

@@ -49,6 +49,9 @@ private:
     bool SendRemoteKey(const MSG& message);
     bool RunFunctionCommand(UINT id);
     bool RunTimelineCommand(UINT id);
+    // Ctrl+wheel over the lanes and the wheel over the ruler zoom as the
+    // zoom keys do; true when the wheel was taken.
+    bool WheelZoom(WPARAM wParam, LPARAM lParam);
     bool OpenDialogOf(UINT id);
     void StartUndoOrRedo(bool redo);
     void PollUndo();
@@ -102,6 +105,7 @@ private:
     // Expires with the controller: code after a modal loop checks it.
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
     bool undoIsRedo_ = false;  // the running undo poll follows a redo
+    int wheelRemainder_ = 0;   // wheel delta short of a notch
 };
 
 class AMainWindowFactory : public AControllerFactory {

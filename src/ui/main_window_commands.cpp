@@ -13,6 +13,7 @@
 #include "main_view.h"
 #include "meter_plan.h"
 #include "resource_ids.h"
+#include "timeline_control.h"
 #include "window_messages.h"
 
 namespace {
@@ -131,6 +132,26 @@ bool AMainWindow::RunTimelineCommand(UINT id)
             timeline->SetWaveformScale(scale);
         break;
     }
+    return true;
+}
+
+bool AMainWindow::WheelZoom(WPARAM wParam, LPARAM lParam)
+{
+    const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};  // on the screen
+    RECT ruler = {};
+    HWND rulerControl = GetDlgItem(Window(), IDC_TIMELINE);
+    const bool overRuler = rulerControl != nullptr && GetWindowRect(rulerControl, &ruler) && PtInRect(&ruler, at);
+    ATrackListControl* lanes = view_.TrackList();
+    const bool overLanes = lanes != nullptr && lanes->InLaneArea(at);
+    if (!overRuler && !(overLanes && (GET_KEYSTATE_WPARAM(wParam) & MK_CONTROL) != 0)) {
+        wheelRemainder_ = 0;
+        return false;
+    }
+    const int steps = WheelZoomSteps(GET_WHEEL_DELTA_WPARAM(wParam), wheelRemainder_);
+    for (int i = 0; i < steps; ++i)
+        RunTimelineCommand(IDM_ZOOM_IN);
+    for (int i = 0; i > steps; --i)
+        RunTimelineCommand(IDM_ZOOM_OUT);
     return true;
 }
 

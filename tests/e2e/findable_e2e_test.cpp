@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <tuple>
@@ -288,4 +289,84 @@ TEST_F(Findable, TheWindowMenuOpensTheAboutBox)
     ASSERT_TRUE(BringToFront(about));
     PressKey(VK_RETURN);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(about) || !IsWindowVisible(about); }, kConditionTimeoutMs));
+}
+
+namespace {
+
+// Samples one pixel covers now: what Numpad + moves the recorder by. The
+// key also shows that every input sent before it has been handled.
+long PixelStep()
+{
+    EXPECT_EQ(gRun->sim.Control("log clear"), "ok");
+    const std::string transport = gRun->sim.Control("transport");
+    const size_t at = transport.find(" position=");
+    const unsigned long position = at == std::string::npos ? 0 : std::strtoul(transport.c_str() + at + 10, nullptr, 0);
+    PressKey(VK_ADD);
+    std::vector<AFunctionSent> sent;
+    if (!WaitUntil([&] { return !(sent = FunctionsIn(LogEntries(gRun->sim.Control("log")))).empty(); },
+                   kConditionTimeoutMs))
+        return -1;
+    const long step = static_cast<long>(sent.front().argument) - static_cast<long>(position);
+    // The program has the new position before the next step is measured.
+    EXPECT_EQ(gRun->sim.Control("log clear"), "ok");
+    WaitUntil(
+        [&] {
+            const std::string log = gRun->sim.Control("log");
+            size_t polls = 0;
+            for (size_t p = log.find(" PollState"); p != std::string::npos; p = log.find(" PollState", p + 1))
+                ++polls;
+            return polls >= 2;
+        },
+        kConditionTimeoutMs);
+    return step;
+}
+
+// The pointer to a point, and a stop key that reached the recorder after
+// it: the program has taken the move, so a key held next stays held.
+void PointAt(POINT at)
+{
+    MoveTo(at);
+    EXPECT_EQ(gRun->sim.Control("log clear"), "ok");
+    PressKey(VK_NUMPAD0);
+    EXPECT_TRUE(WaitUntil([&] { return !FunctionsIn(LogEntries(gRun->sim.Control("log"))).empty(); },
+                          kConditionTimeoutMs));
+}
+
+POINT MiddleOf(HWND window, int id)
+{
+    RECT r = {};
+    GetWindowRect(GetDlgItem(window, id), &r);
+    // A quarter in: away from the play line at the lanes' middle.
+    return POINT{r.left + (r.right - r.left) / 4, (r.top + r.bottom) / 2};
+}
+
+}  // namespace
+
+// Up zooms in (half the samples a pixel), down zooms out, a step a notch:
+// the wheel alone over the ruler, with Ctrl over the lanes; the wheel alone
+// over the lanes leaves the zoom.
+TEST_F(Findable, TheWheelZoomsOverTheRulerAndWithCtrlOverTheLanes)
+{
+    const long wide = PixelStep();
+    ASSERT_GT(wide, 4) << "the default zoom covers several samples a pixel";
+
+    PointAt(MiddleOf(window(), IDC_TIMELINE));
+    TurnWheel(WHEEL_DELTA);
+    EXPECT_EQ(PixelStep() * 2, wide) << "wheel up over the ruler";
+    TurnWheel(-2 * WHEEL_DELTA);
+    EXPECT_EQ(PixelStep(), wide * 2) << "two notches down over the ruler";
+    TurnWheel(WHEEL_DELTA);
+    ASSERT_EQ(PixelStep(), wide);
+
+    PointAt(MiddleOf(window(), IDC_TRACK_LANES));
+    TurnWheel(WHEEL_DELTA);
+    EXPECT_EQ(PixelStep(), wide) << "the wheel alone over the lanes zoomed";
+    KeyDown(VK_CONTROL);
+    TurnWheel(WHEEL_DELTA);
+    KeyUp(VK_CONTROL);
+    EXPECT_EQ(PixelStep() * 2, wide) << "Ctrl+wheel up over the lanes";
+    KeyDown(VK_CONTROL);
+    TurnWheel(-WHEEL_DELTA);
+    KeyUp(VK_CONTROL);
+    EXPECT_EQ(PixelStep(), wide) << "Ctrl+wheel down over the lanes";
 }

@@ -169,6 +169,15 @@ void MoveTo(POINT screen)
     SendMouse(screen, {0});
 }
 
+void TurnWheel(int delta)
+{
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = MOUSEEVENTF_WHEEL;
+    input.mi.mouseData = static_cast<DWORD>(delta);
+    SendInput(1, &input, sizeof input);
+}
+
 void DragAt(POINT from, POINT to, WORD heldKey)
 {
     std::vector<INPUT> inputs;

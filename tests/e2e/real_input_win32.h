@@ -35,6 +35,9 @@ void DoubleClickAt(POINT screen);
 void RightClickAt(POINT screen);
 // The pointer to a screen point, no button.
 void MoveTo(POINT screen);
+// The wheel turned by delta (120 a notch, up positive) where the pointer
+// stands, without a move (which under Wine would let a held key go).
+void TurnWheel(int delta);
 // Left button pressed at from, moved towards to in steps of about 8 pixels
 // and released at to. heldKey (a modifier such as VK_CONTROL), when given,
 // goes down just before the button and up after it. Under Wine every

@@ -283,3 +283,28 @@ TEST(ShortcutsWindow, TheReadmeListsTheSameKeys)
                 << line.keys << " " << line.action;
     }
 }
+
+TEST(WheelZoom, OneStepANotchAndFineDeltasAddUp)
+{
+    const struct {
+        std::vector<int> deltas;
+        std::vector<int> steps;
+    } cases[] = {
+        {{120}, {1}},
+        {{-120}, {-1}},
+        {{240, -360}, {2, -3}},
+        {{40, 40, 40, 40}, {0, 0, 1, 0}},
+        {{-60, -60}, {0, -1}},
+        // A turn back drops what the other way had gathered.
+        {{100, -30, -90}, {0, 0, -1}},
+        {{119, 1, 119}, {0, 1, 0}},
+        {{-32768}, {-273}},
+    };
+    for (const auto& c : cases) {
+        int remainder = 0;
+        std::vector<int> steps;
+        for (int delta : c.deltas)
+            steps.push_back(WheelZoomSteps(delta, remainder));
+        EXPECT_EQ(steps, c.steps) << c.deltas.front();
+    }
+}

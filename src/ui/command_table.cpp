@@ -290,3 +290,72 @@ int WheelZoomSteps(int delta, int& remainder)
     remainder = static_cast<int>(sum - steps * kNotch);
     return static_cast<int>(steps);
 }
+
+namespace {
+
+// " (Ctrl+D)" for a command with a key, "" without.
+std::string KeyNote(uint32_t command)
+{
+    for (const AKeyBinding& b : kKeyBindings)
+        if (b.command == command)
+            return " (" + KeyText(b.key, b.modifiers) + ")";
+    return "";
+}
+
+struct ATip {
+    uint32_t control;
+    const char* shows;
+    const char* click;  // null: a click does nothing
+};
+constexpr ATip kTips[] = {
+    {IDC_EXT_TIMECODE_LED, "Ext T/C: lit while the recorder follows external timecode.",
+     "Click to switch it on or off"},
+    {IDC_EXT_WORDCLOCK_LED, "Ext W/C: lit while the recorder runs on an external word clock.", nullptr},
+    {IDC_BARS_LED, "BBC: lit while times are shown in bars, beats and clocks, off for timecode.",
+     "Click to switch between them"},
+    {IDC_CYCLE_LED, "Cycle: lit while the recorder plays In to Out over and over.", "Click to switch it on or off"},
+    {IDC_PREROLL_LED, "Preroll: lit while locates start a little before the point.", "Click to switch it on or off"},
+    {IDC_RELATIVE, "Relative or Absolute: how the recorder counts the times shown.", "Click to switch"},
+    {IDC_AUTO_REC_LED,
+     "Auto Rec: green while auto-record is armed (blinking while it waits for In), red while recording.",
+     "Click to arm or disarm it (not while recording)"},
+    {IDC_KEYBOARD,
+     "Remote keyboard: lit while Scroll Lock sends the keys you type to the recorder (for naming); "
+     "hold Alt for the program's own keys.",
+     nullptr},
+    {IDC_METER_SCROLL_LEFT, "Meters: show the inputs and tracks.", "Click to scroll the meters there"},
+    {IDC_METER_SCROLL_RIGHT, "Meters: show the groups, effect sends and returns and aux sends.",
+     "Click to scroll the meters there"},
+};
+
+std::string TrackTip(const char* name, int track, const char* shows, const char* click, uint32_t command)
+{
+    char head[48];
+    std::snprintf(head, sizeof head, "Track %d %s: ", track, name);
+    return head + std::string(shows) + " " + click + KeyNote(command) + ".";
+}
+
+}  // namespace
+
+std::string ToolTipText(uint32_t control)
+{
+    if (control >= IDC_RECORD_READY_FIRST && control < IDC_RECORD_READY_FIRST + kTracks)
+        return TrackTip("record ready", static_cast<int>(control - IDC_RECORD_READY_FIRST) + 1,
+                        "red while the track is armed to record.", "Click to arm or disarm it", control);
+    if (control >= IDC_EDIT_SELECT_FIRST && control < IDC_EDIT_SELECT_FIRST + kTracks)
+        return TrackTip("edit select", static_cast<int>(control - IDC_EDIT_SELECT_FIRST) + 1,
+                        "green while edits (copy, cut, ...) take the track.", "Click to select or deselect it",
+                        control);
+    if (control >= IDC_TRACK_ACTIVE_FIRST && control < IDC_TRACK_ACTIVE_FIRST + kTracks)
+        return TrackTip("play", static_cast<int>(control - IDC_TRACK_ACTIVE_FIRST) + 1,
+                        "yellow while the track is heard.", "Click to switch it on or off", control);
+    for (const ATip& tip : kTips) {
+        if (tip.control != control)
+            continue;
+        std::string text = tip.shows;
+        if (tip.click != nullptr)
+            text += std::string(" ") + tip.click + KeyNote(control) + ".";
+        return text;
+    }
+    return "";
+}

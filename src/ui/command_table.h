@@ -91,3 +91,8 @@ std::string ShortcutsText(const std::vector<AShortcutGroup>& groups);
 // (positive) zooming in; a wheel that sends finer deltas zooms once their
 // sum makes a notch. remainder carries what is left between messages.
 int WheelZoomSteps(int delta, int& remainder);
+
+// What a control of the main window shows and what a click on it does,
+// for its tooltip, with the key that does the same (from the key table);
+// "" for a control without a tip.
+std::string ToolTipText(uint32_t control);

@@ -7,6 +7,7 @@
 #include "resource_ids.h"
 #include "change_dispatch.h"
 #include "command_table.h"
+#include "control_tips.h"
 #include "main_view.h"
 #include "recorder_state.h"
 #include "timeline_control.h"
@@ -210,6 +211,8 @@ void AMainWindow::OnInit(HWND window)
     OpenStartupBox(window, view_.Engine().RecorderInfo());
 
     BuildMenus();
+    // After the row layout: the tips are the controls where they stand.
+    AttachControlTips(window);
 
     SetTimer(window, TimerTraffic, kTrafficPeriodMs, nullptr);
     SetTimer(window, TimerChanges, kChangesPeriodMs, nullptr);

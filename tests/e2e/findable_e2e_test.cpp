@@ -11,6 +11,7 @@
 #include "resource_ids.h"
 #include "win32_owners.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -369,4 +370,74 @@ TEST_F(Findable, TheWheelZoomsOverTheRulerAndWithCtrlOverTheLanes)
     TurnWheel(-WHEEL_DELTA);
     KeyUp(VK_CONTROL);
     EXPECT_EQ(PixelStep(), wide) << "Ctrl+wheel down over the lanes";
+}
+
+namespace {
+
+// The program's visible tooltip window, or null.
+HWND ShownTip()
+{
+    struct ASearch {
+        DWORD processId;
+        HWND found;
+    } search{gRun->program.ProcessId(), nullptr};
+    EnumWindows(
+        [](HWND w, LPARAM p) -> BOOL {
+            auto* s = reinterpret_cast<ASearch*>(p);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            char name[32] = {};
+            GetClassNameA(w, name, sizeof name);
+            if (owner != s->processId || !IsWindowVisible(w) || lstrcmpiA(name, TOOLTIPS_CLASSA) != 0)
+                return TRUE;
+            s->found = w;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+}  // namespace
+
+// Resting the pointer on a LED, a track button or a picture shows what it
+// shows and what a click does, whole and on the screen.
+TEST_F(Findable, TheStripAndTheTrackButtonsHaveTips)
+{
+    const UINT controls[] = {IDC_CYCLE_LED,         IDC_EXT_TIMECODE_LED,  IDC_AUTO_REC_LED,
+                             IDC_KEYBOARD,          IDC_RELATIVE,          IDC_EDIT_SELECT_FIRST,
+                             IDC_RECORD_READY_FIRST + 1, IDC_TRACK_ACTIVE_FIRST + 2, IDC_EDIT_SELECT_FIRST + 11,
+                             IDC_METER_SCROLL_LEFT, IDC_METER_SCROLL_RIGHT};
+    int shown = 0;
+    for (UINT id : controls) {
+        HWND control = GetDlgItem(window(), static_cast<int>(id));
+        if (control == nullptr)
+            continue;  // not in this layout
+        SCOPED_TRACE(ToolTipText(id));
+        RECT r = {};
+        GetWindowRect(control, &r);
+        MoveTo(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        HWND tip = nullptr;
+        std::string text;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                tip = ShownTip();
+                return tip != nullptr && (text = WholeText(tip)) == ToolTipText(id);
+            },
+            kConditionTimeoutMs))
+            << "tip shown: " << text;
+        if (tip == nullptr)
+            continue;
+        RECT at = {};
+        GetWindowRect(tip, &at);
+        EXPECT_TRUE(at.left >= 0 && at.top >= 0 && at.right <= GetSystemMetrics(SM_CXSCREEN) &&
+                    at.bottom <= GetSystemMetrics(SM_CYSCREEN))
+            << "the tip leaves the screen";
+        ++shown;
+    }
+    EXPECT_GE(shown, 9);
+    // Away from them the tip goes.
+    RECT clock = {};
+    GetWindowRect(GetDlgItem(window(), IDC_CLOCK), &clock);
+    MoveTo(POINT{(clock.left + clock.right) / 2, (clock.top + clock.bottom) / 2});
+    EXPECT_TRUE(WaitUntil([&] { return ShownTip() == nullptr; }, kConditionTimeoutMs));
 }

@@ -308,3 +308,35 @@ TEST(WheelZoom, OneStepANotchAndFineDeltasAddUp)
         EXPECT_EQ(steps, c.steps) << c.deltas.front();
     }
 }
+
+TEST(ToolTips, SayWhatEachControlShowsAndWhatAClickDoesWithItsKey)
+{
+    const struct {
+        uint32_t control;
+        const char* has;
+    } cases[] = {
+        {IDC_EDIT_SELECT_FIRST, "Track 1 edit select: "},
+        {IDC_EDIT_SELECT_FIRST, "(F1)."},
+        {IDC_EDIT_SELECT_FIRST + 12, "Track 13 edit select: "},
+        {IDC_EDIT_SELECT_FIRST + 12, "(Shift+F1)."},
+        {IDC_RECORD_READY_FIRST + 23, "Track 24 record ready: red while"},
+        {IDC_TRACK_ACTIVE_FIRST + 4, "Track 5 play: yellow while"},
+        {IDC_CYCLE_LED, "(Ctrl+Num 8)."},
+        {IDC_PREROLL_LED, "(Ctrl+P)."},
+        {IDC_EXT_TIMECODE_LED, "(Ctrl+T)."},
+        {IDC_BARS_LED, "(Ctrl+D)."},
+        {IDC_RELATIVE, "Click to switch (Ctrl+R)."},
+        {IDC_AUTO_REC_LED, "not while recording"},
+        {IDC_KEYBOARD, "Scroll Lock"},
+        {IDC_METER_SCROLL_LEFT, "inputs and tracks"},
+        {IDC_METER_SCROLL_RIGHT, "aux sends"},
+    };
+    for (const auto& c : cases)
+        EXPECT_NE(ToolTipText(c.control).find(c.has), std::string::npos) << c.control << ": " << ToolTipText(c.control);
+    // What a click cannot do is not offered; no key, no brackets.
+    EXPECT_EQ(ToolTipText(IDC_EXT_WORDCLOCK_LED).find("Click"), std::string::npos);
+    EXPECT_EQ(ToolTipText(IDC_KEYBOARD).find("Click"), std::string::npos);
+    EXPECT_EQ(ToolTipText(IDC_TRACK_ACTIVE_FIRST).find('('), std::string::npos);
+    EXPECT_EQ(ToolTipText(IDC_RECORD_READY_FIRST + 24), "");
+    EXPECT_EQ(ToolTipText(IDC_CLOCK), "");
+}

@@ -377,24 +377,8 @@ namespace {
 // The program's visible tooltip window, or null.
 HWND ShownTip()
 {
-    struct ASearch {
-        DWORD processId;
-        HWND found;
-    } search{gRun->program.ProcessId(), nullptr};
-    EnumWindows(
-        [](HWND w, LPARAM p) -> BOOL {
-            auto* s = reinterpret_cast<ASearch*>(p);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            char name[32] = {};
-            GetClassNameA(w, name, sizeof name);
-            if (owner != s->processId || !IsWindowVisible(w) || lstrcmpiA(name, TOOLTIPS_CLASSA) != 0)
-                return TRUE;
-            s->found = w;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    const std::vector<HWND> tips = VisibleWindowsOf(gRun->program.ProcessId(), TOOLTIPS_CLASSA);
+    return tips.empty() ? nullptr : tips.front();
 }
 
 }  // namespace

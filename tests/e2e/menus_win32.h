@@ -7,6 +7,8 @@
 
 #include <vector>
 
+// The visible top-level windows of a class of a process.
+std::vector<HWND> VisibleWindowsOf(DWORD processId, const char* className);
 // The visible menus (class "#32768") of a process.
 std::vector<HWND> MenusOf(DWORD processId);
 

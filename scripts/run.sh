@@ -2,26 +2,30 @@
 # Builds the Windows program and the recorder simulator, and runs the
 # program under Wine against the simulator's demo project. Closing the
 # program ends the simulator. The program's exit code is this script's.
+# One line a step says what it is doing; everything else stays quiet.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 "$root/scripts/install-deps.sh" || exit 1
 . "$root/scripts/wine-env.sh"
+. "$root/scripts/windows-build.sh"
+
+step() { echo "run.sh: $*"; }
 
 build=${Q24_BUILD_ROOT:-build}/windows
-mkdir -p "$build"
-# Quiet when all is well; the whole log when configuring or building fails.
-build_log="$build.run-build.log"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >"$build_log" 2>&1 &&
-    cmake --build "$build" -j "$(nproc)" --target quill24 quill24-sim >>"$build_log" 2>&1 ||
-    { cat "$build_log" >&2; echo "the build failed (log: $build_log)" >&2; exit 1; }
+step "building quill24.exe and quill24-sim.exe in $build"
+windows_build "$build" quill24 quill24-sim || exit 1
+[ -f "$build/wineprefix/.q24-ready" ] || step "preparing Wine, the first time only"
 wine_prepare "$build" || exit 1
 trap wine_stop_xvfb EXIT
+if ! { [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; }; then
+    step "starting a display of its own (1280 x 1024)"
+fi
 wine_display || exit 1
 
 # A pipe path of this run's own, so a second run or a test does not meet it.
 device="\\\\.\\pipe\\quill24sim-$$"
+step "starting the simulator on $device"
 sim_log=$(mktemp)
 wine "$build/sim/quill24-sim.exe" "$device" >"$sim_log" 2>&1 &
 sim_pid=$!
@@ -42,5 +46,6 @@ for _ in $(seq 1 100); do
     sleep 0.1
 done
 
+step "starting Tovex Quill24 (close it to end)"
 QUILL24_DEVICE="$device" wine "$build/src/app/quill24.exe"
 exit $?

@@ -476,6 +476,11 @@ def splash():
     return c
 
 
+# The program icon's images: the small and large system sizes, the 48 of
+# large icon views and the 256 of Explorer's extra large ones.
+ICON_SIZES = (16, 32, 48, 256)
+
+
 def icon(size):
     """The program icon: a dot-matrix Q on a navy tile with rounded
     corners."""
@@ -539,7 +544,7 @@ def main(argv):
     out.mkdir(parents=True, exist_ok=True)
     for name, canvas in sorted(pictures().items()):
         (out / name).write_bytes(pixelart.bmp_bytes(canvas))
-    (out / "quill24.ico").write_bytes(pixelart.ico_bytes([icon(s) for s in (16, 32, 48)]))
+    (out / "quill24.ico").write_bytes(pixelart.ico_bytes([icon(s) for s in ICON_SIZES]))
     return 0
 
 

@@ -125,13 +125,15 @@ RECT AMainWindow::ControlRect(int id) const
 
 void AMainWindow::SetIcon()
 {
-    const int cx = GetSystemMetrics(SM_CXSMICON);
-    const int cy = GetSystemMetrics(SM_CYSMICON);
-    auto load = [cx, cy] {
-        return static_cast<HICON>(LoadImageA(ModuleInstance(), MAKEINTRESOURCEA(IDI_PROGRAM), IMAGE_ICON, cx, cy, 0));
+    // The big icon (Alt+Tab, the taskbar of a large-icon desktop) at the
+    // system's large size, the small one (the taskbar button) at its small
+    // size: each from its own image of the icon, not scaled.
+    auto load = [](int sizeX, int sizeY) {
+        return static_cast<HICON>(LoadImageA(ModuleInstance(), MAKEINTRESOURCEA(IDI_PROGRAM), IMAGE_ICON,
+                                             GetSystemMetrics(sizeX), GetSystemMetrics(sizeY), 0));
     };
-    HICON big = load();
-    HICON small = load();
+    HICON big = load(SM_CXICON, SM_CYICON);
+    HICON small = load(SM_CXSMICON, SM_CYSMICON);
     PostMessageA(Window(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
     PostMessageA(Window(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
     SetIcons(big, small);  // released with the controller

@@ -87,13 +87,15 @@ class Writers(unittest.TestCase):
         self.assertEqual(rows[12:15], bytes((3, 2, 1)))   # second = top
 
     def test_icon_holds_bitmaps_not_png(self):
-        images = [make_bitmaps.icon(s) for s in (16, 32, 48)]
+        self.assertEqual(make_bitmaps.ICON_SIZES, (16, 32, 48, 256))
+        images = [make_bitmaps.icon(s) for s in make_bitmaps.ICON_SIZES]
         data = pixelart.ico_bytes(images)
         reserved, kind, count = struct.unpack_from("<HHH", data, 0)
-        self.assertEqual((reserved, kind, count), (0, 1, 3))
-        for i, size in enumerate((16, 32, 48)):
+        self.assertEqual((reserved, kind, count), (0, 1, 4))
+        for i, size in enumerate(make_bitmaps.ICON_SIZES):
             w, h, _, _, planes, bits, length, offset = struct.unpack_from("<BBBBHHII", data, 6 + 16 * i)
-            self.assertEqual((w, h, planes, bits), (size, size, 1, 32))
+            # 256 is written as 0 in the directory's byte.
+            self.assertEqual((w, h, planes, bits), (size % 256, size % 256, 1, 32))
             header, bw, bh = struct.unpack_from("<Iii", data, offset)
             self.assertEqual((header, bw, bh), (40, size, 2 * size))
             mask_row = ((size + 31) // 32) * 4

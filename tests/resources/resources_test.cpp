@@ -959,7 +959,7 @@ TEST(Strings, ProgramNameAndWindowClass)
 
 TEST(Icon, LoadsAtTheSmallAndLargeSizes)
 {
-    for (int size : {16, 32, 48, GetSystemMetrics(SM_CXSMICON)}) {
+    for (int size : {16, 32, 48, 256, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CXICON)}) {
         const AIcon icon(static_cast<HICON>(LoadImageA(Module(), MAKEINTRESOURCEA(125), IMAGE_ICON, size, size, 0)));
         ASSERT_TRUE(icon) << size;
         ICONINFO info{};
@@ -971,6 +971,22 @@ TEST(Icon, LoadsAtTheSmallAndLargeSizes)
         EXPECT_EQ(colour.bmWidth, size);
         EXPECT_EQ(colour.bmHeight, size);
     }
+}
+
+// Each size is an image of its own, so none is scaled from another.
+TEST(Icon, CarriesOneImageForEachSize)
+{
+    HRSRC group = FindResourceA(Module(), MAKEINTRESOURCEA(125), MAKEINTRESOURCEA(14));  // RT_GROUP_ICON
+    ASSERT_NE(group, nullptr);
+    const auto* directory = static_cast<const BYTE*>(LockResource(LoadResource(Module(), group)));
+    ASSERT_NE(directory, nullptr);
+    const WORD count = *reinterpret_cast<const WORD*>(directory + 4);
+    std::vector<int> sizes;
+    for (WORD i = 0; i < count; ++i) {
+        const BYTE width = directory[6 + 14 * i];  // 0 stands for 256
+        sizes.push_back(width == 0 ? 256 : width);
+    }
+    EXPECT_EQ(sizes, (std::vector<int>{16, 32, 48, 256}));
 }
 
 std::string VersionString(const std::vector<char>& block, const char* name)

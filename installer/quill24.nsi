@@ -3,11 +3,12 @@
 ; and the program in demo mode against the simulator), and an uninstaller
 ; registered with Windows. The program file carries the font too; it is
 ; installed beside the program here because users may not write to Program
-; Files.
+; Files. The installer shows the program's icon and offers to run the
+; program on its last page.
 ;
 ; makensis -DVERSION=1.21.00 -DVERSION_NUMBERS=1.21.0.0 -DPROGRAM=...\quill24.exe
-;          -DSIMULATOR=...\quill24-sim.exe -DFONT=...\dotmatrix.ttf
-;          -DOUTFILE=...\quill24-setup-1.21.00.exe quill24.nsi
+;          -DSIMULATOR=...\quill24-sim.exe -DFONT=...\dotmatrix.ttf -DICON=...\quill24.ico
+;          -DUNINSTALL_FRONT=...\uninstall.exe -DOUTFILE=...\quill24-setup-1.21.00.exe quill24.nsi
 
 Unicode true
 Target amd64-unicode
@@ -15,8 +16,8 @@ SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 ManifestSupportedOS all
 
-!ifndef VERSION | VERSION_NUMBERS | PROGRAM | SIMULATOR | FONT | OUTFILE
-  !error "VERSION, VERSION_NUMBERS, PROGRAM, SIMULATOR, FONT and OUTFILE must be defined"
+!ifndef VERSION | VERSION_NUMBERS | PROGRAM | SIMULATOR | FONT | ICON | UNINSTALL_FRONT | OUTFILE
+  !error "VERSION, VERSION_NUMBERS, PROGRAM, SIMULATOR, FONT, ICON, UNINSTALL_FRONT and OUTFILE must be defined"
 !endif
 
 !define PRODUCT "Tovex Quill24"
@@ -24,8 +25,8 @@ ManifestSupportedOS all
 !define COMPANY "Brel"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
 !define SETTINGS_KEY "Software\Brel\Tovex Quill24"
-; The program's single-instance mutex: files in use are not replaced.
-!define INSTANCE_MUTEX "TovexQuill24"
+; The uninstaller proper, which uninstall.exe (uninstall_front.nsi) starts.
+!define UNINSTALL_CORE "uninstall-core.exe"
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
@@ -42,22 +43,21 @@ VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=1033 "LegalCopyright" "${COMPANY}"
 
-Page directory
-Page instfiles
-UninstPage uninstConfirm
-UninstPage instfiles
-
-!macro RefuseWhileRunning
-  System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${INSTANCE_MUTEX}") p .r0'
-  ${If} $0 P<> 0
-    System::Call 'kernel32::CloseHandle(p r0)'
-    MessageBox MB_ICONSTOP|MB_OK "${PRODUCT} is running. Exit it and start again." /SD IDOK
-    SetErrorLevel 2
-    Quit
-  ${EndIf}
-!macroend
-
+!addincludedir "${__FILEDIR__}"
 !include LogicLib.nsh
+!include MUI2.nsh
+!include refuse_while_running.nsh
+
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!define MUI_FINISHPAGE_RUN "$INSTDIR\quill24.exe"
+!define MUI_FINISHPAGE_RUN_TEXT "Run ${PRODUCT}"
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "English"
 
 Function .onInit
   SetRegView 64
@@ -75,7 +75,8 @@ Section "Program"
   File "/oname=quill24.exe" "${PROGRAM}"
   File "/oname=dotmatrix.ttf" "${FONT}"
   File "/oname=quill24-sim.exe" "${SIMULATOR}"
-  WriteUninstaller "$INSTDIR\uninstall.exe"
+  File "/oname=uninstall.exe" "${UNINSTALL_FRONT}"
+  WriteUninstaller "$INSTDIR\${UNINSTALL_CORE}"
 
   CreateDirectory "$SMPROGRAMS\${PRODUCT}"
   CreateShortCut "$SMPROGRAMS\${PRODUCT}\${PRODUCT}.lnk" "$INSTDIR\quill24.exe"
@@ -102,7 +103,21 @@ Section "Uninstall"
   Delete "$INSTDIR\quill24.exe"
   Delete "$INSTDIR\dotmatrix.ttf"
   Delete "$INSTDIR\quill24-sim.exe"
-  Delete "$INSTDIR\uninstall.exe"
+  Delete "$INSTDIR\${UNINSTALL_CORE}"
+  ; The front that started this copy may take a moment to end.
+  StrCpy $1 0
+  ${Do}
+    ClearErrors
+    Delete "$INSTDIR\uninstall.exe"
+    ${IfNot} ${FileExists} "$INSTDIR\uninstall.exe"
+      ${Break}
+    ${EndIf}
+    IntOp $1 $1 + 1
+    ${If} $1 >= 100
+      ${Break}
+    ${EndIf}
+    Sleep 100
+  ${Loop}
   RMDir "$INSTDIR"
 
   DeleteRegKey HKLM "${UNINSTALL_KEY}"

@@ -5,6 +5,7 @@
 // recorder (the simulator it starts ends with it, also when it is killed),
 // and a silent uninstall that leaves nothing of the program behind.
 
+#include "e2e/menus_win32.h"
 #include "e2e/program_process_win32.h"
 #include "e2e/real_input_win32.h"
 #include "e2e/wait_win32.h"
@@ -248,6 +249,17 @@ TEST(Installer, InstallsRunsWithAReadOnlyFontAndUninstallsWithoutTrace)
         HWND window = run.WaitForWindow("#32770", "Tovex Quill24", kWindowTimeoutMs);
         ASSERT_NE(window, nullptr) << "no main window";
         EXPECT_EQ(WaitForText(window, IDC_PROJECT_NAME, "Demo Session", 10000), "Demo Session");
+        // A silent uninstall while the program runs is refused, and says so
+        // in its exit code; nothing goes.
+        {
+            AChild uninstall;
+            DWORD refused = 0;
+            ASSERT_TRUE(uninstall.Run("\"" + uninstaller + "\" /S", kSetupTimeoutMs, refused, error)) << error;
+            EXPECT_EQ(refused, 2u) << "the refusal is not in the exit code";
+            EXPECT_TRUE(Exists(program));
+            EXPECT_TRUE(Exists(uninstaller));
+            EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
+        }
         PostMessageA(window, WM_CLOSE, 0, 0);
         HWND question = run.WaitForWindow("#32770", "Tovex", kWindowTimeoutMs);
         ASSERT_NE(question, nullptr) << "no exit question";
@@ -357,4 +369,133 @@ TEST(Installer, DemoWithoutItsSimulatorSaysSoAndEnds)
     DeleteFileA((folder + "\\dotmatrix.ttf").c_str());
     DeleteFileA(program.c_str());
     RemoveDirectoryA(folder.c_str());
+}
+
+namespace {
+
+// The bytes of the image of an icon group nearest to size (the group the
+// system would show), from a program file.
+std::string IconImage(const std::string& file, int size)
+{
+    const HMODULE module = LoadLibraryExA(file.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (module == nullptr)
+        return "";
+    LPSTR first = nullptr;
+    EnumResourceNamesA(
+        module, MAKEINTRESOURCEA(14),  // RT_GROUP_ICON
+        [](HMODULE, LPCSTR, LPSTR name, LONG_PTR found) -> BOOL {
+            *reinterpret_cast<LPSTR*>(found) = name;
+            return FALSE;
+        },
+        reinterpret_cast<LONG_PTR>(&first));
+    std::string image;
+    HRSRC group = first != nullptr ? FindResourceA(module, first, MAKEINTRESOURCEA(14)) : nullptr;
+    if (group != nullptr) {
+        auto* directory = static_cast<BYTE*>(LockResource(LoadResource(module, group)));
+        const int id = directory != nullptr ? LookupIconIdFromDirectoryEx(directory, TRUE, size, size, 0) : 0;
+        HRSRC icon = id != 0 ? FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(3)) : nullptr;  // RT_ICON
+        if (icon != nullptr)
+            image.assign(static_cast<const char*>(LockResource(LoadResource(module, icon))), SizeofResource(module, icon));
+    }
+    FreeLibrary(module);
+    return image;
+}
+
+// A button of a window (at any depth) showing text, or null.
+HWND ButtonShowing(HWND window, const std::string& text)
+{
+    struct ASearch {
+        std::string text;
+        HWND found;
+    } search{text, nullptr};
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM p) -> BOOL {
+            auto* s = reinterpret_cast<ASearch*>(p);
+            char name[16] = {};
+            GetClassNameA(child, name, sizeof name);
+            if (lstrcmpiA(name, "Button") != 0 || !IsWindowVisible(child) || ControlText(GetParent(child), GetDlgCtrlID(child)) != s->text)
+                return TRUE;
+            s->found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// A visible top-level window with this class and title, of any process.
+HWND AnyWindow(const char* className, const char* title)
+{
+    HWND found = FindWindowA(className, title);
+    return found != nullptr && IsWindowVisible(found) ? found : nullptr;
+}
+
+}  // namespace
+
+// Installed by hand: the installer shows the program's icon and ends on a
+// page that offers to run the program, which then runs.
+TEST(Installer, ShowsTheProgramsIconAndOffersToRunItAtTheEnd)
+{
+    const std::string setup = WindowsPathOf(Q24_SETUP_EXE);
+    for (int size : {16, 32, 48}) {
+        const std::string image = IconImage(ProgramExecutable(), size);
+        EXPECT_FALSE(image.empty()) << size;
+        EXPECT_EQ(IconImage(setup, size), image) << "the installer's icon at " << size;
+    }
+
+    ASimProcess sim;
+    std::string error;
+    ASSERT_TRUE(sim.Start(error)) << error;
+    // The program the last page starts finds the simulator through this.
+    SetEnvironmentVariableA("QUILL24_DEVICE", sim.Path().c_str());
+    AJob job;
+    AProcess installer;
+    ASSERT_TRUE(StartInJob("\"" + setup + "\"", job, installer, error)) << error;
+    HWND wizard = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::vector<HWND> windows = VisibleWindowsOf(installer.ProcessId(), "#32770");
+            wizard = windows.empty() ? nullptr : windows.front();
+            return wizard != nullptr;
+        },
+        kWindowTimeoutMs))
+        << "no installer window";
+    char caption[64] = {};
+    GetWindowTextA(wizard, caption, sizeof caption);
+    EXPECT_EQ(std::string(caption).rfind("Tovex Quill24 Setup", 0), 0u) << caption;
+    // The folder page's Install.
+    ASSERT_TRUE(WaitUntil([&] { return ControlText(wizard, IDOK) == "&Install"; }, kWindowTimeoutMs))
+        << ControlText(wizard, IDOK);
+    ASSERT_TRUE(BringToFront(wizard));
+    ClickControl(wizard, IDOK);
+    HWND run = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (run = ButtonShowing(wizard, "Run Tovex Quill24")) != nullptr; },
+                          kSetupTimeoutMs))
+        << "the last page offers no run";
+    EXPECT_EQ(SendMessageA(run, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(ControlText(wizard, IDOK), "&Finish");
+    ClickControl(wizard, IDOK);
+
+    HWND program = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (program = AnyWindow("#32770", "Tovex Quill24")) != nullptr; },
+                          kWindowTimeoutMs))
+        << "the program did not start";
+    EXPECT_EQ(WaitForText(program, IDC_PROJECT_NAME, "Demo Session", 10000), "Demo Session");
+    DWORD programId = 0;
+    GetWindowThreadProcessId(program, &programId);
+    const AKernelHandle running(OpenProcess(SYNCHRONIZE, FALSE, programId));
+    PostMessageA(program, WM_CLOSE, 0, 0);
+    HWND question = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (question = AnyWindow("#32770", "Tovex")) != nullptr; }, kWindowTimeoutMs));
+    PressButton(question, IDYES);
+    EXPECT_EQ(WaitForSingleObject(running.Get(), 20000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(installer.Process(), kSetupTimeoutMs), WAIT_OBJECT_0);
+
+    // Leave the prefix as it was.
+    const std::string folder = InstallFolder();
+    AChild uninstall;
+    DWORD code = 1;
+    ASSERT_TRUE(uninstall.Run("\"" + folder + "\\uninstall.exe\" /S", kSetupTimeoutMs, code, error)) << error;
+    EXPECT_EQ(code, 0u);
+    EXPECT_TRUE(WaitUntil([&] { return !Exists(folder); }, kSetupTimeoutMs));
 }

@@ -50,14 +50,22 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "${COMPANY}"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
-!define MUI_FINISHPAGE_RUN "$INSTDIR\quill24.exe"
+; The installer runs with administrator rights; the program it offers to
+; start is started by the desktop's shell instead, so it runs as the user
+; who is logged on and keeps that user's preferences.
+!define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_TEXT "Run ${PRODUCT}"
+!define MUI_FINISHPAGE_RUN_FUNCTION RunProgramAsUser
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
+
+Function RunProgramAsUser
+  Exec '"$WINDIR\explorer.exe" "$INSTDIR\quill24.exe"'
+FunctionEnd
 
 Function .onInit
   SetRegView 64

@@ -29,6 +29,9 @@ constexpr DWORD kConditionTimeoutMs = 10000;
 constexpr double kContextRows = 8.5;
 constexpr double kEditRow = 0.5;
 constexpr double kShortcutsRow = 8.0;
+constexpr double kUndoRow = 2.0;  // Redo below it
+constexpr double kNextInOutRow = 5.5;
+constexpr double kHostDrivePathsRow = 7.0;
 constexpr int kEditSubmenuRows = 6;
 // The window menu: Restore, Minimize, About Tovex Quill24, Exit.
 constexpr int kWindowMenuRows = 4;
@@ -67,18 +70,26 @@ std::string VersionString(const std::string& file, const char* name)
 }
 
 // The rightmost column of a menu row that shows black (text) on the screen;
-// -1 when none does.
-int RightmostText(HWND menu, int row, int rows)
+// -1 when none does. The row is found by where its middle lies, `middle`
+// rows down of the menu's `rows` (a separator counts as half a row).
+int RightmostTextAt(HWND menu, double middle, double rows)
 {
     RECT r;
     GetWindowRect(menu, &r);
-    const int height = (r.bottom - r.top) / rows;
+    const double height = (r.bottom - r.top) / rows;
+    const int centre = r.top + static_cast<int>(height * middle);
+    const int reach = static_cast<int>(height / 2) - 2;
     const AWindowDC screen(nullptr);
     for (int x = r.right - 3; x > r.left; --x)
-        for (int y = r.top + row * height + 2; y < r.top + (row + 1) * height - 2; ++y)
+        for (int y = centre - reach; y <= centre + reach; ++y)
             if (GetPixel(screen.Get(), x, y) == RGB(0, 0, 0))
                 return x - r.left;
     return -1;
+}
+
+int RightmostText(HWND menu, int row, int rows)
+{
+    return RightmostTextAt(menu, row + 0.5, rows);
 }
 
 class Findable : public ::testing::Test {
@@ -215,12 +226,19 @@ TEST_F(Findable, TheContextMenuOpensTheShortcutsWindow)
     ExpectShortcutsWindow();
 }
 
-// The Edit submenu on the screen: the items with a key show it to the right
-// of their label, Move (no key) shows only its label.
+// The context menu and its Edit submenu on the screen: the items with a
+// key show it to the right of their label, the others only their label.
 TEST_F(Findable, TheEditSubmenuShowsEachItemsKey)
 {
     HWND context = OpenContextMenu();
     ASSERT_NE(context, nullptr) << "no context menu";
+    // The context menu's items with a key show it past the longest label
+    // (Previous and Next IN/OUT Times, which have none).
+    ASSERT_TRUE(WaitUntil([&] { return RightmostTextAt(context, kShortcutsRow, kContextRows) > 0; },
+                          kConditionTimeoutMs));
+    const int longest = RightmostTextAt(context, kNextInOutRow, kContextRows);
+    for (double row : {kUndoRow, kUndoRow + 1, kHostDrivePathsRow, kShortcutsRow})
+        EXPECT_GT(RightmostTextAt(context, row, kContextRows), longest + 10) << "context row " << row << " shows no key";
     ClickMenuItem(context, kEditRow, kContextRows);
     std::vector<HWND> menus;
     ASSERT_TRUE(WaitUntil([&] { return (menus = MenusOf(gRun->program.ProcessId())).size() == 2; },

@@ -22,6 +22,11 @@
 // 187. An open with both access bits set gives 185 and opens nothing.
 // Result data that cannot all be returned turns the status into 185, with
 // the value saying how many bytes did arrive.
+//
+// A pass asked to stop ends after the request in hand: a write whose data
+// has not all been fetched is completed as cancelled (188, 0xFFFFFFFF,
+// continue false), a read whose result has not all been returned as a
+// return that failed; what is still queued is left for CancelRequests.
 
 #include "host_request_service.h"
 #include "lock.h"

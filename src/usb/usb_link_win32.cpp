@@ -188,7 +188,7 @@ bool AUsbLink::WaitForTransfer(AIoSlot& slot, uint32_t waitMs)
         const ULONGLONG now = GetTickCount64();
         const DWORD left = now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
         // The wake event stays set once the waits are shortened: after that
-        // only the read is waited for.
+        // only the transfer is waited for.
         const HANDLE waits[2] = {slot.event.Get(), wake_.Get()};
         const DWORD woken = WaitForMultipleObjects(shortened || !wake_ ? 1 : 2, waits, FALSE, left);
         if (woken == WAIT_OBJECT_0)

@@ -4,6 +4,7 @@
 #include "host_root_check.h"
 
 #include <cctype>
+#include <chrono>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -142,17 +143,21 @@ bool AHostDrives::ABuffer::Reserve(size_t size)
     return true;
 }
 
-bool AHostDrives::ServeRequests()
+bool AHostDrives::ServeRequests(AHandle stop)
 {
     CallHook(true);
+    stop_ = stop;
     bool allMoved = true;
     AServed served;
-    for (;;) {
+    // A recorder may chain requests for good: the stop is looked at before
+    // each one, so the pass ends whatever it does.
+    while (!IsEventSet(stop_)) {
         ALockGuard serving(serving_);
         if (!TakeRequest(served.request))
             break;
         served.value = 0;
         served.status = kHostOk;
+        served.cancelled = false;
         bool transferFailed = false;
         if (Prepare(served, transferFailed)) {
             Run(served);
@@ -165,11 +170,12 @@ bool AHostDrives::ServeRequests()
         // reply on the polling thread can queue a later one.
         ALockGuard replyOrder(link_.Lock());
         AHostRequest next;
-        if (!CompleteRequest(served.request.requestId, served.value, served.status, true, next, &link_))
+        if (!CompleteRequest(served.request.requestId, served.value, served.status, !served.cancelled, next, &link_))
             allMoved = false;
         if (!QueueRequest(next))
             allMoved = false;
     }
+    stop_ = nullptr;
     CallHook(false);
     return allMoved;
 }
@@ -177,11 +183,13 @@ bool AHostDrives::ServeRequests()
 void AHostDrives::CancelRequests()
 {
     ALockGuard serving(serving_);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCancelBudgetMs);
     AHostRequest request;
-    for (uint32_t n = 0; n < kMaxCancelChain && TakeRequest(request); ++n) {
+    for (uint32_t n = 0; n < kMaxCancelChain && std::chrono::steady_clock::now() < deadline && TakeRequest(request);
+         ++n) {
         ALockGuard replyOrder(link_.Lock());
         AHostRequest next;
-        CompleteRequest(request.requestId, 0xFFFFFFFFu, kHostCancelled, false, next, &link_);
+        CompleteRequest(request.requestId, kHostCancelledValue, kHostCancelled, false, next, &link_);
         QueueRequest(next);
     }
 }
@@ -233,6 +241,16 @@ bool AHostDrives::Prepare(AServed& s, bool& transferFailed)
     }
 
     for (uint32_t done = 0; done < r.fetchCount;) {
+        // A long write is not fetched to its end once the pass must stop:
+        // it has not run, so it is cancelled as the queued ones are.
+        if (IsEventSet(stop_)) {
+            transferFailed = true;
+            s.cancelled = true;
+            s.status = kHostCancelled;
+            s.value = kHostCancelledValue;
+            r.returnCount = 0;
+            return false;
+        }
         const uint32_t n = BlockCount(r.fetchCount - done);
         uint8_t* at = fetchBuffer_.Data() + done;
         const uint32_t got =
@@ -254,8 +272,9 @@ bool AHostDrives::ReturnResult(AServed& s)
     for (uint32_t done = 0; done < r.returnCount;) {
         const uint32_t n = BlockCount(r.returnCount - done);
         const uint8_t* at = returnBuffer_.Data() + done;
-        const bool ok =
-            IsSmallBlock(n) ? ReturnDataSmall(r.requestId, n, at, &link_) : ReturnData(r.requestId, n, at, &link_);
+        // Once the pass must stop, the rest of a long read is not returned.
+        const bool ok = !IsEventSet(stop_) && (IsSmallBlock(n) ? ReturnDataSmall(r.requestId, n, at, &link_)
+                                                               : ReturnData(r.requestId, n, at, &link_));
         if (!ok) {
             // Part of the result never arrived: the recorder must not take
             // it for a success. The value says how much did arrive.

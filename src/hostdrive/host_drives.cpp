@@ -17,7 +17,8 @@ uint32_t RoundUpToBlock(uint32_t count)
 
 }  // namespace
 
-AHostDrives::AHostDrives(ADeviceLink& link, AHostRootStore& store) : link_(link), store_(store)
+AHostDrives::AHostDrives(ADeviceLink& link, AHostRootStore& store, const ARecorderNames& names)
+    : link_(link), store_(store), names_(names)
 {
     for (uint32_t drive = 0; drive < kHostDriveCount; ++drive) {
         const std::string fallback = DefaultRoot(drive);
@@ -54,15 +55,17 @@ void AHostDrives::SetRoot(uint32_t drive, const std::string& text)
 std::string AHostDrives::TranslatePath(const std::string& recorderPath)
 {
     const ARecorderPath split = SplitRecorderPath(recorderPath);
+    const std::string rest = names_.ToPc(split.rest);
     ALockGuard guard(lock_);
-    return JoinRoot(roots_[split.drive], split.rest);
+    return JoinRoot(roots_[split.drive], rest);
 }
 
 bool AHostDrives::TranslateCheckedPath(const std::string& recorderPath, bool pattern, std::string& pcPath)
 {
     const ARecorderPath split = SplitRecorderPath(recorderPath);
+    // The checks judge the name the system will be handed, not the bytes.
     std::string rest;
-    if (!NormaliseRest(split.rest, rest))
+    if (!NormaliseRest(names_.ToPc(split.rest), rest))
         return false;
     const std::string root = GetRoot(split.drive);
     pcPath = JoinRoot(root, rest);

@@ -19,8 +19,9 @@
 class ARecorderNames {
 public:
     virtual ~ARecorderNames() = default;
-    // The PC's name (UTF-8) for the recorder's bytes.
-    virtual std::string ToPc(const std::string& bytes) const = 0;
+    // The PC's name (UTF-8) for the recorder's bytes; false when the system
+    // gives none (the name is then refused, never taken as empty).
+    virtual bool ToPc(const std::string& bytes, std::string& pcName) const = 0;
     // The recorder's bytes for a PC name; a character the map lacks comes
     // out as the map's stand-in, as the ANSI calls gave it.
     virtual std::string ToRecorder(const std::string& pcName) const = 0;

@@ -78,7 +78,11 @@ private:
 // The system's names are bytes, and so are the recorder's.
 class AByteNames : public ARecorderNames {
 public:
-    std::string ToPc(const std::string& bytes) const override { return bytes; }
+    bool ToPc(const std::string& bytes, std::string& pcName) const override
+    {
+        pcName = bytes;
+        return true;
+    }
     std::string ToRecorder(const std::string& pcName) const override { return pcName; }
 };
 

@@ -64,17 +64,20 @@ class ACodePageNames : public ARecorderNames {
 public:
     explicit ACodePageNames(UINT codePage) : codePage_(codePage) {}
 
-    std::string ToPc(const std::string& bytes) const override
+    bool ToPc(const std::string& bytes, std::string& pcName) const override
     {
+        pcName.clear();
         if (bytes.empty())
-            return {};
+            return true;
         const int size = static_cast<int>(bytes.size());
         const int n = MultiByteToWideChar(codePage_, 0, bytes.data(), size, nullptr, 0);
         if (n <= 0)
-            return {};
+            return false;
         std::wstring wide(static_cast<size_t>(n), L'\0');
-        MultiByteToWideChar(codePage_, 0, bytes.data(), size, wide.data(), n);
-        return Utf8FromWide(wide);
+        if (MultiByteToWideChar(codePage_, 0, bytes.data(), size, wide.data(), n) != n)
+            return false;
+        pcName = Utf8FromWide(wide);
+        return true;
     }
 
     std::string ToRecorder(const std::string& pcName) const override

@@ -55,7 +55,10 @@ void AHostDrives::SetRoot(uint32_t drive, const std::string& text)
 std::string AHostDrives::TranslatePath(const std::string& recorderPath)
 {
     const ARecorderPath split = SplitRecorderPath(recorderPath);
-    const std::string rest = names_.ToPc(split.rest);
+    // Unchecked, as written: bytes the map cannot name stay as they came.
+    std::string rest;
+    if (!names_.ToPc(split.rest, rest))
+        rest = split.rest;
     ALockGuard guard(lock_);
     return JoinRoot(roots_[split.drive], rest);
 }
@@ -64,8 +67,8 @@ bool AHostDrives::TranslateCheckedPath(const std::string& recorderPath, bool pat
 {
     const ARecorderPath split = SplitRecorderPath(recorderPath);
     // The checks judge the name the system will be handed, not the bytes.
-    std::string rest;
-    if (!NormaliseRest(names_.ToPc(split.rest), rest))
+    std::string pcRest, rest;
+    if (!names_.ToPc(split.rest, pcRest) || !NormaliseRest(pcRest, rest))
         return false;
     const std::string root = GetRoot(split.drive);
     pcPath = JoinRoot(root, rest);

@@ -130,4 +130,17 @@ TEST_F(HostDrivesTest, DeviceNamesAreJudgedAsTheSystemWillSeeThem)
     EXPECT_TRUE(fs::exists(temp.Path() / u8"COM´"));
 }
 
+#ifdef _WIN32
+// A name the map cannot give is refused; taken as empty it would be the
+// root itself.
+TEST_F(HostDrivesTest, ANameTheMapCannotGiveIsRefusedNotTakenForTheRoot)
+{
+    const std::unique_ptr<ARecorderNames> none = CodePageRecorderNames(12345);  // no such code page
+    AHostDrives unnamed{link, store, *none};
+    unnamed.SetRoot(0, temp.Root());
+    EXPECT_EQ(Run(Named(12, "0:/A"), unnamed).status, 185) << "described the root";
+    EXPECT_EQ(Run(Named(6, "0:/*.*"), unnamed).status, 91) << "listed the root";
+}
+#endif
+
 }  // namespace

@@ -47,24 +47,20 @@ bool IsDeviceName(std::u16string_view name)
     std::u16string_view base = name.substr(0, name.find(u'.'));
     while (!base.empty() && (base.back() == u' ' || base.back() == u'.'))
         base.remove_suffix(1);
-    std::string upper;
-    for (const char16_t c : base) {
-        // Only ASCII letters fold; a wider character is kept apart so it
-        // can never pass for one of the names below.
-        if (c >= 0x80)
-            upper.push_back(c == 0xB9 || c == 0xB2 || c == 0xB3 ? '^' : '?');
-        else
-            upper.push_back(char(c >= u'a' && c <= u'z' ? c - u'a' + u'A' : c));
-    }
-    static const char* const kNames[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
-    for (const char* device : kNames)
+    std::u16string upper(base);
+    for (char16_t& c : upper)
+        if (c >= u'a' && c <= u'z')
+            c = char16_t(c - u'a' + u'A');
+    static const char16_t* const kNames[] = {u"CON", u"PRN", u"AUX", u"NUL", u"CONIN$", u"CONOUT$"};
+    for (const char16_t* device : kNames)
         if (upper == device)
             return true;
-    if (upper.size() != 4 || (upper.compare(0, 3, "COM") != 0 && upper.compare(0, 3, "LPT") != 0))
+    if (upper.size() != 4 || (upper.compare(0, 3, u"COM") != 0 && upper.compare(0, 3, u"LPT") != 0))
         return false;
     // The system numbers ports 0 to 9 and also takes the superscript one,
     // two and three for their digits.
-    return (upper[3] >= '0' && upper[3] <= '9') || upper[3] == '^';
+    const char16_t digit = upper[3];
+    return (digit >= u'0' && digit <= u'9') || digit == 0xB9 || digit == 0xB2 || digit == 0xB3;
 }
 
 bool IsDeviceName(std::string_view utf8Name)

@@ -92,6 +92,7 @@ TEST_F(HostDrivesTest, InnerParentsThatStayInsideAreServed)
     EXPECT_NE(Open("0:/CONSOLE.TXT", 1), 0u);
     EXPECT_NE(Open("0:/COM10", 1), 0u);
     EXPECT_NE(Open("0:/LPT\xB4", 1), 0u) << "an accent is no digit";
+    EXPECT_NE(Open("0:/COM^", 1), 0u);
     // Dots that are part of a name are no step up.
     EXPECT_NE(Open("0:/..A", 1), 0u);
     EXPECT_NE(Open("0:/A/.B..", 1), 0u);

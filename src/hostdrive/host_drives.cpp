@@ -18,7 +18,8 @@ uint32_t RoundUpToBlock(uint32_t count)
 
 }  // namespace
 
-AHostDrives::AHostDrives(ADeviceLink& link, AHostRootStore& store) : link_(link), store_(store)
+AHostDrives::AHostDrives(ADeviceLink& link, AHostRootStore& store, const ARecorderNames& names)
+    : link_(link), store_(store), names_(names)
 {
     for (uint32_t drive = 0; drive < kHostDriveCount; ++drive) {
         const std::string fallback = DefaultRoot(drive);
@@ -55,15 +56,20 @@ void AHostDrives::SetRoot(uint32_t drive, const std::string& text)
 std::string AHostDrives::TranslatePath(const std::string& recorderPath)
 {
     const ARecorderPath split = SplitRecorderPath(recorderPath);
+    // Unchecked, as written: bytes the map cannot name stay as they came.
+    std::string rest;
+    if (!names_.ToPc(split.rest, rest))
+        rest = split.rest;
     ALockGuard guard(lock_);
-    return JoinRoot(roots_[split.drive], split.rest);
+    return JoinRoot(roots_[split.drive], rest);
 }
 
 bool AHostDrives::TranslateCheckedPath(const std::string& recorderPath, bool pattern, std::string& pcPath)
 {
     const ARecorderPath split = SplitRecorderPath(recorderPath);
-    std::string rest;
-    if (!NormaliseRest(split.rest, rest))
+    // The checks judge the name the system will be handed, not the bytes.
+    std::string pcRest, rest;
+    if (!names_.ToPc(split.rest, pcRest) || !NormaliseRest(pcRest, rest))
         return false;
     const std::string root = GetRoot(split.drive);
     pcPath = JoinRoot(root, rest);

@@ -88,7 +88,8 @@ using ABusyHook = void (*)(void* value);
 
 class AHostDrives : public AHostRequestService {
 public:
-    AHostDrives(ADeviceLink& link, AHostRootStore& store);
+    // names maps the recorder's name bytes to the PC's names and back.
+    AHostDrives(ADeviceLink& link, AHostRootStore& store, const ARecorderNames& names = SystemRecorderNames());
     ~AHostDrives() override;
     AHostDrives(const AHostDrives&) = delete;
     AHostDrives& operator=(const AHostDrives&) = delete;
@@ -98,7 +99,8 @@ public:
     // Stores a root with forward slashes and one trailing "/", and writes it
     // to the store when it differs (ignoring case) from the current one.
     void SetRoot(uint32_t drive, const std::string& text);
-    // The PC path of a recorder path, as it is written (no checks).
+    // The PC path of a recorder path, as it is written (no checks): the
+    // root and the PC's name for the rest.
     std::string TranslatePath(const std::string& recorderPath);
     // The PC path the service uses: the rest checked and normalised, and no
     // link inside the root on the way. False when the path is refused.
@@ -176,6 +178,7 @@ private:
 
     ADeviceLink& link_;
     AHostRootStore& store_;
+    const ARecorderNames& names_;
     // Held while one request is served, from taking it to completing it,
     // and by the shutdown's cancelling: a cancel waits for the request in
     // hand, so the recorder sees its requests completed in the order it

@@ -154,7 +154,9 @@ void AHostDrives::ReadEntry(AServed& s)
         s.status = kHostNotFound;
         return;
     }
-    if (!SendDirEntry(s.request.requestId, MakeDirEntry(handle, search.current), &link_))
+    AFoundEntry entry = search.current;
+    entry.name = names_.ToRecorder(entry.name);
+    if (!SendDirEntry(s.request.requestId, MakeDirEntry(handle, entry), &link_))
         s.status = kHostFailed;
 }
 
@@ -194,7 +196,9 @@ void AHostDrives::DescribeDrive(AServed& s)
         return;
     }
     const std::string root = VolumeRootOf(path);
+    AVolumeFacts facts = DescribeHostVolume(root);
+    facts.label = names_.ToRecorder(facts.label);
     AVolumeInfo info;
-    if (!MakeVolumeInfo(root, DescribeHostVolume(root), info) || !SendVolumeInfo(s.request.requestId, info, &link_))
+    if (!MakeVolumeInfo(root, facts, info) || !SendVolumeInfo(s.request.requestId, info, &link_))
         s.status = kHostFailed;
 }

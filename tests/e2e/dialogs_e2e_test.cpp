@@ -1407,3 +1407,82 @@ TEST(Dialogs, AHostRootChangedInTheDialogServesTheNextRequest)
     ASSERT_TRUE(run.Gone(dialog));
     run.Exit();
 }
+
+// A root named in any script: typed into the dialog, stored as its
+// characters, shown again as typed, and the recorder's write and read
+// round-trip in it.
+
+namespace {
+
+std::wstring StoredWideRoot(int drive)
+{
+    wchar_t value[600] = {};
+    DWORD size = sizeof value - sizeof(wchar_t);
+    const std::wstring name = L"HostDrive " + std::to_wstring(drive);
+    if (RegGetValueW(HKEY_CURRENT_USER, L"Software\\Brel\\Tovex Quill24", name.c_str(), RRF_RT_REG_SZ, nullptr,
+                     value, &size) != ERROR_SUCCESS)
+        return {};
+    return value;
+}
+
+// Another process's field read whole, in UTF-16.
+std::wstring WideControlText(HWND dialog, int id)
+{
+    wchar_t text[600] = {};
+    SendDlgItemMessageW(dialog, id, WM_GETTEXT, 599, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+}  // namespace
+
+TEST(Dialogs, ARootNamedInAnyScriptIsTypedStoredAndServesAWriteAndRead)
+{
+    ARestoredRoots restore({4});
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    // Chinese, Greek and accented letters.
+    const std::wstring folder =
+        std::wstring(temp) + L"q24-\u97F3\u4E50 \u03A9\u03BC\u03AD\u03B3\u03B1 Caf\u00E9-" + std::to_wstring(GetCurrentProcessId());
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    std::wstring stored = folder + L"/";
+    std::replace(stored.begin(), stored.end(), L'\\', L'/');
+
+    ADialogsRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Start());
+    PressKeys(run.window, {VK_CONTROL, 'H'});
+    HWND dialog = run.Dialog("Host Drive Locations");
+    ASSERT_NE(dialog, nullptr);
+    const int field = IDC_HOST_ROOT_FIRST + 4;
+    ClickIn(dialog, field);
+    ASSERT_TRUE(FocusOn(dialog, field));
+    const size_t length = WideControlText(dialog, field).size();
+    PressKey(VK_END);
+    for (size_t i = 0; i < length; ++i)
+        PressKey(VK_BACK);
+    TypeCharacters(folder);
+    ASSERT_TRUE(WaitUntil([&] { return WideControlText(dialog, field) == folder; }, kConditionTimeoutMs))
+        << "the field lost characters";
+    PressKey(VK_TAB);
+    ASSERT_TRUE(WaitUntil([&] { return StoredWideRoot(4) == stored; }, kConditionTimeoutMs))
+        << "stored other characters";
+    ClickIn(dialog, IDOK);
+    ASSERT_TRUE(run.Gone(dialog));
+
+    // The recorder makes a folder there, writes a file into it, reads it
+    // back and removes it.
+    ASSERT_EQ(run.sim.Control("host run write 4:/TAKES 50000"), "ok");
+    const std::string verdict = WaitForHostVerdict(run.sim);
+    EXPECT_EQ(verdict.rfind("ok pass write", 0), 0u) << verdict;
+    EXPECT_NE(GetFileAttributesW((folder + L"\\TAKES").c_str()), INVALID_FILE_ATTRIBUTES)
+        << "the recorder's folder is not in the root";
+
+    PressKeys(run.window, {VK_CONTROL, 'H'});
+    dialog = run.Dialog("Host Drive Locations");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(WideControlText(dialog, field) == stored) << "not shown as stored";
+    PressKeys(dialog, {VK_ESCAPE});
+    ASSERT_TRUE(run.Gone(dialog));
+    run.Exit();
+    RemoveDirectoryW((folder + L"\\TAKES").c_str());
+    RemoveDirectoryW(folder.c_str());
+}

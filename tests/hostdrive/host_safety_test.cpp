@@ -73,7 +73,13 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"comZero", "COM0"}, HostileCase{"lptZeroExtension", "lpt0.txt"},
                       HostileCase{"comSuperscriptOne", "COM\xB9"}, HostileCase{"lptSuperscriptTwo", "LPT\xB2.wav"},
                       HostileCase{"comSuperscriptThreeInAFolder", "A/com\xB3"},
-                      HostileCase{"lptSuperscriptOneBlanks", "A/LPT\xB9  .log"}),
+                      HostileCase{"lptSuperscriptOneBlanks", "A/LPT\xB9  .log"},
+                      // The system leaves off the dots and blanks at a name's
+                      // end: these would read as the parent, the folder
+                      // itself or no name at all.
+                      HostileCase{"parentBlank", ".. /VICTIM.TXT"}, HostileCase{"threeDots", ".../VICTIM.TXT"},
+                      HostileCase{"deepThreeDots", "A/..../../VICTIM.TXT"}, HostileCase{"dotBlankDot", ". ."},
+                      HostileCase{"blanksOnly", "A/  "}, HostileCase{"parentBlankDotLast", "A/.. ."}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(HostDrivesTest, InnerParentsThatStayInsideAreServed)
@@ -86,6 +92,10 @@ TEST_F(HostDrivesTest, InnerParentsThatStayInsideAreServed)
     EXPECT_NE(Open("0:/CONSOLE.TXT", 1), 0u);
     EXPECT_NE(Open("0:/COM10", 1), 0u);
     EXPECT_NE(Open("0:/LPT\xB4", 1), 0u) << "an accent is no digit";
+    EXPECT_NE(Open("0:/COM^", 1), 0u);
+    // Dots that are part of a name are no step up.
+    EXPECT_NE(Open("0:/..A", 1), 0u);
+    EXPECT_NE(Open("0:/A/.B..", 1), 0u);
 }
 
 TEST_F(HostDrivesTest, CountsAboveTheCeilingFailWithoutAllocatingOrMoving)

@@ -90,6 +90,13 @@ bool AHostDrives::TranslateCheckedPath(const std::string& recorderPath, bool pat
     return true;
 }
 
+bool AHostDrives::TranslateEntryPath(const std::string& recorderPath, std::string& pcPath)
+{
+    if (!TranslateCheckedPath(recorderPath, false, pcPath))
+        return false;
+    return pcPath != JoinRoot(GetRoot(SplitRecorderPath(recorderPath).drive), "");
+}
+
 bool AHostDrives::QueueRequest(const AHostRequest& request)
 {
     if (request.code == 0)

@@ -105,6 +105,11 @@ public:
     // The PC path the service uses: the rest checked and normalised, and no
     // link inside the root on the way. False when the path is refused.
     bool TranslateCheckedPath(const std::string& recorderPath, bool pattern, std::string& pcPath);
+    // The same for a path that must name an entry inside the root: the root
+    // itself ("0:/", "0:/.", "0:/A/..") is the folder the PC's user chose,
+    // which the recorder may fill and empty but never remove, rename, move
+    // into another drive or make.
+    bool TranslateEntryPath(const std::string& recorderPath, std::string& pcPath);
 
     bool QueueRequest(const AHostRequest& request) override;
     // One serving pass over the queue; false when any transfer or

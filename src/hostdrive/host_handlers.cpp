@@ -169,14 +169,14 @@ void AHostDrives::CloseSearch(AServed& s)
 void AHostDrives::RemoveEntry(AServed& s)
 {
     std::string path;
-    if (!TranslateCheckedPath(s.first, false, path) || !RemoveHostFile(path))
+    if (!TranslateEntryPath(s.first, path) || !RemoveHostFile(path))
         s.status = kHostNotChanged;
 }
 
 void AHostDrives::RenameEntry(AServed& s)
 {
     std::string from, to;
-    if (!TranslateCheckedPath(s.first, false, from) || !TranslateCheckedPath(s.second, false, to) ||
+    if (!TranslateEntryPath(s.first, from) || !TranslateEntryPath(s.second, to) ||
         !RenameHostEntry(from, to))
         s.status = kHostNotChanged;
 }
@@ -184,7 +184,7 @@ void AHostDrives::RenameEntry(AServed& s)
 void AHostDrives::CreateFolder(AServed& s)
 {
     std::string path;
-    if (!TranslateCheckedPath(s.first, false, path) || !CreateHostFolder(path))
+    if (!TranslateEntryPath(s.first, path) || !CreateHostFolder(path))
         s.status = kHostNotChanged;
 }
 

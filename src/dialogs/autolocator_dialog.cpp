@@ -36,7 +36,8 @@ void AAutoLocatorDialogController::OnInit(HWND window)
 {
     CentreDialog(window);
     HWND time = GetDlgItem(window, IDC_MEMORY_TIME);
-    GiveTimeFieldFont(time, CopyWindowFont(window));
+    // The dialog's own font, which the dialog keeps.
+    LendFont(time, reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)));
     SetTimeFieldScheme(time, kMemoryTimeScheme);
     SendDlgItemMessageA(window, IDC_MEMORY_NAME, EM_LIMITTEXT, kMemoryNameLimit, 0);
     list_ = std::make_unique<AMemoryList>(window);

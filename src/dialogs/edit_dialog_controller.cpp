@@ -25,14 +25,14 @@ constexpr COLORREF kFieldText = RGB(230, 230, 230);
 // The dialog's controls behind the models' field operations.
 class AEditDialogController::AFields : public AEditFields {
 public:
-    AFields(HWND window, HFONT listFont) : window_(window), listFont_(listFont) {}
+    AFields(HWND window, HFONT font) : window_(window), font_(font) {}
 
     void SetTimeScheme(int id, int scheme) override
     {
         HWND field = GetDlgItem(window_, id);
         if (field == nullptr)
             return;
-        GiveTimeFieldFont(field, MakeFieldFont("Arial", 9, true));
+        LendFont(field, font_);
         SetTimeFieldScheme(field, scheme);
         SendMessageA(field, EM_SETREADONLY, TRUE, 0);
     }
@@ -41,7 +41,7 @@ public:
     {
         HWND list = GetDlgItem(window_, IDC_EDIT_AUTOMATION);
         SendMessageA(list, CB_RESETCONTENT, 0, 0);
-        SendMessageA(list, WM_SETFONT, reinterpret_cast<WPARAM>(listFont_), FALSE);
+        SendMessageA(list, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
         for (const char* text : kAutomationChoices)
             SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
         SendMessageA(list, CB_SETCURSEL, static_cast<WPARAM>(choice), 0);
@@ -68,7 +68,7 @@ public:
 
 private:
     HWND window_;
-    HFONT listFont_;
+    HFONT font_;  // the field font, the controller's
 };
 
 AEditDialogController::AEditDialogController(HWND window, AEditOperation& operation, AMainView& view,
@@ -92,7 +92,7 @@ void AEditDialogController::OnInit(HWND window)
     AFields fields(window, fieldFont_.Get());
     operation_.SetupFields(fields);
     if (HWND count = GetDlgItem(window, IDC_EDIT_COUNT)) {
-        SendMessageA(count, WM_SETFONT, reinterpret_cast<WPARAM>(fieldFont_.Get()), FALSE);
+        LendFont(count, fieldFont_.Get());
         SendMessageA(count, EM_LIMITTEXT, 2, 0);
     }
     LoadPicture();

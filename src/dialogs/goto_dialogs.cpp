@@ -109,7 +109,8 @@ void AGotoTimecodeDialogController::OnInit(HWND window)
 {
     CentreDialog(window);
     HWND field = GetDlgItem(window, IDC_GOTO_TIME);
-    GiveTimeFieldFont(field, MakeFieldFont("DotMatrix", 21, false));
+    font_ = MakeFieldFont("DotMatrix", 21, false);
+    LendFont(field, font_.Get());
     SetTimeFieldScheme(field, kGotoScheme);
     ShowLastPosition();
     SetFocus(field);

@@ -17,7 +17,7 @@ constexpr int kRaise = 5;
 
 struct ATimecodeEdit {
     ATimecodeTyping typing;
-    AFont font;
+    HFONT font = nullptr;  // borrowed, never deleted here
     int scheme = 0;
     bool focused = false;
 };
@@ -41,7 +41,7 @@ void FillColour(HDC dc, const RECT& r, COLORREF colour)
 void Paint(HWND window, ATimecodeEdit& edit)
 {
     APaintDC paint(window);
-    if (!edit.font)
+    if (edit.font == nullptr)
         return;
     RECT client;
     GetClientRect(window, &client);
@@ -55,7 +55,7 @@ void Paint(HWND window, ATimecodeEdit& edit)
     if (!dc || !picture)
         return;
     ASelectedObject selectedPicture(dc.Get(), picture.Get());
-    ASelectedObject selectedFont(dc.Get(), edit.font.Get());
+    ASelectedObject selectedFont(dc.Get(), edit.font);
 
     const ATimecodeColours colours = TimecodeEditColours(edit.scheme);
     FillColour(dc.Get(), client, colours.background);
@@ -129,12 +129,12 @@ LRESULT CALLBACK TimecodeEditProcedure(HWND window, UINT message, WPARAM wParam,
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(edit->typing.Text().size());
     case WM_SETFONT:
-        edit->font.Reset(reinterpret_cast<HFONT>(wParam));
+        edit->font = reinterpret_cast<HFONT>(wParam);
         if (LOWORD(lParam) != 0)
             Repaint(window);
         return 0;
     case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(edit->font.Get());
+        return reinterpret_cast<LRESULT>(edit->font);
     case WM_COMMAND:
         if (LOWORD(wParam) == kTimecodeEditScheme) {
             if (HIWORD(wParam) < kTimecodeEditSchemeCount) {

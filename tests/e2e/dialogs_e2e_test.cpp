@@ -5,6 +5,7 @@
 
 #include "e2e/program_on_sim_win32.h"
 #include "e2e/real_input_win32.h"
+#include "e2e/screen_picture_win32.h"
 #include "e2e/wait_win32.h"
 #include "resource_ids.h"
 #include "win32_owners.h"
@@ -1405,5 +1406,90 @@ TEST(Dialogs, AHostRootChangedInTheDialogServesTheNextRequest)
     EXPECT_EQ(ControlText(dialog, IDC_HOST_ROOT_FIRST + 2), oldRoot2);
     PressKeys(dialog, {VK_ESCAPE});
     ASSERT_TRUE(run.Gone(dialog));
+    run.Exit();
+}
+
+// ---------------------------------------------------------------------------
+// What a user meets in each dialog, read from the screen and driven by real
+// keys.
+
+namespace {
+
+// A label as the dialog manager has it drawn: left-aligned, broken at words,
+// in the dialog's font (its template's "MS Sans Serif" at 8 points, made the
+// way the dialog manager makes it) and the window-text colour. The pixels in
+// that colour are compared, so the background the theme draws around the
+// text does not count.
+bool LabelInDialogFont(HWND label, std::string& why)
+{
+    char text[128] = {};
+    GetWindowTextA(label, text, sizeof text);
+    const RECT r = ScreenRectOf(label);
+    const SIZE size = {r.right - r.left, r.bottom - r.top};
+    const int pixels = MulDiv(8, GetDeviceCaps(AWindowDC(nullptr).Get(), LOGPIXELSY), 72);
+    const AFont font(CreateFontA(-pixels, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0,
+                                 PROOF_QUALITY, FF_DONTCARE, "MS Sans Serif"));
+    const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
+    const APicture expected = Drawn(size, [&](HDC dc) {
+        RECT all = {0, 0, size.cx, size.cy};
+        FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
+        const ASelectedObject face(dc, font.Get());
+        SetTextColor(dc, ink);
+        SetBkMode(dc, TRANSPARENT);
+        DrawTextA(dc, text, -1, &all, DT_LEFT | DT_EXPANDTABS | DT_WORDBREAK);
+    });
+    const APicture shown = Grab(r);
+    const int differences = ColourDifferences(shown, expected, ink);
+    why = std::string("\"") + text + "\": " + std::to_string(differences) + " of " +
+          std::to_string(expected.Count(ink)) + " text pixels differ from the dialog font";
+    return shown.width > 0 && expected.Count(ink) > 0 && differences == 0;
+}
+
+// The label with that text in a dialog.
+HWND LabelOf(HWND dialog, const char* text)
+{
+    return FindWindowExA(dialog, nullptr, "Static", text);
+}
+
+}  // namespace
+
+// The time fields are given fonts of their own after the dialog manager has
+// handed every control the dialog's font: the dialog's labels stay in that
+// font (a field deleting the font it replaced left them in the wider system
+// font, cut at their ends).
+TEST(DialogLooks, EveryDialogDrawsItsLabelsInItsOwnFont)
+{
+    ADialogsRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Start());
+    const struct {
+        const char* title;
+        std::vector<WORD> keys;  // empty: from the lanes' context menu (Move)
+        const char* label;
+    } dialogs[] = {
+        {"Copy", {VK_CONTROL, 'C'}, "Automation Edit"},
+        {"Cut", {VK_CONTROL, 'X'}, "Automation Edit"},
+        {"Erase", {VK_SHIFT, VK_DELETE}, "Automation Edit"},
+        {"Insert", {VK_SHIFT, VK_INSERT}, "No. of Inserts"},
+        {"Paste", {VK_CONTROL, 'V'}, "Automation Edit"},
+        {"Move", {}, "Automation Edit"},
+        {"Goto Timecode", {VK_SHIFT, 'G'}, "Enter position to locate to:"},
+        {"AutoLocator Memory", {'M'}, "Select memory to edit:"},
+        {"Goto", {'G'}, "Select marker to locate to:"},
+    };
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.title);
+        if (d.keys.empty())
+            ASSERT_NO_FATAL_FAILURE(run.PickFromContextMenu(5));
+        else
+            PressKeyList(run.window, d.keys);
+        HWND dialog = run.Dialog(d.title);
+        ASSERT_NE(dialog, nullptr);
+        HWND label = LabelOf(dialog, d.label);
+        ASSERT_NE(label, nullptr) << d.label;
+        std::string why;
+        EXPECT_TRUE(WaitUntil([&] { return LabelInDialogFont(label, why); }, kConditionTimeoutMs)) << why;
+        PressKeys(dialog, {VK_ESCAPE});
+        ASSERT_TRUE(run.Gone(dialog));
+    }
     run.Exit();
 }

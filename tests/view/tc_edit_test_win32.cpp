@@ -142,7 +142,8 @@ TEST_F(TimecodeEditWindow, PaintsItsSchemeAndRefusesSchemesAboveSix)
     LOGFONTA font = {};
     font.lfHeight = -16;
     std::strcpy(font.lfFaceName, "Arial");
-    SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(CreateFontIndirectA(&font)), FALSE);
+    AFont arial(CreateFontIndirectA(&font));
+    SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(arial.Get()), FALSE);
     SetWindowTextA(edit, "00:00:00:00");
     SendMessageA(edit, EM_SETREADONLY, TRUE, 0);  // no highlight
     const struct {
@@ -162,4 +163,21 @@ TEST_F(TimecodeEditWindow, PaintsItsSchemeAndRefusesSchemesAboveSix)
     }
     EXPECT_EQ(TimecodeEditColours(5).text, static_cast<COLORREF>(0x279A38));
     EXPECT_EQ(TimecodeEditColours(2).text, TimecodeEditColours(3).text);
+}
+
+// The dialog manager lends every control of a dialog the dialog's font, and
+// the dialog then lends its time fields fonts of its own: neither may be
+// deleted by the control, or everything else in the dialog falls back to
+// the system font.
+TEST_F(TimecodeEditWindow, BorrowsItsFontsAndDeletesNone)
+{
+    AFont first(CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial"));
+    AFont second(CreateFontA(-14, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial"));
+    SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(first.Get()), FALSE);
+    SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(second.Get()), FALSE);
+    EXPECT_EQ(GetObjectType(first.Get()), static_cast<DWORD>(OBJ_FONT)) << "the replaced font was deleted";
+    EXPECT_EQ(SendMessageA(edit, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(second.Get()));
+    DestroyWindow(edit);
+    edit = nullptr;
+    EXPECT_EQ(GetObjectType(second.Get()), static_cast<DWORD>(OBJ_FONT)) << "the last font died with the control";
 }

@@ -1493,3 +1493,47 @@ TEST(DialogLooks, EveryDialogDrawsItsLabelsInItsOwnFont)
     }
     run.Exit();
 }
+
+namespace {
+
+// Tab pressed until the focus is on control `id`; false when a round of
+// the dialog's tab stops did not bring it there.
+bool TabTo(HWND dialog, int id)
+{
+    BringToFront(dialog);
+    for (int i = 0; i < 16; ++i) {
+        if (FocusOn(dialog, id))
+            return true;
+        PressKey(VK_TAB);
+    }
+    return FocusOn(dialog, id);
+}
+
+}  // namespace
+
+// Enter in Move runs the button that has the focus, whichever it is.
+TEST(DialogLooks, EnterInMoveRunsTheFocusedButton)
+{
+    ADialogsRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Start());
+    ASSERT_EQ(run.sim.Control("duration edit 300"), "ok");
+    ASSERT_NO_FATAL_FAILURE(SelectTrackOne(run));
+    const struct {
+        int button;
+        const char* operation;
+    } cases[] = {{IDC_MOVE_OUT_TO_NOW, "operation=5 "}, {IDC_MOVE_IN_TO_NOW, "operation=6 "},
+                 {IDC_MOVE_OUT_TO_NOW, "operation=5 "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.operation);
+        ASSERT_NO_FATAL_FAILURE(run.PickFromContextMenu(5));
+        HWND move = run.Dialog("Move");
+        ASSERT_NE(move, nullptr);
+        ASSERT_TRUE(TabTo(move, c.button));
+        ASSERT_EQ(run.sim.Control("log clear"), "ok");
+        PressKey(VK_RETURN);
+        ASSERT_TRUE(run.Gone(move));
+        const std::string start = run.LastRequest("EditStart");
+        EXPECT_NE(start.find(c.operation), std::string::npos) << start;
+    }
+    run.Exit();
+}

@@ -20,6 +20,9 @@ struct ATimecodeEdit {
     HFONT font = nullptr;  // borrowed, never deleted here
     int scheme = 0;
     bool focused = false;
+    // A read-only field is a display: it is left out of the Tab order,
+    // and gets its tab stop back when it takes typing again.
+    bool tabStopWhenWritable = false;
 };
 
 ATimecodeEdit* ControlOf(HWND window)
@@ -145,15 +148,25 @@ LRESULT CALLBACK TimecodeEditProcedure(HWND window, UINT message, WPARAM wParam,
             edit->typing.SetBarsMode(HIWORD(wParam) != 0);
         }
         return 0;
-    case EM_SETREADONLY:
-        edit->typing.SetReadOnly(wParam != 0);
-        if (wParam != 0)
+    case EM_SETREADONLY: {
+        const LONG style = GetWindowLongA(window, GWL_STYLE);
+        if (wParam != 0) {
+            if (!edit->typing.ReadOnly())
+                edit->tabStopWhenWritable = (style & WS_TABSTOP) != 0;
+            SetWindowLongA(window, GWL_STYLE, style & ~WS_TABSTOP);
             edit->focused = false;
+        } else if (edit->typing.ReadOnly() && edit->tabStopWhenWritable) {
+            SetWindowLongA(window, GWL_STYLE, style | WS_TABSTOP);
+        }
+        edit->typing.SetReadOnly(wParam != 0);
         Repaint(window);
         return TRUE;
+    }
     case WM_SETFOCUS:
         edit->typing.ClearTyped();
-        edit->focused = true;
+        // A display that is given the focus all the same is not drawn as
+        // selected: there is nothing in it to type over.
+        edit->focused = !edit->typing.ReadOnly();
         Repaint(window);
         return 0;
     case WM_KILLFOCUS:

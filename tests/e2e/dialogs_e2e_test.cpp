@@ -1537,3 +1537,35 @@ TEST(DialogLooks, EnterInMoveRunsTheFocusedButton)
     }
     run.Exit();
 }
+
+// The edit dialogs' times are displays: Tab goes round the dialog's buttons,
+// count and list without landing on one, and none is drawn as selected.
+TEST(DialogLooks, TabPassesTheReadOnlyTimesOfTheEditDialogs)
+{
+    ADialogsRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Start());
+    const int times[] = {IDC_EDIT_IN, IDC_EDIT_LENGTH, IDC_EDIT_OUT, IDC_EDIT_NOW};
+    PressKeys(run.window, {VK_CONTROL, 'V'});
+    HWND paste = run.Dialog("Paste");
+    ASSERT_NE(paste, nullptr);
+    ASSERT_TRUE(BringToFront(paste));
+    std::vector<int> visited;
+    HWND focus = FocusOf(paste);
+    // Paste's tab stops: the button, Cancel, the list and the count; twice
+    // round them.
+    for (int i = 0; i < 8; ++i) {
+        PressKey(VK_TAB);
+        const HWND before = focus;
+        ASSERT_TRUE(WaitUntil([&] { return (focus = FocusOf(paste)) != before; }, kConditionTimeoutMs))
+            << "Tab left the focus where it was";
+        visited.push_back(GetDlgCtrlID(focus));
+    }
+    for (int id : times)
+        EXPECT_EQ(std::count(visited.begin(), visited.end(), id), 0) << "Tab landed on time field " << id;
+    const COLORREF selected = GetSysColor(COLOR_HIGHLIGHT);
+    for (int id : times)
+        EXPECT_EQ(ShotOf(GetDlgItem(paste, id)).Count(selected), 0) << "time field " << id << " drawn as selected";
+    PressKey(VK_ESCAPE);
+    ASSERT_TRUE(run.Gone(paste));
+    run.Exit();
+}

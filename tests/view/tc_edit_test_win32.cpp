@@ -181,3 +181,31 @@ TEST_F(TimecodeEditWindow, BorrowsItsFontsAndDeletesNone)
     edit = nullptr;
     EXPECT_EQ(GetObjectType(second.Get()), static_cast<DWORD>(OBJ_FONT)) << "the last font died with the control";
 }
+
+// A read-only field is a display: out of the Tab order and never drawn as
+// selected; made writable again it is a tab stop as it was.
+TEST_F(TimecodeEditWindow, ReadOnlyLeavesTheTabOrderAndShowsNoSelection)
+{
+    SetWindowLongA(edit, GWL_STYLE, GetWindowLongA(edit, GWL_STYLE) | WS_TABSTOP);
+    AFont arial(CreateFontA(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial"));
+    SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(arial.Get()), FALSE);
+    SendMessageA(edit, WM_COMMAND, MAKEWPARAM(kTimecodeEditScheme, 5), 0);
+    SetWindowTextA(edit, "88:88:88:88");
+    SendMessageA(edit, EM_SETREADONLY, TRUE, 0);
+    SendMessageA(edit, EM_SETREADONLY, TRUE, 0);
+    EXPECT_EQ(GetWindowLongA(edit, GWL_STYLE) & WS_TABSTOP, 0);
+    SetFocus(edit);
+    RedrawWindow(edit, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    {
+        AWindowDC dc(edit);
+        RECT client;
+        GetClientRect(edit, &client);
+        int highlighted = 0;
+        for (int y = 2; y < client.bottom - 2; ++y)
+            for (int x = 2; x < client.right - 2; ++x)
+                highlighted += GetPixel(dc.Get(), x, y) == GetSysColor(COLOR_HIGHLIGHT) ? 1 : 0;
+        EXPECT_EQ(highlighted, 0) << "a read-only field with the focus drew as selected";
+    }
+    SendMessageA(edit, EM_SETREADONLY, FALSE, 0);
+    EXPECT_NE(GetWindowLongA(edit, GWL_STYLE) & WS_TABSTOP, 0);
+}

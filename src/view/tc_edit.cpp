@@ -193,8 +193,14 @@ LRESULT CALLBACK TimecodeEditProcedure(HWND window, UINT message, WPARAM wParam,
             key = ATypingKey::Delete;
         else
             return 0;
-        if (edit->typing.Key(key))
-            Repaint(window);
+        const std::string before = edit->typing.Text();
+        if (!edit->typing.Key(key))
+            return 0;
+        // The owner hears of a text changed by a key as by a character:
+        // Delete alone turns the time to zero.
+        if (edit->typing.Text() != before)
+            TellParent(window);
+        Repaint(window);
         return 0;
     }
     case WM_PAINT:

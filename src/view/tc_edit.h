@@ -2,8 +2,9 @@
 // The "TCEDIT" window control: a time text that the user types like a
 // calculator (see tc_edit_typing.h), drawn in one of seven colour schemes.
 // The dialogs set its text, font, scheme, bars mode and read-only flag with
-// window messages and read the text back; after every character it takes it
-// tells its parent with an edit-change command.
+// window messages and read the text back; after every character it takes,
+// and after every key that changes the text (Backspace, Delete), it tells
+// its parent with an edit-change command.
 //
 //   WM_SETTEXT / WM_GETTEXT / WM_GETTEXTLENGTH   the shown text
 //   WM_SETFONT        the font to draw in, borrowed as the system's controls

@@ -1569,3 +1569,29 @@ TEST(DialogLooks, TabPassesTheReadOnlyTimesOfTheEditDialogs)
     ASSERT_TRUE(run.Gone(paste));
     run.Exit();
 }
+
+// Delete alone in the AutoLocator's position field is an edit: Store sends
+// the memory at the position it shows.
+TEST(DialogLooks, DeleteInTheAutoLocatorPositionIsStored)
+{
+    ADialogsRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Start());
+    PressKeys(run.window, {'M'});
+    HWND locator = run.Dialog("AutoLocator Memory");
+    ASSERT_NE(locator, nullptr);
+    ClickListLine(locator, IDC_MEMORY_LIST, 2);  // 03 Chorus at 16 s
+    ASSERT_EQ(WaitForText(locator, IDC_MEMORY_NAME, "Chorus", 5000), "Chorus");
+    ClickIn(locator, IDC_MEMORY_TIME);
+    ASSERT_TRUE(FocusOn(locator, IDC_MEMORY_TIME));
+    ASSERT_EQ(run.sim.Control("log clear"), "ok");
+    PressKey(VK_DELETE);
+    ASSERT_EQ(WaitForText(locator, IDC_MEMORY_TIME, "00:00:00:00", 5000), "00:00:00:00");
+    ClickIn(locator, IDOK);
+    ASSERT_TRUE(run.Gone(locator));
+    const std::vector<std::string> stores = run.Requests("SetLocatePoint");
+    ASSERT_EQ(stores.size(), 1u) << run.sim.Control("log 200");
+    EXPECT_EQ(AnswerField(stores[0], "id"), 259) << stores[0];
+    EXPECT_EQ(AnswerField(stores[0], "position"), 0) << stores[0];
+    EXPECT_NE(stores[0].find("name=\"Chorus\""), std::string::npos) << stores[0];
+    run.Exit();
+}

@@ -99,6 +99,13 @@ TEST_F(TimecodeEditWindow, TypingChangesTheTextAndTellsTheParentOfEveryCharacter
     EXPECT_EQ(Text(), "00:00:00:12");
     SendMessageA(edit, WM_KEYDOWN, VK_DELETE, 0);
     EXPECT_EQ(Text(), "00:00:00:00");
+    EXPECT_EQ(ChangeNotifications(), 6u) << "Backspace and Delete changed the text and are told";
+    // Keys that change nothing are not: Home, and Delete or Backspace with
+    // nothing left to take.
+    SendMessageA(edit, WM_KEYDOWN, VK_HOME, 0);
+    SendMessageA(edit, WM_KEYDOWN, VK_DELETE, 0);
+    SendMessageA(edit, WM_KEYDOWN, VK_BACK, 0);
+    EXPECT_EQ(ChangeNotifications(), 6u);
 
     // A buffer too small for the text takes what fits and a zero.
     SetWindowTextA(edit, "01:02:03:04");

@@ -171,6 +171,12 @@ bool AEditDialogController::OnCommand(HWND, UINT id, UINT notification)
 
 void AEditDialogController::Action(int buttonId)
 {
+    // The dialog stays open: the tracks can be selected on the recorder
+    // meanwhile, and its refreshes keep the range shown.
+    if (const char* why = operation_.RefusalFor(buttonId, view_.Engine().State().SelectedTracks())) {
+        MessageBoxA(Window(), why, operation_.FailureTitle(), MB_OK | MB_ICONWARNING);
+        return;
+    }
     busy_ = true;
     AFields fields(Window(), fieldFont_.Get());
     const uint8_t status = operation_.Perform(fields, runner_, buttonId);

@@ -1595,3 +1595,29 @@ TEST(DialogLooks, DeleteInTheAutoLocatorPositionIsStored)
     EXPECT_NE(stores[0].find("name=\"Chorus\""), std::string::npos) << stores[0];
     run.Exit();
 }
+
+// An edit with no track selected says why before anything is sent, and the
+// dialog stays for a selection made on the recorder meanwhile.
+TEST(DialogLooks, AnEditWithoutATrackSaysWhyAndSendsNothing)
+{
+    ADialogsRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Start());
+    ASSERT_EQ(run.Transport("selected"), 0);
+    PressKeys(run.window, {VK_CONTROL, 'X'});
+    HWND cut = run.Dialog("Cut");
+    ASSERT_NE(cut, nullptr);
+    ASSERT_EQ(run.sim.Control("log clear"), "ok");
+    PressKeys(cut, {VK_RETURN});
+    HWND box = WaitForOwnedBox(cut);
+    ASSERT_NE(box, nullptr) << "no box";
+    EXPECT_EQ(WindowTitle(box), "Edit:Cut");
+    EXPECT_EQ(MessageBoxText(box), "Select at least one track");
+    EXPECT_TRUE(run.Requests("EditStart").empty()) << "sent before the reason was told";
+    ClickIn(box, IDOK);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }, kConditionTimeoutMs));
+    EXPECT_TRUE(IsWindowVisible(cut));
+    EXPECT_TRUE(run.Requests("EditStart").empty());
+    PressKeys(cut, {VK_ESCAPE});
+    ASSERT_TRUE(run.Gone(cut));
+    run.Exit();
+}

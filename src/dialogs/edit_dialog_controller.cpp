@@ -8,6 +8,7 @@
 #include "window_messages.h"
 
 #include <commctrl.h>
+#include <uxtheme.h>
 
 #include <algorithm>
 
@@ -86,6 +87,10 @@ AEditDialogController::~AEditDialogController()
 void AEditDialogController::OnInit(HWND window)
 {
     CentreDialog(window);
+    // A themed bar draws in the theme's colour whatever colour it is set
+    // to: the bar goes without the theme to be black. (A blank names no
+    // theme class; an empty text is refused by Wine and leaves the theme.)
+    SetWindowTheme(GetDlgItem(window, IDC_EDIT_PROGRESS), L" ", L" ");
     SendDlgItemMessageA(window, IDC_EDIT_PROGRESS, PBM_SETBARCOLOR, 0, RGB(0, 0, 0));
     SendDlgItemMessageA(window, IDC_EDIT_PROGRESS, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
     fieldFont_ = MakeFieldFont("Arial", 9, true);

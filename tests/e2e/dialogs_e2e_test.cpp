@@ -1621,3 +1621,38 @@ TEST(DialogLooks, AnEditWithoutATrackSaysWhyAndSendsNothing)
     ASSERT_TRUE(run.Gone(cut));
     run.Exit();
 }
+
+// The edit's progress bar fills in black.
+TEST(DialogLooks, TheEditProgressBarIsBlack)
+{
+    ADialogsRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Start());
+    ASSERT_EQ(run.sim.Control("duration edit 4000"), "ok");
+    ASSERT_NO_FATAL_FAILURE(SelectTrackOne(run));
+    PressKeys(run.window, {VK_CONTROL, 'C'});
+    HWND copy = run.Dialog("Copy");
+    ASSERT_NE(copy, nullptr);
+    PressKeys(copy, {VK_RETURN});
+    HWND bar = GetDlgItem(copy, IDC_EDIT_PROGRESS);
+    // The filled part: from the bar's left end inside its frame to where
+    // its position has come, along the middle row.
+    std::string seen;
+    const auto filledBlack = [&] {
+        const LRESULT percent = SendMessageA(bar, PBM_GETPOS, 0, 0);
+        const APicture shown = ShotOf(bar);
+        const int from = 3, to = from + (shown.width - 2 * from) * static_cast<int>(percent) / 100 - 2;
+        if (percent < 20 || to <= from + 4)
+            return false;
+        int black = 0;
+        for (int x = from; x < to; ++x)
+            black += shown.At(x, shown.height / 2) == RGB(0, 0, 0) ? 1 : 0;
+        char colour[16];
+        std::snprintf(colour, sizeof colour, "%06lx", static_cast<unsigned long>(shown.At(from + 1, shown.height / 2)));
+        seen = std::to_string(percent) + "%: " + std::to_string(black) + " of " + std::to_string(to - from) +
+               " filled pixels black, the first 0x" + colour;
+        return black == to - from;
+    };
+    EXPECT_TRUE(WaitUntil(filledBlack, kConditionTimeoutMs)) << seen;
+    ASSERT_TRUE(run.Gone(copy));
+    run.Exit();
+}

@@ -11,9 +11,9 @@ namespace {
 
 constexpr UINT kEditChange = 0x0300;  // EN_CHANGE
 constexpr COLORREF kEdgeGrey = RGB(0x96, 0x96, 0x96);
-// Scheme 2 sits its text this much higher and never shows the highlight.
+// Scheme 2 sits its text higher and never shows the highlight.
 constexpr int kRaisedScheme = 2;
-constexpr int kRaise = 5;
+constexpr int kEdge = 2;  // the sunken edge drawn inside the client area
 
 struct ATimecodeEdit {
     ATimecodeTyping typing;
@@ -41,6 +41,20 @@ void FillColour(HDC dc, const RECT& r, COLORREF colour)
     FillRect(dc, &r, brush.Get());
 }
 
+// Scheme 2 shows a dot-matrix time, whose characters have nothing below
+// their baseline: the part above the baseline is centred inside the edge.
+// (Raising the centred text by a fixed 5 pixels put the top row of dots
+// under the edge in Goto Timecode's field, whose font is nearly as tall as
+// the field.)
+void PlaceDigits(HDC dc, int textHeight, int fieldHeight, RECT& placed)
+{
+    TEXTMETRICA metrics = {};
+    GetTextMetricsA(dc, &metrics);
+    const int top = kEdge + std::max(0, (fieldHeight - 2 * kEdge - static_cast<int>(metrics.tmAscent)) / 2);
+    placed.top = top;
+    placed.bottom = top + textHeight;
+}
+
 void Paint(HWND window, ATimecodeEdit& edit)
 {
     APaintDC paint(window);
@@ -65,7 +79,10 @@ void Paint(HWND window, ATimecodeEdit& edit)
     FrameRect(dc.Get(), &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     // The sunken edge: dark along the top and the left, light along the
     // right and the bottom.
-    const RECT edges[4] = {{0, 0, width, 2}, {0, 0, 2, height}, {width - 2, 0, width, height}, {0, height - 2, width, height}};
+    const RECT edges[4] = {{0, 0, width, kEdge},
+                           {0, 0, kEdge, height},
+                           {width - kEdge, 0, width, height},
+                           {0, height - kEdge, width, height}};
     for (int i = 0; i < 4; ++i)
         FillColour(dc.Get(), edges[i], i < 2 ? kEdgeGrey : RGB(255, 255, 255));
 
@@ -87,7 +104,7 @@ void Paint(HWND window, ATimecodeEdit& edit)
         }
     }
     if (edit.scheme == kRaisedScheme)
-        placed.bottom -= kRaise;
+        PlaceDigits(dc.Get(), extent.cy, height, placed);
     DrawTextA(dc.Get(), text.c_str(), static_cast<int>(text.size()), &placed,
               DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
     BitBlt(paint.Get(), 0, 0, width, height, dc.Get(), 0, 0, SRCCOPY);

@@ -1656,3 +1656,54 @@ TEST(DialogLooks, TheEditProgressBarIsBlack)
     ASSERT_TRUE(run.Gone(copy));
     run.Exit();
 }
+
+// Goto Timecode's display sits wholly inside its field: every lit pixel of
+// the time as the font draws it is on the screen, inside the field's edge.
+TEST(DialogLooks, GotoTimecodeShowsTheWholeTimeInsideItsField)
+{
+    ADialogsRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Start());
+    // The font the program carries, installed here for this process.
+    const std::string fontFile = ProgramFolder() + "\\dotmatrix.ttf";
+    ASSERT_GT(AddFontResourceExA(fontFile.c_str(), FR_PRIVATE, nullptr), 0) << fontFile;
+    const AFont font = MakePointFont("DotMatrix", 21, FW_NORMAL);
+    constexpr COLORREF kAmber = RGB(0xFA, 0xB9, 0x32);
+    PressKeys(run.window, {VK_SHIFT, 'G'});
+    HWND timecode = run.Dialog("Goto Timecode");
+    ASSERT_NE(timecode, nullptr);
+    // 8 lights every dot a digit has, the top row's among them.
+    ClickIn(timecode, IDC_GOTO_TIME);
+    ASSERT_TRUE(FocusOn(timecode, IDC_GOTO_TIME));
+    ASSERT_TRUE(TypeText("88888888"));
+    ASSERT_EQ(WaitForText(timecode, IDC_GOTO_TIME, "88:88:88:88", 5000), "88:88:88:88");
+    HWND field = GetDlgItem(timecode, IDC_GOTO_TIME);
+    RECT client = {};
+    GetClientRect(field, &client);
+    const APicture whole = Render({client.right * 2, client.bottom * 2}, font.Get(), "88:88:88:88", kAmber,
+                                  client.right / 2, client.bottom / 2, false);
+    const int lit = whole.Count(kAmber);
+    ASSERT_GT(lit, 0);
+    std::string seen;
+    const auto inside = [&] {
+        POINT origin = {0, 0};
+        ClientToScreen(field, &origin);
+        const APicture shown = Grab(RECT{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom});
+        int top = shown.height, bottom = -1, left = shown.width, right = -1;
+        for (int y = 0; y < shown.height; ++y)
+            for (int x = 0; x < shown.width; ++x)
+                if (shown.At(x, y) == kAmber) {
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                    left = std::min(left, x), right = std::max(right, x);
+                }
+        seen = std::to_string(shown.Count(kAmber)) + " of " + std::to_string(lit) + " lit pixels shown, rows " +
+               std::to_string(top) + ".." + std::to_string(bottom) + " and columns " + std::to_string(left) + ".." +
+               std::to_string(right) + " of " + std::to_string(shown.width) + " x " + std::to_string(shown.height);
+        // The field's sunken edge is 2 pixels wide.
+        return shown.Count(kAmber) == lit && top >= 2 && left >= 2 && bottom < shown.height - 2 &&
+               right < shown.width - 2;
+    };
+    EXPECT_TRUE(WaitUntil(inside, kConditionTimeoutMs)) << seen;
+    PressKey(VK_ESCAPE);
+    ASSERT_TRUE(run.Gone(timecode));
+    run.Exit();
+}

@@ -56,6 +56,34 @@ void AAutoLocatorDialogController::Load()
     Show(current_);
 }
 
+void AAutoLocatorDialogController::Refresh()
+{
+    // The memory in the editors stays the one being edited: the refreshes
+    // come with every change of the recorder's locate points, and typing
+    // that went on into another memory's line would rename that one.
+    const std::string label = model_.Shown(current_).label;
+    std::vector<ALocatePoint> points;
+    view_.Engine().CopyLocatePoints(points);
+    model_.Refresh(std::move(points));
+    SetTimeFieldBars(GetDlgItem(Window(), IDC_MEMORY_TIME), view_.Engine().State().BarsDisplay());
+    const int line = model_.LineOf(label);
+    current_ = line;
+    list_->Fill(model_.Lines(), current_);
+    if (line < 0) {
+        // Gone from the recorder, and not edited here: nothing is selected,
+        // so what is typed next goes nowhere.
+        Show(-1);
+        return;
+    }
+    // What is typed and not yet committed stays in the editors; a position
+    // not typed over is shown again, in the display form now current.
+    if (!positionEdited_) {
+        showing_ = true;
+        SetDlgItemTextA(Window(), IDC_MEMORY_TIME, model_.Shown(line).position.c_str());
+        showing_ = false;
+    }
+}
+
 void AAutoLocatorDialogController::Show(int line)
 {
     const ALocatorLine shown = model_.Shown(line);
@@ -148,7 +176,7 @@ bool AAutoLocatorDialogController::OnCommand(HWND, UINT id, UINT notification)
     case IDCANCEL: Finish(IDCANCEL); return true;
     case IDC_MEMORY_NEW: New(); return true;
     case IDC_MEMORY_EDIT: EditName(); return true;
-    case kDialogRefreshCommand: Load(); return true;
+    case kDialogRefreshCommand: Refresh(); return true;
     case IDC_MEMORY_LIST:
         if (notification == LBN_SELCHANGE)
             SelectionChanged();

@@ -23,6 +23,7 @@ public:
 
 private:
     void Load();
+    void Refresh();
     void Show(int line);
     void CommitCurrent();
     void SelectionChanged();

@@ -28,13 +28,17 @@ ALocatorLine SplitLine(const std::string& text)
     return line;
 }
 
-std::string MemoryLine(const ALocatePoint& point)
+std::string ShownName(std::string name)
 {
-    std::string name = point.name;
     for (char& c : name)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
             c = ' ';
-    return JoinLine({point.label, name, ShownTime(point.position)});
+    return name;
+}
+
+std::string MemoryLine(const ALocatePoint& point)
+{
+    return JoinLine({point.label, ShownName(point.name), ShownTime(point.position)});
 }
 
 std::vector<std::string> MemoryLines(const std::vector<ALocatePoint>& points)

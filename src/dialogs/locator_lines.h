@@ -20,9 +20,11 @@ bool IsListedMemory(const ALocatePoint& point);
 std::string JoinLine(const ALocatorLine& line);
 // Fields missing from the text read as empty.
 ALocatorLine SplitLine(const std::string& text);
-// The point's line, its position in the current display form. A tab or a
-// control character in a name from the recorder is shown as a blank, so it
-// cannot shift the columns or what is read back from the line.
+// A name with every tab or other control character as a blank, so that it
+// cannot shift the list's columns or what is read back from a line.
+std::string ShownName(std::string name);
+// The point's line: its name as shown, its position in the current display
+// form.
 std::string MemoryLine(const ALocatePoint& point);
 // The lines of every listed memory, sorted as the list keeps them.
 std::vector<std::string> MemoryLines(const std::vector<ALocatePoint>& points);

@@ -1707,3 +1707,45 @@ TEST(DialogLooks, GotoTimecodeShowsTheWholeTimeInsideItsField)
     ASSERT_TRUE(run.Gone(timecode));
     run.Exit();
 }
+
+// A refresh while AutoLocator is open (here from a change of the display
+// form, which refills its list) keeps what was edited and not yet stored,
+// and the typing goes on in the memory it began in.
+TEST(DialogLooks, AnAutoLocatorRefreshKeepsTheEditsAndTheMemoryBeingTyped)
+{
+    ADialogsRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Start());
+    PressKeys(run.window, {'M'});
+    HWND locator = run.Dialog("AutoLocator Memory");
+    ASSERT_NE(locator, nullptr);
+    // 01 Verse 1 re-timed to 8.8 s; left for 03 Chorus, whose name is half
+    // typed over.
+    ClickListLine(locator, IDC_MEMORY_LIST, 1);
+    ASSERT_EQ(WaitForText(locator, IDC_MEMORY_NAME, "Verse 1", 5000), "Verse 1");
+    ClickIn(locator, IDC_MEMORY_TIME);
+    ASSERT_TRUE(FocusOn(locator, IDC_MEMORY_TIME));
+    ASSERT_TRUE(TypeText("820"));
+    ASSERT_EQ(WaitForText(locator, IDC_MEMORY_TIME, "00:00:08:20", 5000), "00:00:08:20");
+    ClickListLine(locator, IDC_MEMORY_LIST, 2);
+    ASSERT_EQ(WaitForText(locator, IDC_MEMORY_NAME, "Chorus", 5000), "Chorus");
+    ASSERT_NO_FATAL_FAILURE(ReplaceText(locator, IDC_MEMORY_NAME, "Ref"));
+
+    ASSERT_EQ(run.sim.Control("project framerate 4"), "ok");
+    ASSERT_EQ(run.sim.Control("project announce"), "ok");
+    EXPECT_TRUE(WaitUntil([&] { return ListLine(locator, IDC_MEMORY_LIST, 3) == "07\tBridge\t00:00:23:29"; },
+                          kConditionTimeoutMs))
+        << ListLine(locator, IDC_MEMORY_LIST, 3);
+    EXPECT_EQ(ListSelection(locator, IDC_MEMORY_LIST), 2) << "the refresh moved the selection";
+    EXPECT_EQ(ControlText(locator, IDC_MEMORY_NAME), "Ref") << "the refresh dropped what was typed";
+    EXPECT_EQ(ListLine(locator, IDC_MEMORY_LIST, 1).substr(0, 11), "01\tVerse 1\t");
+    ASSERT_TRUE(FocusOn(locator, IDC_MEMORY_NAME));
+    ASSERT_TRUE(TypeText("rain"));
+    ASSERT_EQ(WaitForText(locator, IDC_MEMORY_NAME, "Refrain", 5000), "Refrain");
+    PressKey(VK_RETURN);
+    ASSERT_TRUE(run.Gone(locator));
+    const std::string stored =
+        "ok 0:96000:\"Intro\" 1:422400:\"Verse 1\" 3:768000:\"Refrain\" 7:1152000:\"Bridge\" 12:1440000:\"\"";
+    EXPECT_TRUE(WaitUntil([&] { return run.sim.Control("project memories") == stored; }, kConditionTimeoutMs))
+        << run.sim.Control("project memories");
+    run.Exit();
+}

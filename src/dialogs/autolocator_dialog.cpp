@@ -4,6 +4,7 @@
 #include "field_font.h"
 #include "main_view.h"
 #include "resource_ids.h"
+#include "shown_time.h"
 #include "window_messages.h"
 
 namespace {
@@ -95,15 +96,23 @@ void AAutoLocatorDialogController::Show(int line)
     positionEdited_ = false;
 }
 
-void AAutoLocatorDialogController::CommitCurrent()
+bool AAutoLocatorDialogController::CommitCurrent()
 {
     if (current_ < 0 || (!nameEdited_ && !positionEdited_))
-        return;
-    model_.Commit(current_, ItemText(Window(), IDC_MEMORY_NAME, kMemoryNameLimit),
-                  ItemText(Window(), IDC_MEMORY_TIME, kMemoryTimeLimit), nameEdited_, positionEdited_);
+        return true;
+    const std::string position = ItemText(Window(), IDC_MEMORY_TIME, kMemoryTimeLimit);
+    if (!model_.Commit(current_, ItemText(Window(), IDC_MEMORY_NAME, kMemoryNameLimit), position, nameEdited_,
+                       positionEdited_)) {
+        // The line being edited stays selected, with the position to mend.
+        list_->Fill(model_.Lines(), current_);
+        MessageBoxA(Window(), OutOfRangeText(position).c_str(), "AutoLocator Memory", MB_OK | MB_ICONWARNING);
+        SetFocus(GetDlgItem(Window(), IDC_MEMORY_TIME));
+        return false;
+    }
     list_->Fill(model_.Lines(), current_);
     nameEdited_ = false;
     positionEdited_ = false;
+    return true;
 }
 
 void AAutoLocatorDialogController::SelectionChanged()
@@ -111,7 +120,8 @@ void AAutoLocatorDialogController::SelectionChanged()
     const int selected = list_->Selection();
     if (selected == current_)
         return;
-    CommitCurrent();
+    if (!CommitCurrent())
+        return;
     list_->Fill(model_.Lines(), selected);
     current_ = selected;
     Show(current_);
@@ -128,7 +138,8 @@ void AAutoLocatorDialogController::New()
 {
     // What was typed for the current line is kept before the new one takes
     // the editors.
-    CommitCurrent();
+    if (!CommitCurrent())
+        return;
     const int line = model_.New(view_.Engine().State().Position());
     if (line < 0) {
         MessageBoxA(Window(), "Run out of autolocator memories", "New Autolocator", MB_OK | MB_ICONWARNING);
@@ -149,8 +160,8 @@ void AAutoLocatorDialogController::Delete()
         "Are you sure you want to delete Autolocator ID " + model_.Shown(line).label + "?";
     if (MessageBoxA(Window(), question.c_str(), "Delete Autolocator", MB_OKCANCEL | MB_ICONWARNING) != IDOK)
         return;
-    if (line != current_)
-        CommitCurrent();
+    if (line != current_ && !CommitCurrent())
+        return;
     current_ = model_.Delete(line);
     list_->Fill(model_.Lines(), current_);
     Show(current_);
@@ -158,7 +169,8 @@ void AAutoLocatorDialogController::Delete()
 
 void AAutoLocatorDialogController::Store()
 {
-    CommitCurrent();
+    if (!CommitCurrent())
+        return;
     model_.Store();
     Finish(IDOK);
 }

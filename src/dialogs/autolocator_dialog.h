@@ -25,7 +25,8 @@ private:
     void Load();
     void Refresh();
     void Show(int line);
-    void CommitCurrent();
+    // False when the typed position was refused (the user has been told).
+    bool CommitCurrent();
     void SelectionChanged();
     void EditName();
     void New();

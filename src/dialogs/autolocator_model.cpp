@@ -63,21 +63,24 @@ int AAutoLocatorModel::PointOf(const std::string& label) const
     return -1;
 }
 
-void AAutoLocatorModel::Commit(int line, const std::string& name, const std::string& positionText, bool nameEdited,
+bool AAutoLocatorModel::Commit(int line, const std::string& name, const std::string& positionText, bool nameEdited,
                                bool positionEdited)
 {
     const int index = PointOf(Shown(line).label);
     if (index < 0)
-        return;
+        return true;
     ALocatePoint& point = points_[static_cast<size_t>(index)];
     AEdits& edits = edits_[static_cast<size_t>(index)];
+    uint32_t position = point.position;
+    if (positionEdited && !TypedPosition(positionText.substr(0, kMemoryTimeLimit), position))
+        return false;
+    point.position = position;
     if (nameEdited)
         point.name = ShownName(name.substr(0, kMemoryNameLimit));
-    if (positionEdited)
-        point.position = PositionOfShown(positionText.substr(0, kMemoryTimeLimit));
     edits.name |= nameEdited;
     edits.position |= positionEdited;
     Relist();
+    return true;
 }
 
 int AAutoLocatorModel::New(uint32_t position)

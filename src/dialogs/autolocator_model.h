@@ -35,8 +35,10 @@ public:
     // Takes the editors' texts into line `line` and its point, marked with
     // what was edited. Marks add up: a name edited before the position was
     // is still sent. The position is read in the current display form, so
-    // the line then shows what the typed text means.
-    void Commit(int line, const std::string& name, const std::string& positionText, bool nameEdited,
+    // the line then shows what the typed text means. False, nothing taken,
+    // when the edited position names none the recorder takes
+    // (TypedPosition).
+    bool Commit(int line, const std::string& name, const std::string& positionText, bool nameEdited,
                 bool positionEdited);
 
     // A new memory at `position` under the smallest free number, named

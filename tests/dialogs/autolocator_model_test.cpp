@@ -96,6 +96,19 @@ TEST_F(AutoLocator, TypedPositionsShowAsTheyAreMeantAndStoreWhatTheyShow)
     EXPECT_EQ(owner.stored[0].name, "A name far longer than the thir");
 }
 
+// A typed position the recorder does not take is refused as a whole:
+// nothing of the commit is taken, nothing is marked for Store.
+TEST_F(AutoLocator, APositionOutOfRangeIsRefusedAndNothingIsTaken)
+{
+    LoadNumbers({0, 1});
+    EXPECT_FALSE(model.Commit(1, "Far", "99:99:99:99", true, true));
+    EXPECT_EQ(model.Shown(1).name, "M1");
+    EXPECT_EQ(model.Shown(1).position, "00:00:01:00");
+    EXPECT_EQ(model.Store(), 0);
+    EXPECT_TRUE(model.Commit(1, "Far", "99:99:99:99", true, false)) << "the position was not edited";
+    EXPECT_EQ(model.Shown(1).name, "Far");
+}
+
 TEST_F(AutoLocator, DeletedMemoriesAreSentEmptyAndCancelSendsNothing)
 {
     LoadNumbers({6, 7, 8});

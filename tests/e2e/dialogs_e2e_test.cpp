@@ -1749,3 +1749,61 @@ TEST(DialogLooks, AnAutoLocatorRefreshKeepsTheEditsAndTheMemoryBeingTyped)
         << run.sim.Control("project memories");
     run.Exit();
 }
+
+// A typed time past the last one the labels show is refused the same way in
+// Goto Timecode and in AutoLocator: the same box says so and gives the
+// range, nothing is sent, and the dialog stays for the time to be mended.
+TEST(DialogLooks, ATimeOutOfRangeIsRefusedAlikeInGotoTimecodeAndAutoLocator)
+{
+    ADialogsRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Start());
+    const std::string told = "99:99:99:99 is out of range.\n\nPositions run from 00:00:00:00 to 23:59:59:24.";
+    const auto expectRefused = [&](HWND dialog, const char* title) {
+        HWND box = WaitForOwnedBox(dialog);
+        ASSERT_NE(box, nullptr) << "no box";
+        EXPECT_EQ(WindowTitle(box), title);
+        EXPECT_EQ(MessageBoxText(box), told);
+        ClickIn(box, IDOK);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }, kConditionTimeoutMs));
+        EXPECT_TRUE(IsWindowVisible(dialog));
+    };
+
+    PressKeys(run.window, {VK_SHIFT, 'G'});
+    HWND timecode = run.Dialog("Goto Timecode");
+    ASSERT_NE(timecode, nullptr);
+    ClickIn(timecode, IDC_GOTO_TIME);
+    ASSERT_TRUE(FocusOn(timecode, IDC_GOTO_TIME));
+    ASSERT_TRUE(TypeText("99999999"));
+    ASSERT_EQ(WaitForText(timecode, IDC_GOTO_TIME, "99:99:99:99", 5000), "99:99:99:99");
+    ASSERT_EQ(run.sim.Control("log clear"), "ok");
+    PressKey(VK_RETURN);
+    ASSERT_NO_FATAL_FAILURE(expectRefused(timecode, "Goto Timecode"));
+    EXPECT_TRUE(run.Requests("RemoteFunction").empty()) << run.sim.Control("log 50");
+    EXPECT_EQ(run.Transport("position"), 0);
+    PressKeys(timecode, {VK_ESCAPE});
+    ASSERT_TRUE(run.Gone(timecode));
+
+    PressKeys(run.window, {'M'});
+    HWND locator = run.Dialog("AutoLocator Memory");
+    ASSERT_NE(locator, nullptr);
+    ClickListLine(locator, IDC_MEMORY_LIST, 2);  // 03 Chorus
+    ASSERT_EQ(WaitForText(locator, IDC_MEMORY_NAME, "Chorus", 5000), "Chorus");
+    ClickIn(locator, IDC_MEMORY_TIME);
+    ASSERT_TRUE(FocusOn(locator, IDC_MEMORY_TIME));
+    ASSERT_TRUE(TypeText("99999999"));
+    ASSERT_EQ(WaitForText(locator, IDC_MEMORY_TIME, "99:99:99:99", 5000), "99:99:99:99");
+    ASSERT_EQ(run.sim.Control("log clear"), "ok");
+    ClickIn(locator, IDOK);
+    ASSERT_NO_FATAL_FAILURE(expectRefused(locator, "AutoLocator Memory"));
+    EXPECT_EQ(ListSelection(locator, IDC_MEMORY_LIST), 2);
+    // Leaving the line for another is refused alike.
+    ClickListLine(locator, IDC_MEMORY_LIST, 0);
+    ASSERT_NO_FATAL_FAILURE(expectRefused(locator, "AutoLocator Memory"));
+    EXPECT_EQ(ListSelection(locator, IDC_MEMORY_LIST), 2) << "the line being edited is left";
+    EXPECT_EQ(ControlText(locator, IDC_MEMORY_NAME), "Chorus");
+    EXPECT_TRUE(run.Requests("SetLocatePoint").empty());
+    PressKeys(locator, {VK_ESCAPE});
+    ASSERT_TRUE(run.Gone(locator));
+    EXPECT_TRUE(run.Requests("SetLocatePoint").empty());
+    run.Exit();
+}

@@ -51,6 +51,21 @@ std::vector<std::string> MemoryLines(const std::vector<ALocatePoint>& points)
     return lines;
 }
 
+std::string ListedLine(const std::string& line, int nameWidth, const std::function<int(std::string_view)>& width)
+{
+    ALocatorLine split = SplitLine(line);
+    if (width(split.name) <= nameWidth)
+        return line;
+    constexpr std::string_view kEllipsis = "...";
+    std::string& name = split.name;
+    while (!name.empty() && width(name + std::string(kEllipsis)) > nameWidth)
+        name.pop_back();
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    name += kEllipsis;
+    return JoinLine(split);
+}
+
 int LineNumber(const std::string& text)
 {
     const std::string label = text.substr(0, text.find('\t'));

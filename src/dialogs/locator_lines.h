@@ -4,7 +4,9 @@
 
 #include "locate_point.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct ALocatorLine {
@@ -31,5 +33,11 @@ std::vector<std::string> MemoryLines(const std::vector<ALocatePoint>& points);
 // The label (the text before the first tab) as a decimal number; -1 when
 // it is empty or holds anything but digits.
 int LineNumber(const std::string& text);
+// A line as the list shows it: the name cut to fit `nameWidth`, ending in
+// "..." when it had to be cut, so that the position after it keeps its
+// column and is always seen. `width` gives the width of a text in the
+// list's font.
+std::string ListedLine(const std::string& line, int nameWidth, const std::function<int(std::string_view)>& width);
+
 // The point with that id, or null.
 const ALocatePoint* FindPoint(const std::vector<ALocatePoint>& points, uint32_t id);

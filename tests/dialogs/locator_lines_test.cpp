@@ -203,4 +203,32 @@ TEST_F(LocatorLines, ATimeTypedAsShownLocatesToThePositionThatShowedIt)
     }
 }
 
+// A name too wide for its column is cut to fit, ending in "...", so the
+// position keeps its column; the label and the position are never touched.
+TEST_F(LocatorLines, ANameTooWideForItsColumnIsCutWithAnEllipsis)
+{
+    // One unit a character, three for a W.
+    const auto width = [](std::string_view text) {
+        int n = 0;
+        for (char c : text)
+            n += c == 'W' ? 3 : 1;
+        return n;
+    };
+    const struct {
+        const char* line;
+        int nameWidth;
+        const char* shown;
+    } cases[] = {
+        {"00\tIntro\t00:00:02:00", 10, "00\tIntro\t00:00:02:00"},
+        {"00\tExactlyTen\t00:00:02:00", 10, "00\tExactlyTen\t00:00:02:00"},
+        {"00\tElevenChars\t00:00:02:00", 10, "00\tElevenC...\t00:00:02:00"},
+        {"05\tWWWW\t00:01:00:00", 10, "05\tWW...\t00:01:00:00"},
+        {"05\tAb  cdefghijkl\t00:01:00:00", 7, "05\tAb...\t00:01:00:00"},  // no blank before the dots
+        {"05\tLong name\t00:01:00:00", 2, "05\t...\t00:01:00:00"},
+        {"12\t\t00:00:30:00", 0, "12\t\t00:00:30:00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ListedLine(c.line, c.nameWidth, width), c.shown) << c.line;
+}
+
 }  // namespace

@@ -85,6 +85,16 @@ void ReplaceText(HWND dialog, int id, const std::string& text)
     ASSERT_EQ(WaitForText(dialog, id, text, 5000), text);
 }
 
+// Keys typed into a time field after a click into it, and the text they
+// make waited for.
+void TypeIntoTime(HWND dialog, int id, const std::string& keys, const std::string& shown)
+{
+    ClickIn(dialog, id);
+    ASSERT_TRUE(FocusOn(dialog, id)) << "the click left the focus elsewhere, field " << id;
+    ASSERT_TRUE(TypeText(keys)) << "no keys for " << keys;
+    ASSERT_EQ(WaitForText(dialog, id, shown, 5000), shown);
+}
+
 int ListCount(HWND dialog, int id)
 {
     return static_cast<int>(SendDlgItemMessageA(dialog, id, LB_GETCOUNT, 0, 0));
@@ -1672,10 +1682,7 @@ TEST(DialogLooks, GotoTimecodeShowsTheWholeTimeInsideItsField)
     HWND timecode = run.Dialog("Goto Timecode");
     ASSERT_NE(timecode, nullptr);
     // 8 lights every dot a digit has, the top row's among them.
-    ClickIn(timecode, IDC_GOTO_TIME);
-    ASSERT_TRUE(FocusOn(timecode, IDC_GOTO_TIME));
-    ASSERT_TRUE(TypeText("88888888"));
-    ASSERT_EQ(WaitForText(timecode, IDC_GOTO_TIME, "88:88:88:88", 5000), "88:88:88:88");
+    ASSERT_NO_FATAL_FAILURE(TypeIntoTime(timecode, IDC_GOTO_TIME, "88888888", "88:88:88:88"));
     HWND field = GetDlgItem(timecode, IDC_GOTO_TIME);
     RECT client = {};
     GetClientRect(field, &client);
@@ -1722,10 +1729,7 @@ TEST(DialogLooks, AnAutoLocatorRefreshKeepsTheEditsAndTheMemoryBeingTyped)
     // typed over.
     ClickListLine(locator, IDC_MEMORY_LIST, 1);
     ASSERT_EQ(WaitForText(locator, IDC_MEMORY_NAME, "Verse 1", 5000), "Verse 1");
-    ClickIn(locator, IDC_MEMORY_TIME);
-    ASSERT_TRUE(FocusOn(locator, IDC_MEMORY_TIME));
-    ASSERT_TRUE(TypeText("820"));
-    ASSERT_EQ(WaitForText(locator, IDC_MEMORY_TIME, "00:00:08:20", 5000), "00:00:08:20");
+    ASSERT_NO_FATAL_FAILURE(TypeIntoTime(locator, IDC_MEMORY_TIME, "820", "00:00:08:20"));
     ClickListLine(locator, IDC_MEMORY_LIST, 2);
     ASSERT_EQ(WaitForText(locator, IDC_MEMORY_NAME, "Chorus", 5000), "Chorus");
     ASSERT_NO_FATAL_FAILURE(ReplaceText(locator, IDC_MEMORY_NAME, "Ref"));
@@ -1771,10 +1775,7 @@ TEST(DialogLooks, ATimeOutOfRangeIsRefusedAlikeInGotoTimecodeAndAutoLocator)
     PressKeys(run.window, {VK_SHIFT, 'G'});
     HWND timecode = run.Dialog("Goto Timecode");
     ASSERT_NE(timecode, nullptr);
-    ClickIn(timecode, IDC_GOTO_TIME);
-    ASSERT_TRUE(FocusOn(timecode, IDC_GOTO_TIME));
-    ASSERT_TRUE(TypeText("99999999"));
-    ASSERT_EQ(WaitForText(timecode, IDC_GOTO_TIME, "99:99:99:99", 5000), "99:99:99:99");
+    ASSERT_NO_FATAL_FAILURE(TypeIntoTime(timecode, IDC_GOTO_TIME, "99999999", "99:99:99:99"));
     ASSERT_EQ(run.sim.Control("log clear"), "ok");
     PressKey(VK_RETURN);
     ASSERT_NO_FATAL_FAILURE(expectRefused(timecode, "Goto Timecode"));
@@ -1788,10 +1789,7 @@ TEST(DialogLooks, ATimeOutOfRangeIsRefusedAlikeInGotoTimecodeAndAutoLocator)
     ASSERT_NE(locator, nullptr);
     ClickListLine(locator, IDC_MEMORY_LIST, 2);  // 03 Chorus
     ASSERT_EQ(WaitForText(locator, IDC_MEMORY_NAME, "Chorus", 5000), "Chorus");
-    ClickIn(locator, IDC_MEMORY_TIME);
-    ASSERT_TRUE(FocusOn(locator, IDC_MEMORY_TIME));
-    ASSERT_TRUE(TypeText("99999999"));
-    ASSERT_EQ(WaitForText(locator, IDC_MEMORY_TIME, "99:99:99:99", 5000), "99:99:99:99");
+    ASSERT_NO_FATAL_FAILURE(TypeIntoTime(locator, IDC_MEMORY_TIME, "99999999", "99:99:99:99"));
     ASSERT_EQ(run.sim.Control("log clear"), "ok");
     ClickIn(locator, IDOK);
     ASSERT_NO_FATAL_FAILURE(expectRefused(locator, "AutoLocator Memory"));
@@ -1805,5 +1803,105 @@ TEST(DialogLooks, ATimeOutOfRangeIsRefusedAlikeInGotoTimecodeAndAutoLocator)
     PressKeys(locator, {VK_ESCAPE});
     ASSERT_TRUE(run.Gone(locator));
     EXPECT_TRUE(run.Requests("SetLocatePoint").empty());
+    run.Exit();
+}
+
+// A memory name of the full 31 characters is cut with "..." in the Goto
+// and AutoLocator lists, and the position stays in its column, on the
+// screen as in the line.
+TEST(DialogLooks, ALongMemoryNameLeavesThePositionInItsColumn)
+{
+    ADialogsRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Start());
+    const std::string name = "Verse one with the longest name";
+    ASSERT_EQ(name.size(), 31u);
+    PressKeys(run.window, {'M'});
+    HWND locator = run.Dialog("AutoLocator Memory");
+    ASSERT_NE(locator, nullptr);
+    ClickListLine(locator, IDC_MEMORY_LIST, 1);
+    ASSERT_EQ(WaitForText(locator, IDC_MEMORY_NAME, "Verse 1", 5000), "Verse 1");
+    ASSERT_NO_FATAL_FAILURE(ReplaceText(locator, IDC_MEMORY_NAME, name));
+    ClickListLine(locator, IDC_MEMORY_LIST, 0);  // commits the line
+    ASSERT_EQ(WaitForText(locator, IDC_MEMORY_NAME, "Intro", 5000), "Intro");
+    // "01", a tab, the name's start and "...", a tab, the position.
+    const auto cut = [&](const std::string& line) {
+        const size_t first = line.find('\t'), second = line.rfind('\t');
+        if (first == std::string::npos || second == first || line.substr(0, first) != "01" ||
+            line.substr(second + 1) != "00:00:08:00")
+            return false;
+        const std::string shown = line.substr(first + 1, second - first - 1);
+        return shown.size() > 4 && shown.substr(shown.size() - 3) == "..." &&
+               shown.size() - 3 < name.size() && name.rfind(shown.substr(0, shown.size() - 3), 0) == 0;
+    };
+    EXPECT_TRUE(cut(ListLine(locator, IDC_MEMORY_LIST, 1))) << ListLine(locator, IDC_MEMORY_LIST, 1);
+    ClickIn(locator, IDOK);
+    ASSERT_TRUE(run.Gone(locator));
+    ASSERT_TRUE(WaitUntil([&] { return run.sim.Control("project memories").find(name) != std::string::npos; },
+                          kConditionTimeoutMs))
+        << "the whole name was not stored";
+
+    // Goto opened again until its copy of the points has the new name.
+    HWND gotoDialog = nullptr;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            if (gotoDialog != nullptr) {
+                ClickCancel(gotoDialog);
+                if (!run.Gone(gotoDialog))
+                    return false;
+            }
+            PressKeys(run.window, {'G'});
+            gotoDialog = run.Dialog("Goto");
+            return gotoDialog != nullptr && ListLine(gotoDialog, IDC_MEMORY_LIST, 1).find("Verse 1") == std::string::npos;
+        },
+        kConditionTimeoutMs));
+    ASSERT_NE(gotoDialog, nullptr);
+    EXPECT_TRUE(cut(ListLine(gotoDialog, IDC_MEMORY_LIST, 1))) << ListLine(gotoDialog, IDC_MEMORY_LIST, 1);
+    // On the screen: line 1 (not selected, black on grey) shows the
+    // position at the list's second tab stop, whole, as the dialog font
+    // draws it.
+    HWND list = GetDlgItem(gotoDialog, IDC_MEMORY_LIST);
+    const int pixels = MulDiv(8, GetDeviceCaps(AWindowDC(nullptr).Get(), LOGPIXELSY), 72);
+    const AFont font(CreateFontA(-pixels, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0,
+                                 PROOF_QUALITY, FF_DONTCARE, "MS Sans Serif"));
+    int unit = 0;
+    Drawn({1, 1}, [&](HDC dc) {
+        const ASelectedObject face(dc, font.Get());
+        const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+        SIZE size = {};
+        GetTextExtentPoint32A(dc, alphabet, 52, &size);
+        unit = (size.cx / 26 + 1) / 2;
+    });
+    const int stop = MulDiv(128, unit, 4);
+    const auto height = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+    const int row = (1 - static_cast<int>(SendMessageA(list, LB_GETTOPINDEX, 0, 0))) * height;
+    RECT client = {};
+    GetClientRect(list, &client);
+    POINT origin = {stop - 4, row};
+    ClientToScreen(list, &origin);
+    const SIZE size = {client.right - (stop - 4), height};
+    std::string seen;
+    const auto positionShown = [&] {
+        const APicture shown = Grab(RECT{origin.x, origin.y, origin.x + size.cx, origin.y + size.cy});
+        int best = -1;
+        for (int dx = 2; dx <= 6; ++dx) {
+            const APicture expected = Drawn(size, [&](HDC dc) {
+                RECT all = {0, 0, size.cx, size.cy};
+                FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+                const ASelectedObject face(dc, font.Get());
+                SetTextColor(dc, RGB(0, 0, 0));
+                SetBkMode(dc, TRANSPARENT);
+                TextOutA(dc, dx, 0, "00:00:08:00", 11);
+            });
+            const int differences = ColourDifferences(shown, expected, RGB(0, 0, 0));
+            if (best < 0 || differences < best)
+                best = differences;
+        }
+        seen = std::to_string(best) + " text pixels differ from 00:00:08:00 at the tab stop (x " +
+               std::to_string(stop) + ")";
+        return best == 0;
+    };
+    EXPECT_TRUE(WaitUntil(positionShown, kConditionTimeoutMs)) << seen;
+    ClickCancel(gotoDialog);
+    ASSERT_TRUE(run.Gone(gotoDialog));
     run.Exit();
 }

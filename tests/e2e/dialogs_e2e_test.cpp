@@ -363,6 +363,27 @@ void ClickCancel(HWND dialog)
                   r.top + GetSystemMetrics(SM_CYFIXEDFRAME) + GetSystemMetrics(SM_CYSIZE) / 2});
 }
 
+// Goto opened, and opened again, until its list shows what `shows` looks
+// for: the program reads the recorder's points a while after a Store. The
+// last one opened (null when none opened).
+HWND GotoShowing(ADialogsRun& run, const std::function<bool(HWND)>& shows)
+{
+    HWND gotoDialog = nullptr;
+    WaitUntil(
+        [&] {
+            if (gotoDialog != nullptr) {
+                ClickCancel(gotoDialog);
+                if (!run.Gone(gotoDialog))
+                    return false;
+            }
+            PressKeys(run.window, {'G'});
+            gotoDialog = run.Dialog("Goto");
+            return gotoDialog != nullptr && shows(gotoDialog);
+        },
+        kConditionTimeoutMs);
+    return gotoDialog;
+}
+
 struct AOpening {
     const char* title;
     int menuItem;            // kNoMenuItem: the dialog has none
@@ -989,19 +1010,7 @@ TEST(Dialogs, MemoriesEditedInTheAutoLocatorReachTheRecorder)
     const std::vector<std::string> expected = {"00\tIntro\t00:00:02:00", "01\tVerse 1\t00:00:08:00",
                                                "02\tMemory 02\t00:00:50:00", "03\tRefrain\t00:00:20:00",
                                                "12\t\t00:00:30:00"};
-    HWND gotoDialog = nullptr;
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            if (gotoDialog != nullptr) {
-                ClickCancel(gotoDialog);
-                if (!run.Gone(gotoDialog))
-                    return false;
-            }
-            PressKeys(run.window, { 'G' });
-            gotoDialog = run.Dialog("Goto");
-            return gotoDialog != nullptr && ListLines(gotoDialog, IDC_MEMORY_LIST) == expected;
-        },
-        kConditionTimeoutMs));
+    HWND gotoDialog = GotoShowing(run, [&](HWND d) { return ListLines(d, IDC_MEMORY_LIST) == expected; });
     ASSERT_NE(gotoDialog, nullptr);
     EXPECT_EQ(ListLines(gotoDialog, IDC_MEMORY_LIST), expected);
     ClickCancel(gotoDialog);
@@ -1841,19 +1850,8 @@ TEST(DialogLooks, ALongMemoryNameLeavesThePositionInItsColumn)
         << "the whole name was not stored";
 
     // Goto opened again until its copy of the points has the new name.
-    HWND gotoDialog = nullptr;
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            if (gotoDialog != nullptr) {
-                ClickCancel(gotoDialog);
-                if (!run.Gone(gotoDialog))
-                    return false;
-            }
-            PressKeys(run.window, {'G'});
-            gotoDialog = run.Dialog("Goto");
-            return gotoDialog != nullptr && ListLine(gotoDialog, IDC_MEMORY_LIST, 1).find("Verse 1") == std::string::npos;
-        },
-        kConditionTimeoutMs));
+    HWND gotoDialog = GotoShowing(
+        run, [&](HWND d) { return ListLine(d, IDC_MEMORY_LIST, 1).find("Verse 1") == std::string::npos; });
     ASSERT_NE(gotoDialog, nullptr);
     EXPECT_TRUE(cut(ListLine(gotoDialog, IDC_MEMORY_LIST, 1))) << ListLine(gotoDialog, IDC_MEMORY_LIST, 1);
     // On the screen: line 1 (not selected, black on grey) shows the

@@ -36,6 +36,14 @@ constexpr int kMaxLabelSkips = 16;
 constexpr int kLabelledSpacing = 70;
 constexpr int kMinorSpacing = 5;
 constexpr int kMinorPerLabel = 10;
+// Timecode labels no closer than bar labels. The step the picture's seconds
+// choose is wider in any picture of a window's width at any rate the
+// recorder runs; a rate that disagrees with the one the labels are counted
+// at (a settings reply's) chooses one far narrower, and the step widens.
+constexpr int kMinLabelStepPixels = kLabelledSpacing;
+// A column far off the picture only has to stay off it: a column beyond
+// int32 has no value, and one wrapped round would pass the right-edge stops.
+constexpr double kFarColumn = 1 << 30;
 
 constexpr size_t kBarStepCount = std::size(kBarSteps);
 
@@ -67,8 +75,10 @@ public:
 private:
     int32_t X(int64_t position) const
     {
-        return static_cast<int32_t>(static_cast<double>(position - start_) * frame_.pixelsPerSample);
+        const double x = (static_cast<double>(position) - static_cast<double>(start_)) * frame_.pixelsPerSample;
+        return static_cast<int32_t>(std::clamp(x, -kFarColumn, kFarColumn));
     }
+
     void Add(int32_t x, ATickKind kind, std::string_view label = {})
     {
         ARulerTick& tick = ticks_.emplace_back();
@@ -78,21 +88,40 @@ private:
         if (tick.length != 0)
             std::memcpy(tick.label, label.data(), tick.length);
     }
-    // A major tick with its label: the text shown, a space either side.
-    void AddMajor(int32_t x, std::string_view shown)
+    // A major tick with its label: the text shown, a space either side. A
+    // label wholly left of the picture is left out unless `keepLeft`; one
+    // past its right edge too, and false then ends the walk.
+    bool AddMajor(int32_t x, std::string_view shown, bool keepLeft = false)
     {
         char text[32];
         text[0] = ' ';
         const size_t n = std::min(shown.size(), sizeof text - 3);
         std::memcpy(text + 1, shown.data(), n);
         text[n + 1] = ' ';
-        Add(x, ATickKind::Major, std::string_view(text, n + 2));
+        const std::string_view label(text, n + 2);
+        const int half = widths_.Width(label) / 2;
+        if (x - half >= frame_.pictureWidth)
+            return false;
+        if (keepLeft || x + half > 0)
+            Add(x, ATickKind::Major, label);
+        return true;
     }
-    void AddLabelled(int32_t x, ATimePosition& value, bool subframes)
+    void AddMinor(int32_t x)
     {
-        AddMajor(x, FormatForDisplay(value, subframes));
+        if (x >= 0 && x < frame_.pictureWidth)
+            Add(x, ATickKind::Minor);
     }
-    void AddBarLabel(int32_t x, const ABarFields& fields)
+    // The minor ticks between two labels `counted` smallest units apart.
+    void AddMinorsBetween(int32_t previousX, int32_t x, uint64_t counted, uint64_t stepCount)
+    {
+        uint64_t l = counted / stepCount >= kMinorPerLabel ? 2 * kMinorPerLabel : kMinorPerLabel * counted / stepCount;
+        if (l > kMinorPerLabel)
+            l /= 2;
+        for (uint64_t j = 1; l > 1 && j < l; ++j)
+            AddMinor(static_cast<int32_t>(previousX + 1 +
+                                          static_cast<int64_t>(j) * (int64_t{x} - previousX) / static_cast<int64_t>(l)));
+    }
+    bool AddBarLabel(int32_t x, const ABarFields& fields)
     {
         // A value holding only the fields prints them without a conversion.
         ATimePosition value;
@@ -101,7 +130,7 @@ private:
         value.WriteClock(fields.clock);
         char shown[32];
         const size_t n = std::min(FormatTo(value, kBarsPattern, shown, sizeof shown), sizeof shown - 1);
-        AddMajor(x, std::string_view(shown, n));
+        return AddMajor(x, std::string_view(shown, n));
     }
     // The word normalised: loaded into a value and read back.
     static uint64_t Normalised(uint64_t word, ATimePosition& value)
@@ -110,6 +139,8 @@ private:
         return value.ToPackedDecimal();
     }
     bool BarPass(ABarWalk& walk, uint64_t e, uint64_t f, int spacing, bool labelled);
+    const ATimecodeStep& TimecodeStep(const uint32_t (&radices)[4]);
+    uint64_t WrapCount(uint32_t wrapLength, const uint32_t (&radices)[4]);
 
     const ARulerFrame& frame_;
     ATextWidth& widths_;
@@ -118,39 +149,91 @@ private:
     int64_t end_ = 0;
 };
 
-void ARuling::Timecode()
+// The row the picture's seconds choose, widened until its labels lie at
+// least kMinLabelStepPixels apart in the arithmetic's own samples.
+const ATimecodeStep& ARuling::TimecodeStep(const uint32_t (&radices)[4])
 {
     const double q = frame_.pictureWidth / (6.0 * frame_.pixelsPerSample * frame_.sampleRate);
-    const ATimecodeStep& row = ChooseTimecodeStep(q);
-    const uint32_t radices[4] = {100, NominalFramesPerSecond(), 60, 60};
+    const ATimecodeStep* row = &ChooseTimecodeStep(q);
+    ATimePosition length;
+    for (; row != std::begin(kTimecodeSteps); --row) {
+        if (DecimalToCount(row->step, radices) == 0)
+            continue;
+        length.FromPackedDecimal(row->step);
+        if (static_cast<double>(length.SampleCount()) * frame_.pixelsPerSample >= kMinLabelStepPixels)
+            break;
+    }
+    return *row;
+}
+
+// The count of the label the wrap length would show if the clock did not
+// wrap: what one wrap period adds to the counts of the labels after it.
+uint64_t ARuling::WrapCount(uint32_t wrapLength, const uint32_t (&radices)[4])
+{
+    ATimePosition wrap;
+    wrap.SetSamples(wrapLength);
+    wrap.SetWrapAt24Hours(false);
+    return DecimalToCount(wrap.ToPackedDecimal(), radices);
+}
+
+// The labels the clock shows. Shown positions past the wrap length show the
+// wrapped labels, so the walk runs over the labels of one wrap period at a
+// time and places them from the period's first sample: a label the clock
+// never reaches in a period (24:00:00:00, or any past a wrap length the
+// 32-bit count caps) starts the next period at 00:00:00:00.
+void ARuling::Timecode()
+{
+    TimecodeRules rules;
+    uint8_t code;
+    {
+        ATimeSettings& settings = TimeSettings();
+        ATimeSettingsGuard guard(settings);
+        code = settings.FrameRateCode();
+        // An unknown frame rate or sample rate has no labels to rule.
+        if (!TimecodeRulesOf(code, settings.SampleRateIndex(), rules) || rules.wrapLength == 0)
+            return;
+    }
+    const uint32_t radices[4] = {100, NominalFramesPerSecondOf(code), 60, 60};
+    const ATimecodeStep& row = TimecodeStep(radices);
     const uint64_t stepCount = DecimalToCount(row.step, radices);
     if (stepCount == 0)
         return;
 
+    const int64_t from = std::max<int64_t>(start_, 0);
+    int64_t periodStart = from - from % rules.wrapLength;
+    uint64_t periodCount = 0;
     ATimePosition value;
-    value.SetSamples(std::max<int64_t>(start_, 0));
+    value.SetSamples(from);
     uint64_t w = FloorToStep(value.ToPackedDecimal(), row.step, kTimecodeFieldWidths);
     value.FromPackedDecimal(w);
 
+    // Past its first label the walk stays on the picture, and the step's
+    // width on it bounds the labels; a step at its widest may still be
+    // narrower than that, and this bounds them then.
+    const int64_t maxLabels = frame_.pictureWidth / kMinLabelStepPixels + 3;
     bool first = true;
-    uint64_t previousWord = 0;
+    uint64_t previousCount = 0;
     int32_t previousX = 0;
-    for (;;) {
+    for (int64_t labels = 0;; ++labels) {
         w = value.ToPackedDecimal();
-        const int64_t s = value.SampleCount();
-        const int32_t x = X(s);
-        if (!first) {
-            int64_t l = static_cast<int64_t>(kMinorPerLabel * (DecimalToCount(w, radices) - DecimalToCount(previousWord, radices)) /
-                                             stepCount);
-            if (l > kMinorPerLabel)
-                l /= 2;
-            for (int64_t j = 1; l > 1 && j < l; ++j)
-                Add(static_cast<int32_t>(previousX + 1 + (j * (x - previousX)) / l), ATickKind::Minor);
+        int64_t s = value.SampleCount();
+        if (s >= rules.wrapLength) {
+            periodStart += rules.wrapLength;
+            periodCount += WrapCount(rules.wrapLength, radices);
+            value.FromPackedDecimal(0);
+            w = 0;
+            s = 0;
         }
-        if (s > end_)
+        const int64_t at = periodStart + s;
+        const int32_t x = X(at);
+        const uint64_t count = periodCount + DecimalToCount(w, radices);
+        if (!first && count > previousCount)
+            AddMinorsBetween(previousX, x, count - previousCount, stepCount);
+        if (at > end_ || labels == maxLabels)
             return;
-        AddLabelled(x, value, row.subframes);
-        if (PackedField(w, 8, 2) >= 24)
+        // The first label, at or before the picture's left edge, stays: the
+        // minor ticks after it count from it.
+        if (!AddMajor(x, FormatForDisplay(value, row.subframes), first))
             return;
 
         // Labels past a field's end (frame 30 at 25 fps) carry before the
@@ -167,7 +250,7 @@ void ARuling::Timecode()
         // A walk that does not move forward ends, whatever the labels do.
         if (value.SampleCount() < s || got <= w)
             return;
-        previousWord = w;
+        previousCount = count;
         previousX = x;
         first = false;
     }
@@ -194,16 +277,12 @@ bool ARuling::BarPass(ABarWalk& walk, uint64_t e, uint64_t f, int spacing, bool 
     while (tick.word <= lastTick) {
         const int32_t x = X(tick.samples);
         if (labelled) {
-            const size_t before = ticks_.size();
-            AddBarLabel(x, tick.fields);
-            if (x - widths_.Width(ticks_[before].Label()) / 2 >= frame_.pictureWidth) {
-                ticks_.pop_back();
+            if (!AddBarLabel(x, tick.fields))
                 return false;
-            }
         } else {
             if (x >= frame_.pictureWidth)
                 return false;
-            Add(x, ATickKind::Minor);
+            AddMinor(x);
         }
         const uint64_t word = tick.word;
         const int64_t samples = tick.samples;
@@ -226,11 +305,19 @@ void ARuling::Bars()
     int64_t begin = start_;
     if (start_ < firstBeat) {
         const int t = widths_.Width(kBeforeFirstBeat);
-        const int64_t l = std::max<int64_t>(1, std::llround((t + 10) / frame_.pixelsPerSample));
+        // A text at least a pixel from the next, however the font measures,
+        // and a repeat no longer than the span it repeats over.
+        const double repeat = std::max(t + 10, 1) / frame_.pixelsPerSample;
+        const int64_t l = std::clamp<int64_t>(std::llround(std::min(repeat, 0x1p62)), 1, int64_t{1} << 62);
         const int64_t from = start_ + l / 2;
         int64_t at = (from >= 0 ? from / l : -((-from + l - 1) / l)) * l;
-        for (; at < end_ && at < firstBeat; at += l)
-            Add(X(at) - t / 2, ATickKind::Text, kBeforeFirstBeat);
+        for (; at < end_ && at < firstBeat; at += l) {
+            const int32_t x = X(at) - t / 2;
+            if (x >= frame_.pictureWidth)
+                break;
+            if (x + t > 0)
+                Add(x, ATickKind::Text, kBeforeFirstBeat);
+        }
         begin = firstBeat;
     }
 
@@ -276,7 +363,8 @@ const ATimecodeStep& ChooseTimecodeStep(double secondsPerSixth)
 void ComputeRulerTicks(const ARulerFrame& frame, ATextWidth& widths, std::vector<ARulerTick>& ticks)
 {
     ticks.clear();
-    if (frame.pixelsPerSample <= 0 || frame.sampleRate == 0 || frame.pictureWidth <= 0)
+    if (!(frame.pixelsPerSample > 0) || !std::isfinite(frame.pixelsPerSample) || frame.sampleRate == 0 ||
+        frame.pictureWidth <= 0)
         return;
     ARuling ruling(frame, widths, ticks);
     if (ReadTimeSetting(&ATimeSettings::BarsDisplay))

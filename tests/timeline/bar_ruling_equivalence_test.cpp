@@ -4,9 +4,10 @@
 // word, position and label back through the project's map, over maps with
 // meter and tempo changes, maps the recorder should never send, spans before
 // the first beat and at bar 9999, at every zoom: the two lists of bar ticks
-// must be the same, x, kind and label.
+// must be the same, x, kind and label, of the ticks that show.
 
 #include "packed_decimal.h"
+#include "ruler_check.h"
 #include "ruler_ticks.h"
 #include "time/time_settings_fake.h"
 #include "time_position.h"
@@ -128,12 +129,17 @@ private:
         return true;
     }
 
+    // Columns far off the picture saturate, as the ruling's do.
     int32_t X(int64_t position) const
     {
-        return static_cast<int32_t>(static_cast<double>(position - start_) * frame_.pixelsPerSample);
+        const double x = (static_cast<double>(position) - static_cast<double>(start_)) * frame_.pixelsPerSample;
+        return static_cast<int32_t>(std::clamp(x, -0x1p30, 0x1p30));
     }
+    // Ticks that would not show left of the picture are left out.
     void Line(int32_t x, ATickKind kind, const std::string& label = {})
     {
+        if (kind == ATickKind::Minor ? x < 0 : x + widths_.Width(label) / 2 <= 0)
+            return;
         lines_ += std::to_string(x) + ' ' + std::to_string(static_cast<int>(kind)) + " '" + label + "'\n";
     }
     static std::string Label(ATimePosition& value)
@@ -283,6 +289,8 @@ size_t ExpectSameTicksAtEveryZoom(ATestTimeSettings& settings, int64_t centre, c
         settings.tempoMap.searchHint = hint;
         ComputeRulerTicks(frame, widths, walked);
         EXPECT_EQ(BarListing(walked), plain) << "centre " << centre << " zoom " << zoom;
+        EXPECT_EQ(TicksOffThePicture(walked, frame.pictureWidth, widths), "") << "centre " << centre << " zoom " << zoom;
+        EXPECT_LE(walked.size(), RulerTickBound(frame.pictureWidth)) << "centre " << centre << " zoom " << zoom;
         if (::testing::Test::HasFailure())
             return labels;
         labels += static_cast<size_t>(std::count_if(walked.begin(), walked.end(),

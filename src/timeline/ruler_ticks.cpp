@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -44,6 +45,7 @@ constexpr int kMinLabelStepPixels = kLabelledSpacing;
 // A column far off the picture only has to stay off it: a column beyond
 // int32 has no value, and one wrapped round would pass the right-edge stops.
 constexpr double kFarColumn = 1 << 30;
+constexpr double kLongestTextRepeat = 0x1p40;
 
 constexpr size_t kBarStepCount = std::size(kBarSteps);
 
@@ -261,7 +263,7 @@ bool ARuling::BarPass(ABarWalk& walk, uint64_t e, uint64_t f, int spacing, bool 
     const ABarTick from = walk.At(e);
     size_t chosen = kBarStepCount - 1;
     for (size_t i = 0; i < kBarStepCount; ++i) {
-        if (X(walk.Offset(from, e, BarStep(i)).samples) - X(from.samples) >= spacing) {
+        if (int64_t{X(walk.Offset(from, e, BarStep(i)).samples)} - X(from.samples) >= spacing) {
             chosen = i;
             break;
         }
@@ -305,13 +307,18 @@ void ARuling::Bars()
     int64_t begin = start_;
     if (start_ < firstBeat) {
         const int t = widths_.Width(kBeforeFirstBeat);
-        // A text at least a pixel from the next, however the font measures,
-        // and a repeat no longer than the span it repeats over.
-        const double repeat = std::max(t + 10, 1) / frame_.pixelsPerSample;
-        const int64_t l = std::clamp<int64_t>(std::llround(std::min(repeat, 0x1p62)), 1, int64_t{1} << 62);
-        const int64_t from = start_ + l / 2;
-        int64_t at = (from >= 0 ? from / l : -((-from + l - 1) / l)) * l;
-        for (; at < end_ && at < firstBeat; at += l) {
+        // Texts at least a pixel apart however the font measures, so no
+        // more of them than the picture has columns; a repeat longer than
+        // any span a picture shows is as good as none.
+        const double repeat = std::round(std::max(t + 10, 1) / frame_.pixelsPerSample);
+        const auto l = static_cast<int64_t>(std::clamp(repeat, 1.0, kLongestTextRepeat));
+        // No picture starts this far below 0, and above it the multiples of
+        // the repeat stay in range.
+        const int64_t from = std::max(start_, std::numeric_limits<int64_t>::min() / 2) + l / 2;
+        int64_t at = from / l * l;
+        if (at > from)
+            at -= l;
+        for (int32_t n = 0; at < end_ && at < firstBeat && n <= frame_.pictureWidth; at += l, ++n) {
             const int32_t x = X(at) - t / 2;
             if (x >= frame_.pictureWidth)
                 break;

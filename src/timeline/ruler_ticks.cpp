@@ -44,7 +44,11 @@ constexpr int kMinorPerLabel = 10;
 constexpr int kMinLabelStepPixels = kLabelledSpacing;
 // A column far off the picture only has to stay off it: a column beyond
 // int32 has no value, and one wrapped round would pass the right-edge stops.
-constexpr double kFarColumn = 1 << 30;
+// Distances between columns (a step's width, the minor ticks between two
+// labels) are taken before the columns are cut to the ticks' range, so a
+// label far off the picture still spaces what follows it truly.
+constexpr int64_t kFarTickColumn = int64_t{1} << 30;
+constexpr double kFarColumn = 0x1p58;
 constexpr double kLongestTextRepeat = 0x1p40;
 
 constexpr size_t kBarStepCount = std::size(kBarSteps);
@@ -75,11 +79,16 @@ public:
     void Bars();
 
 private:
-    int32_t X(int64_t position) const
+    int64_t Column(int64_t position) const
     {
         const double x = (static_cast<double>(position) - static_cast<double>(start_)) * frame_.pixelsPerSample;
-        return static_cast<int32_t>(std::clamp(x, -kFarColumn, kFarColumn));
+        return static_cast<int64_t>(std::clamp(x, -kFarColumn, kFarColumn));
     }
+    static int32_t TickColumn(int64_t column)
+    {
+        return static_cast<int32_t>(std::clamp(column, -kFarTickColumn, kFarTickColumn));
+    }
+    int32_t X(int64_t position) const { return TickColumn(Column(position)); }
 
     void Add(int32_t x, ATickKind kind, std::string_view label = {})
     {
@@ -114,14 +123,13 @@ private:
             Add(x, ATickKind::Minor);
     }
     // The minor ticks between two labels `counted` smallest units apart.
-    void AddMinorsBetween(int32_t previousX, int32_t x, uint64_t counted, uint64_t stepCount)
+    void AddMinorsBetween(int64_t previousX, int64_t x, uint64_t counted, uint64_t stepCount)
     {
         uint64_t l = counted / stepCount >= kMinorPerLabel ? 2 * kMinorPerLabel : kMinorPerLabel * counted / stepCount;
         if (l > kMinorPerLabel)
             l /= 2;
         for (uint64_t j = 1; l > 1 && j < l; ++j)
-            AddMinor(static_cast<int32_t>(previousX + 1 +
-                                          static_cast<int64_t>(j) * (int64_t{x} - previousX) / static_cast<int64_t>(l)));
+            AddMinor(TickColumn(previousX + 1 + static_cast<int64_t>(j) * (x - previousX) / static_cast<int64_t>(l)));
     }
     bool AddBarLabel(int32_t x, const ABarFields& fields)
     {
@@ -215,7 +223,7 @@ void ARuling::Timecode()
     const int64_t maxLabels = frame_.pictureWidth / kMinLabelStepPixels + 3;
     bool first = true;
     uint64_t previousCount = 0;
-    int32_t previousX = 0;
+    int64_t previousX = 0;
     for (int64_t labels = 0;; ++labels) {
         w = value.ToPackedDecimal();
         int64_t s = value.SampleCount();
@@ -227,7 +235,7 @@ void ARuling::Timecode()
             s = 0;
         }
         const int64_t at = periodStart + s;
-        const int32_t x = X(at);
+        const int64_t x = Column(at);
         const uint64_t count = periodCount + DecimalToCount(w, radices);
         if (!first && count > previousCount)
             AddMinorsBetween(previousX, x, count - previousCount, stepCount);
@@ -235,7 +243,7 @@ void ARuling::Timecode()
             return;
         // The first label, at or before the picture's left edge, stays: the
         // minor ticks after it count from it.
-        if (!AddMajor(x, FormatForDisplay(value, row.subframes), first))
+        if (!AddMajor(TickColumn(x), FormatForDisplay(value, row.subframes), first))
             return;
 
         // Labels past a field's end (frame 30 at 25 fps) carry before the
@@ -263,7 +271,7 @@ bool ARuling::BarPass(ABarWalk& walk, uint64_t e, uint64_t f, int spacing, bool 
     const ABarTick from = walk.At(e);
     size_t chosen = kBarStepCount - 1;
     for (size_t i = 0; i < kBarStepCount; ++i) {
-        if (int64_t{X(walk.Offset(from, e, BarStep(i)).samples)} - X(from.samples) >= spacing) {
+        if (Column(walk.Offset(from, e, BarStep(i)).samples) - Column(from.samples) >= spacing) {
             chosen = i;
             break;
         }

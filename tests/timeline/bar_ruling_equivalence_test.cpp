@@ -95,7 +95,7 @@ private:
         const int64_t eSamples = SamplesOf(e);
         uint64_t step = kBarSteps[16];
         for (uint64_t candidate : kBarSteps) {
-            if (X(SamplesOf(PackedAdd(e, candidate))) - X(eSamples) >= spacing) {
+            if (Column(SamplesOf(PackedAdd(e, candidate))) - Column(eSamples) >= spacing) {
                 step = candidate;
                 break;
             }
@@ -129,11 +129,16 @@ private:
         return true;
     }
 
-    // Columns far off the picture saturate, as the ruling's do.
-    int32_t X(int64_t position) const
+    // Ticks' columns far off the picture saturate, as the ruling's do;
+    // a step's width is measured before.
+    int64_t Column(int64_t position) const
     {
         const double x = (static_cast<double>(position) - static_cast<double>(start_)) * frame_.pixelsPerSample;
-        return static_cast<int32_t>(std::clamp(x, -0x1p30, 0x1p30));
+        return static_cast<int64_t>(std::clamp(x, -0x1p58, 0x1p58));
+    }
+    int32_t X(int64_t position) const
+    {
+        return static_cast<int32_t>(std::clamp<int64_t>(Column(position), -(int64_t{1} << 30), int64_t{1} << 30));
     }
     // Ticks that would not show left of the picture are left out.
     void Line(int32_t x, ATickKind kind, const std::string& label = {})

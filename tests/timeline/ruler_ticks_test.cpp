@@ -388,3 +388,23 @@ TEST_F(BarRuling, BarsOfMoreThan99BeatsDoNotBringASegmentRoundAgain)
     EXPECT_LT(ticks.size(), 1000u);
     EXPECT_FALSE(Majors(ticks).empty());
 }
+
+// A bar far longer than the picture, seen from its middle: the labelled
+// pass's step is measured from the bar's start, billions of columns to the
+// left, and still comes out as the picture's spacing needs, so the clocks
+// around the middle are labelled where they lie.
+TEST_F(BarRuling, ABarFarWiderThanThePictureIsLabelledInItsMiddle)
+{
+    settings.tempoMap = ChainedTempoMap(48000, 48000, {{1, 1, 99, 2}});  // 0.1 beats a minute
+    AFixedWidths widths;
+    for (int32_t zoom : {kZoomClosest, -3, kDefaultZoom}) {
+        SCOPED_TRACE(testing::Message() << "zoom " << zoom);
+        const ARulerFrame frame = FrameAround(48000 + int64_t{28800000} * 49, zoom, 48000);
+        const std::vector<ARulerTick> ticks = Ticks(frame);
+        EXPECT_EQ(TicksOffThePicture(ticks, kPicture, widths), "");
+        const std::vector<ARulerTick> majors = Majors(ticks);
+        ASSERT_FALSE(majors.empty());
+        for (const ARulerTick& t : majors)
+            EXPECT_EQ(ColumnOf(frame, ParsedPosition(Trimmed(t))), t.x) << t.Label();
+    }
+}

@@ -110,7 +110,7 @@ private:
         std::memcpy(text + 1, shown.data(), n);
         text[n + 1] = ' ';
         const std::string_view label(text, n + 2);
-        const int half = widths_.Width(label) / 2;
+        const int64_t half = widths_.Width(label) / 2;
         if (x - half >= frame_.pictureWidth)
             return false;
         if (keepLeft || x + half > 0)
@@ -122,10 +122,12 @@ private:
         if (x >= 0 && x < frame_.pictureWidth)
             Add(x, ATickKind::Minor);
     }
-    // The minor ticks between two labels `counted` smallest units apart.
+    // The minor ticks between two labels `counted` smallest units apart:
+    // ten divisions to a step, halved past one step (the labels a drop-frame
+    // minute skips), and never more than ten whatever the counts jump by.
     void AddMinorsBetween(int64_t previousX, int64_t x, uint64_t counted, uint64_t stepCount)
     {
-        uint64_t l = counted / stepCount >= kMinorPerLabel ? 2 * kMinorPerLabel : kMinorPerLabel * counted / stepCount;
+        uint64_t l = counted >= 2 * stepCount ? 2 * kMinorPerLabel : kMinorPerLabel * counted / stepCount;
         if (l > kMinorPerLabel)
             l /= 2;
         for (uint64_t j = 1; l > 1 && j < l; ++j)
@@ -228,6 +230,10 @@ void ARuling::Timecode()
         w = value.ToPackedDecimal();
         int64_t s = value.SampleCount();
         if (s >= rules.wrapLength) {
+            // No span reaches the end of the 64-bit count; a frame that says
+            // it does has no more labels there.
+            if (periodStart > std::numeric_limits<int64_t>::max() - 2 * int64_t{rules.wrapLength})
+                return;
             periodStart += rules.wrapLength;
             periodCount += WrapCount(rules.wrapLength, radices);
             value.FromPackedDecimal(0);

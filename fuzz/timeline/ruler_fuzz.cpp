@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     const std::size_t bound = RulerTickBound(frame.pictureWidth);
     if (ticks.size() > bound)
         __builtin_trap();
-    if (!settings.barsDisplay && widths.calls > bound)
+    if (widths.calls > LabelsMeasuredBound(frame.pictureWidth))
         __builtin_trap();
     if (!TicksOffThePicture(ticks, frame.pictureWidth, widths).empty())
         __builtin_trap();

@@ -50,6 +50,8 @@ constexpr int kMinLabelStepPixels = kLabelledSpacing;
 constexpr int64_t kFarTickColumn = int64_t{1} << 30;
 constexpr double kFarColumn = 0x1p58;
 constexpr double kLongestTextRepeat = 0x1p40;
+constexpr int64_t kBarsPeriod = int64_t{1} << 32;
+constexpr int kBarsPeriods = 2;
 
 constexpr size_t kBarStepCount = std::size(kBarSteps);
 
@@ -89,6 +91,9 @@ private:
         return static_cast<int32_t>(std::clamp(column, -kFarTickColumn, kFarTickColumn));
     }
     int32_t X(int64_t position) const { return TickColumn(Column(position)); }
+    // A bar position's column in the period the ruling is in.
+    int64_t BarColumn(int64_t samples) const { return Column(samples + periodBase_); }
+    int32_t BarX(int64_t samples) const { return TickColumn(BarColumn(samples)); }
 
     void Add(int32_t x, ATickKind kind, std::string_view label = {})
     {
@@ -151,6 +156,7 @@ private:
         return value.ToPackedDecimal();
     }
     bool BarPass(ABarWalk& walk, uint64_t e, uint64_t f, int spacing, bool labelled);
+    bool BarsInPeriod(ABarWalk& walk, int64_t start, int64_t end);
     const ATimecodeStep& TimecodeStep(const uint32_t (&radices)[4]);
     uint64_t WrapCount(uint32_t wrapLength, const uint32_t (&radices)[4]);
 
@@ -159,6 +165,8 @@ private:
     std::vector<ARulerTick>& ticks_;
     int64_t start_ = 0;
     int64_t end_ = 0;
+    // Where the period of bar positions being ruled begins.
+    int64_t periodBase_ = 0;
 };
 
 // The row the picture's seconds choose, widened until its labels lie at
@@ -277,7 +285,7 @@ bool ARuling::BarPass(ABarWalk& walk, uint64_t e, uint64_t f, int spacing, bool 
     const ABarTick from = walk.At(e);
     size_t chosen = kBarStepCount - 1;
     for (size_t i = 0; i < kBarStepCount; ++i) {
-        if (Column(walk.Offset(from, e, BarStep(i)).samples) - Column(from.samples) >= spacing) {
+        if (BarColumn(walk.Offset(from, e, BarStep(i)).samples) - BarColumn(from.samples) >= spacing) {
             chosen = i;
             break;
         }
@@ -291,9 +299,13 @@ bool ARuling::BarPass(ABarWalk& walk, uint64_t e, uint64_t f, int spacing, bool 
 
     ABarTick tick = walk.At(firstTick);
     while (tick.word <= lastTick) {
-        const int32_t x = X(tick.samples);
+        const int32_t x = BarX(tick.samples);
         if (labelled) {
-            if (!AddBarLabel(x, tick.fields))
+            // A label is far narrower than the picture: one centred more than
+            // the picture's width left of it is not made at all, so the
+            // labels of a malformed map's segments long before the picture
+            // cost no printing and no measuring.
+            if (x >= -frame_.pictureWidth && !AddBarLabel(x, tick.fields))
                 return false;
         } else {
             if (x >= frame_.pictureWidth)
@@ -309,6 +321,10 @@ bool ARuling::BarPass(ABarWalk& walk, uint64_t e, uint64_t f, int spacing, bool 
     return true;
 }
 
+// Bar positions are the low 32 bits of a count: the clock shows a position
+// past them with the bars of those bits. The ruling runs over the period
+// the picture starts in and the next, as far as a picture at the widest
+// zoom reaches, each in the period's own positions.
 void ARuling::Bars()
 {
     // One copy of the map for the whole ruling, taken under the lock.
@@ -317,9 +333,22 @@ void ARuling::Bars()
         ATimeSettingsGuard guard(settings);
         return ABarWalk(settings.TempoMap());
     }();
+    if (start_ > std::numeric_limits<int64_t>::max() - kBarsPeriods * kBarsPeriod)
+        return;
+    int64_t base = start_ >= kBarsPeriod ? start_ - start_ % kBarsPeriod : 0;
+    for (int period = 0; period < kBarsPeriods && base <= end_; ++period, base += kBarsPeriod) {
+        periodBase_ = base;
+        if (!BarsInPeriod(walk, std::max(start_, base) - base, std::min(end_ - base, kBarsPeriod - 1)))
+            return;
+    }
+}
+
+// False when the ruling reached the picture's right edge.
+bool ARuling::BarsInPeriod(ABarWalk& walk, int64_t start, int64_t end)
+{
     const int64_t firstBeat = walk.FirstBeat();
-    int64_t begin = start_;
-    if (start_ < firstBeat) {
+    int64_t begin = start;
+    if (start < firstBeat) {
         const int t = widths_.Width(kBeforeFirstBeat);
         // Texts at least a pixel apart however the font measures, so no
         // more of them than the picture has columns; a repeat longer than
@@ -328,14 +357,14 @@ void ARuling::Bars()
         const auto l = static_cast<int64_t>(std::clamp(repeat, 1.0, kLongestTextRepeat));
         // No picture starts this far below 0, and above it the multiples of
         // the repeat stay in range.
-        const int64_t from = std::max(start_, std::numeric_limits<int64_t>::min() / 2) + l / 2;
+        const int64_t from = std::max(start, std::numeric_limits<int64_t>::min() / 2) + l / 2;
         int64_t at = from / l * l;
         if (at > from)
             at -= l;
-        for (int32_t n = 0; at < end_ && at < firstBeat && n <= frame_.pictureWidth; at += l, ++n) {
-            const int32_t x = X(at) - t / 2;
+        for (int32_t n = 0; at < end && at < firstBeat && n <= frame_.pictureWidth; at += l, ++n) {
+            const int32_t x = BarX(at) - t / 2;
             if (x >= frame_.pictureWidth)
-                break;
+                return false;
             if (x + t > 0)
                 Add(x, ATickKind::Text, kBeforeFirstBeat);
         }
@@ -344,7 +373,7 @@ void ARuling::Bars()
 
     uint64_t cursor = PackedSubtract(walk.WordAt(begin), kOneBeatOneClock);
     cursor = PackedAdd(cursor & ~uint64_t{0xFFFF}, kOneBeatOneClock);
-    const uint64_t last = walk.WordAt(end_);
+    const uint64_t last = walk.WordAt(end);
 
     while (cursor <= last) {
         const auto bar = static_cast<uint16_t>(PackedField(cursor, 4, 4));
@@ -362,13 +391,14 @@ void ARuling::Bars()
             break;
         if (!BarPass(walk, e.word, f.word, kLabelledSpacing, true) ||
             !BarPass(walk, e.word, f.word, kMinorSpacing, false))
-            return;
+            return false;
         cursor = f.word;
     }
 
     const ABarTick lastBar = walk.At(0x99990101);
-    if (lastBar.samples >= start_ && lastBar.samples <= end_)
-        AddBarLabel(X(lastBar.samples), lastBar.fields);
+    if (lastBar.samples >= start && lastBar.samples <= end)
+        return AddBarLabel(BarX(lastBar.samples), lastBar.fields);
+    return true;
 }
 
 }  // namespace

@@ -38,18 +38,30 @@ class APlainBarRuling {
 public:
     APlainBarRuling(const ARulerFrame& frame, ATextWidth& widths) : frame_(frame), widths_(widths)
     {
-        start_ = ToDisplayPosition(frame.spanStart);
-        end_ = ToDisplayPosition(frame.spanEnd);
+        columnStart_ = ToDisplayPosition(frame.spanStart);
     }
 
+    // Positions past the count's low 32 bits show the bars of those bits:
+    // the period the picture starts in and the next are ruled, each in its
+    // own positions.
     std::string Run()
     {
-        Bars();
+        const int64_t period = int64_t{1} << 32;
+        const int64_t start = columnStart_;
+        const int64_t end = ToDisplayPosition(frame_.spanEnd);
+        int64_t base = start >= period ? start - start % period : 0;
+        for (int i = 0; i < 2 && base <= end; ++i, base += period) {
+            base_ = base;
+            start_ = std::max(start, base) - base;
+            end_ = std::min(end - base, period - 1);
+            if (!Bars())
+                break;
+        }
         return lines_;
     }
 
 private:
-    void Bars()
+    bool Bars()
     {
         ATimeSettings& settings = TimeSettings();
         int64_t firstBeat;
@@ -80,14 +92,19 @@ private:
             if (f <= e || value.SampleCount() <= eSamples || f <= cursor)
                 break;
             if (!Pass(e, f, 70, true) || !Pass(e, f, 5, false))
-                return;
+                return false;
             cursor = f;
         }
 
         value.FromPackedDecimal(0x99990101);
         const int64_t lastBar = value.SampleCount();
-        if (lastBar >= start_ && lastBar <= end_)
-            Line(X(lastBar), ATickKind::Major, Label(value));
+        if (lastBar >= start_ && lastBar <= end_) {
+            const std::string label = Label(value);
+            if (X(lastBar) - widths_.Width(label) / 2 >= frame_.pictureWidth)
+                return false;
+            Line(X(lastBar), ATickKind::Major, label);
+        }
+        return true;
     }
 
     bool Pass(uint64_t e, uint64_t f, int spacing, bool labelled)
@@ -133,7 +150,8 @@ private:
     // a step's width is measured before.
     int64_t Column(int64_t position) const
     {
-        const double x = (static_cast<double>(position) - static_cast<double>(start_)) * frame_.pixelsPerSample;
+        const double x =
+            (static_cast<double>(position + base_) - static_cast<double>(columnStart_)) * frame_.pixelsPerSample;
         return static_cast<int64_t>(std::clamp(x, -0x1p58, 0x1p58));
     }
     int32_t X(int64_t position) const
@@ -168,7 +186,9 @@ private:
 
     const ARulerFrame& frame_;
     ATextWidth& widths_;
-    int64_t start_ = 0;
+    int64_t columnStart_ = 0;  // the picture's left edge
+    int64_t base_ = 0;         // where the period being ruled begins
+    int64_t start_ = 0;        // the span within the period
     int64_t end_ = 0;
     std::string lines_;
 };

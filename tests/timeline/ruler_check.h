@@ -14,13 +14,21 @@
 // Most ticks a ruling of a picture this wide makes: timecode labels are at
 // least 70 pixels apart with at most nine minor ticks between two; a bar
 // segment's labels are 70 and its minor ticks 5 pixels apart, and each of
-// the map's segments may begin a step early with a few more; the text
-// before the first beat repeats at least a pixel apart.
+// the map's segments may begin a step early with a few more, in each of the
+// two periods of bar positions a picture shows; the text before the first
+// beat repeats at least a pixel apart.
 inline size_t RulerTickBound(int32_t pictureWidth)
 {
     const auto width = static_cast<size_t>(pictureWidth);
-    const size_t segments = ATempoMap::kMaxSegments + 2;
+    const size_t segments = 2 * (ATempoMap::kMaxSegments + 2);
     return width + width / 5 + width / 70 + 8 * segments + 16;
+}
+
+// Most labels a ruling measures: those it makes, and as many again left of
+// the picture, within a picture's width of its edge.
+inline size_t LabelsMeasuredBound(int32_t pictureWidth)
+{
+    return 2 * RulerTickBound(pictureWidth);
 }
 
 // Empty when every tick shows: a minor tick on a column of the picture, a

@@ -16,7 +16,12 @@ namespace {
 // Six pixels a character, as a stand-in for the ruler's font.
 class AFixedWidths : public ATextWidth {
 public:
-    int Width(std::string_view text) override { return 6 * static_cast<int>(text.size()); }
+    int Width(std::string_view text) override
+    {
+        ++calls;
+        return 6 * static_cast<int>(text.size());
+    }
+    int calls = 0;
 };
 
 constexpr int32_t kWindow = 900;
@@ -406,5 +411,36 @@ TEST_F(BarRuling, ABarFarWiderThanThePictureIsLabelledInItsMiddle)
         ASSERT_FALSE(majors.empty());
         for (const ARulerTick& t : majors)
             EXPECT_EQ(ColumnOf(frame, ParsedPosition(Trimmed(t))), t.x) << t.Label();
+    }
+}
+
+// Bar positions are the count's low 32 bits, and the clock shows a position
+// past them with the bars of those bits; so does the ruler, on either side
+// of the boundary, measuring no more labels than the picture has room for.
+TEST_F(BarRuling, PastThe32BitCountTheLabelsAreTheClocks)
+{
+    settings.tempoMap = ChainedTempoMap(48000, 48000, {{1, 260, 4, 2}});  // bar 9693 at the boundary
+    const int64_t period = int64_t{1} << 32;
+    for (int64_t centre : {period, period + 48000 * 300, 2 * period + 48000 * 7}) {
+        for (int32_t zoom : {-3, kDefaultZoom, 8}) {
+            SCOPED_TRACE(testing::Message() << "centre " << centre << " zoom " << zoom);
+            const ARulerFrame frame = FrameAround(centre, zoom, 48000);
+            AFixedWidths widths;
+            std::vector<ARulerTick> ticks;
+            ComputeRulerTicks(frame, widths, ticks);
+            EXPECT_LE(widths.calls, static_cast<int>(RulerTickBound(kPicture)));
+            EXPECT_EQ(TicksOffThePicture(ticks, kPicture, widths), "");
+            const std::vector<ARulerTick> majors = Majors(ticks);
+            ASSERT_GE(majors.size(), 2u);
+            for (const ARulerTick& t : majors) {
+                int64_t at = ParsedPosition(Trimmed(t));
+                while (ColumnOf(frame, at + period) <= t.x)
+                    at += period;
+                EXPECT_EQ(ColumnOf(frame, at), t.x) << t.Label();
+                ATimePosition clock;
+                clock.SetSamples(at);
+                EXPECT_EQ(FormatForDisplay(clock, false), Trimmed(t)) << at;
+            }
+        }
     }
 }

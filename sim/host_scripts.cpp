@@ -365,6 +365,33 @@ private:
     std::string failure_;
 };
 
+// A recorder that never stops asking: every completion, cancelled or not,
+// hands over one more request (a close of a handle the PC never gave), so
+// the PC's serving and its cancelling at exit only end where it ends them.
+class AEndlessScript : public AHostScript {
+public:
+    void Begin(AState& s) override { QueueHostCall(s, Call(2, 0xFFFE0000u)); }
+
+    void Completed(AState& s, const AHostCall& c) override
+    {
+        ++completed_;
+        if (!c.continueServing)
+            ++cancelled_;
+        QueueHostCall(s, Call(2, 0xFFFE0000u + completed_));
+    }
+
+    void Lost(AState&, const AHostCall&) override {}
+
+    std::string Verdict(const AState&) const override
+    {
+        return "running endless completed=" + std::to_string(completed_) + " cancelled=" + std::to_string(cancelled_);
+    }
+
+private:
+    uint32_t completed_ = 0;
+    uint32_t cancelled_ = 0;
+};
+
 std::string Child(const std::string& dir, const std::string& name)
 {
     if (dir.empty() || dir.back() == '/' || dir.back() == ':')
@@ -589,7 +616,9 @@ std::shared_ptr<AHostScript> MakeHostScript(const std::vector<std::string>& w, s
         }
         return std::make_shared<ABatchScript>(name == "exit", uint32_t(n));
     }
-    error = "error unknown script \"" + name + "\" (write list seek files describe searches hostile flood exit)";
+    if (name == "endless")
+        return arguments(0, 0) ? std::make_shared<AEndlessScript>() : nullptr;
+    error = "error unknown script \"" + name + "\" (write list seek files describe searches hostile flood exit endless)";
     return nullptr;
 }
 

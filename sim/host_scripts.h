@@ -19,6 +19,10 @@
 //   exit N               N requests handed over; every one must be
 //                        completed, and those the PC cancels at its exit
 //                        with 0xFFFFFFFF, 188 and continue false
+//   endless              a fault: every completion hands over one more
+//                        request, also after continue false, for good
+//                        (the verdict stays "running endless
+//                        completed=N cancelled=M")
 //
 // Paths are the recorder's ("1:/SONGS"). The scripts run inside the
 // recorder's answers, so they never wait.

@@ -76,6 +76,11 @@ bool APipeEnd::WriteMessage(const uint8_t* bytes, size_t size)
     return error == ERROR_SUCCESS && written == size;
 }
 
+bool APipeEnd::ClientThere()
+{
+    return PeekNamedPipe(pipe_.Get(), nullptr, 0, nullptr, nullptr, nullptr) != FALSE;
+}
+
 void APipeEnd::Disconnect()
 {
     DisconnectNamedPipe(pipe_.Get());

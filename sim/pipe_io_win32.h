@@ -29,6 +29,8 @@ public:
     // on failure.
     bool ReadMessage(std::vector<uint8_t>& message);
     bool WriteMessage(const uint8_t* bytes, size_t size);
+    // Whether the client still holds its end; nothing is taken off the pipe.
+    bool ClientThere();
     // Drops the client; the instance can then take the next one.
     void Disconnect();
 

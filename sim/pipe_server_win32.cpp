@@ -113,12 +113,25 @@ bool APipeServer::ServeSession(APair& pair)
             return false;
         if (plan.closePipes)
             return true;
+        if (plan.stopReading)
+            return WaitUntilProgramGone(pair);
         for (size_t at = 0; at < plan.bytes.size(); at += kBlockSize) {
             const size_t n = std::min(kBlockSize, plan.bytes.size() - at);
             if (!pair.reply->WriteMessage(plan.bytes.data() + at, n))
                 return WaitForSingleObject(quit_.Get(), 0) != WAIT_OBJECT_0;
         }
     }
+}
+
+bool APipeServer::WaitUntilProgramGone(APair& pair)
+{
+    // Either end tells: the request pipe may still hold what was never
+    // read.
+    constexpr uint32_t kLookMs = 20;
+    while (pair.reply->ClientThere() && pair.request->ClientThere())
+        if (!Pause(kLookMs, quit_.Get()))
+            return false;
+    return true;
 }
 
 void APipeServer::ServeControl(std::unique_ptr<APipeEnd> listening)

@@ -45,6 +45,9 @@ private:
     void ServeData(APair pair);
     // Answers requests until the program goes; false on quit.
     bool ServeSession(APair& pair);
+    // Reads and answers nothing until the program has closed its pipes;
+    // false on quit.
+    bool WaitUntilProgramGone(APair& pair);
     void ServeControl(std::unique_ptr<APipeEnd> listening);
     void ServeControlClient(std::unique_ptr<APipeEnd> pipe);
 

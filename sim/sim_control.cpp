@@ -59,7 +59,7 @@ std::string Fault(ARecorder& recorder, const std::vector<std::string>& w)
     AFault fault;
     if (!ParseFaultKind(w[1], fault.kind))
         return "error unknown fault \"" + w[1] +
-               "\" (magic opcode nobit short long exact2048 oversize close delay)";
+               "\" (magic opcode nobit short long exact2048 oversize close delay stall)";
     uint64_t count = 1;
     std::string error;
     if (w.size() >= 3 && (!Number(w, 2, 1000000, "count", count, error) || count == 0))

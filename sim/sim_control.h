@@ -16,7 +16,10 @@
 //                                 opcode, nobit, short [bytes cut],
 //                                 long [bytes added], exact2048,
 //                                 oversize [total bytes], close,
-//                                 delay [ms]; faults armed one after
+//                                 delay [ms], stall (the request is
+//                                 taken, then no request is read or
+//                                 answered until the program closes its
+//                                 pipes); faults armed one after
 //                                 another act in that order
 //   fault clear                   ok: drops every armed fault
 //   state                         ok connected=.. remote=.. ready=..

@@ -25,6 +25,7 @@ constexpr AFaultInfo kFaults[] = {
     {AFaultKind::Oversize, "oversize", 4096, kBlockSize + 1, kMaxMessage},
     {AFaultKind::ClosePipes, "close", 0, 0, 0},
     {AFaultKind::Delay, "delay", 100, 0, 600000},
+    {AFaultKind::StopReading, "stall", 0, 0, 0},
 };
 
 const AFaultInfo& Info(AFaultKind kind)
@@ -120,6 +121,10 @@ void ApplyFault(const AFault& fault, uint16_t requestOpcode, AReplyPlan& plan)
         break;
     case AFaultKind::Delay:
         plan.delayMs = fault.value;
+        break;
+    case AFaultKind::StopReading:
+        plan.stopReading = true;
+        bytes.clear();
         break;
     }
 }

@@ -18,6 +18,11 @@ enum class AFaultKind {
     Oversize,     // padded to value bytes, more than 2048 (default 4096)
     ClosePipes,   // the request is taken, then the pipes close unanswered
     Delay,        // the reply waits value ms (default 100)
+    // The request is taken, and then the recorder reads no more requests
+    // and answers none until the program closes its pipes: a handshake or
+    // a reply that never comes, and writes that are no longer taken once
+    // the pipe is full.
+    StopReading,
 };
 
 struct AFault {
@@ -31,10 +36,11 @@ struct AReplyPlan {
     std::vector<uint8_t> bytes;
     uint32_t delayMs = 0;
     bool closePipes = false;
+    bool stopReading = false;
 };
 
 // The control-line names: magic opcode nobit short long exact2048 oversize
-// close delay.
+// close delay stall.
 bool ParseFaultKind(const std::string& name, AFaultKind& kind);
 const char* FaultName(AFaultKind kind);
 // The value a fault takes when none is given, and whether a given one fits

@@ -23,6 +23,7 @@ bool ASimLink::OpenDevice()
     ALockGuard guard(Lock());
     open_ = true;
     broken_ = false;
+    stalled_ = false;
     assembler_.Reset();
     DropPending();
     recorder_.BeginConnection();
@@ -36,6 +37,7 @@ void ASimLink::CloseDevice()
         return;
     open_ = false;
     broken_ = false;
+    stalled_ = false;
     DropPending();
     recorder_.Note("closed");
 }
@@ -52,13 +54,20 @@ bool ASimLink::Write(const uint8_t* bytes, uint32_t length)
     ALockGuard guard(Lock());
     if (!open_ || broken_)
         return false;
+    if (stalled_)
+        return true;
     return WriteInChunks(bytes, length, kWriteChunkSize, [&](const uint8_t* chunk, uint32_t n) {
-        if (!assembler_.Add(chunk, n))
+        if (stalled_ || !assembler_.Add(chunk, n))
             return true;
         recorder_.Answer(assembler_.Request().data(), assembler_.Request().size(), assembler_.Parts(), plan_);
         assembler_.Reset();
         if (plan_.closePipes) {
             broken_ = true;
+            DropPending();
+            return true;
+        }
+        if (plan_.stopReading) {
+            stalled_ = true;
             DropPending();
             return true;
         }
@@ -77,7 +86,12 @@ bool ASimLink::Read(uint8_t* buffer, uint32_t length, uint32_t timeoutMs, uint32
     received = 0;
     if (!open_ || broken_)
         return false;
-    const uint64_t wait = ReadWaitLimit(length / 10 + timeoutMs);
+    const uint64_t wait = WaitLimit(length / 10 + timeoutMs);
+    if (stalled_) {
+        WaitOutStall(uint32_t(wait));
+        CloseDevice();
+        return false;
+    }
     if (readOffset_ == pending_.size() || delayMs_ > wait) {
         CloseDevice();
         return false;
@@ -94,4 +108,23 @@ bool ASimLink::Read(uint8_t* buffer, uint32_t length, uint32_t timeoutMs, uint32
     readOffset_ += n;
     received = uint32_t(n);
     return true;
+}
+
+void ASimLink::WaitOutStall(uint32_t waitMs)
+{
+    std::unique_lock<std::mutex> hold(wakeMutex_);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    woken_.wait_until(hold, deadline, [&] { return WaitsShortened(); });
+    if (!WaitsShortened())
+        return;
+    const auto cut = std::chrono::steady_clock::now() + std::chrono::milliseconds(WaitLimit(waitMs));
+    if (cut < deadline)
+        deadline = cut;
+    woken_.wait_until(hold, deadline, [] { return false; });
+}
+
+void ASimLink::WakeReader()
+{
+    std::lock_guard<std::mutex> hold(wakeMutex_);
+    woken_.notify_all();
 }

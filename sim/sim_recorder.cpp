@@ -42,6 +42,7 @@ void ARecorder::Answer(const uint8_t* request, size_t size, const std::vector<ui
     plan.bytes.clear();
     plan.delayMs = 0;
     plan.closePipes = false;
+    plan.stopReading = false;
 
     const AHeader header = DecodeHeader(request, size);
     ALogEntry entry;

@@ -8,6 +8,7 @@
 #include "host_throughput.h"
 #include "support/sim_process_win32.h"
 #include "usb_link.h"
+#include "utf8_text.h"
 
 #include <windows.h>
 
@@ -19,10 +20,12 @@ int main(int argc, char** argv)
 {
     const uint32_t mib = argc > 1 ? uint32_t(std::atoi(argv[1])) : 64;
     const uint32_t bytes = (mib > 0 && mib <= 256 ? mib : 64) * 1024u * 1024u;
-    char temp[MAX_PATH];
-    GetTempPathA(sizeof temp, temp);
-    std::string root = std::string(temp) + "q24-host-bench-" + std::to_string(GetCurrentProcessId());
-    CreateDirectoryA(root.c_str(), nullptr);
+    // Roots are UTF-8: a temporary folder under a user name in any script
+    // must reach the service whole.
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    std::string root = Utf8FromWide(temp) + "q24-host-bench-" + std::to_string(GetCurrentProcessId());
+    CreateDirectoryW(WideFromUtf8(root).c_str(), nullptr);
     for (char& c : root)
         if (c == '\\')
             c = '/';
@@ -38,7 +41,7 @@ int main(int argc, char** argv)
     auto control = [&](const std::string& line) { return simulator.Control(line); };
     const AThroughput t = MeasureHostThroughput(link, control, root + "/", bytes);
     PrintThroughput("AUsbLink + quill24-sim.exe over named pipes", t, bytes);
-    RemoveDirectoryA((root + "/Q24BENCH").c_str());
-    RemoveDirectoryA(root.c_str());
+    RemoveDirectoryW(WideFromUtf8(root + "/Q24BENCH").c_str());
+    RemoveDirectoryW(WideFromUtf8(root).c_str());
     return 0;
 }

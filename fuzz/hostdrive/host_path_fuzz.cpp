@@ -2,9 +2,13 @@
 // service accepts stays inside its root, names no device, and the split
 // never picks a drive outside 0 to 7.
 //
-// The device names are judged here on their own, from the system's list
-// written out in full, never by asking the service's check: a name that
-// check misses must show up as a difference.
+// Each name is judged here on its own, as Windows will read it, never by
+// asking the service's check: a name that check misses must show up as a
+// difference. Windows leaves off the dots and blanks at a name's end (so
+// ".. " and "..." are a step up or the folder itself), ignores the case of
+// letters, and takes a superscript one, two or three for a port's digit,
+// whichever bytes carried it: one byte in the Western code page, two in
+// UTF-8.
 
 #include "host_path.h"
 
@@ -17,17 +21,21 @@ namespace {
 
 const std::set<std::string>& ReservedNames()
 {
-    static const std::set<std::string> names = {
-        "CON",     "PRN",     "AUX",     "NUL",     "CONIN$",  "CONOUT$", "COM0",    "COM1",    "COM2",
-        "COM3",    "COM4",    "COM5",    "COM6",    "COM7",    "COM8",    "COM9",    "COM\xB9", "COM\xB2",
-        "COM\xB3", "LPT0",    "LPT1",    "LPT2",    "LPT3",    "LPT4",    "LPT5",    "LPT6",    "LPT7",
-        "LPT8",    "LPT9",    "LPT\xB9", "LPT\xB2", "LPT\xB3",
-    };
+    static const std::set<std::string> names = [] {
+        std::set<std::string> all = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+        for (const char* port : {"COM", "LPT"}) {
+            for (char digit = '0'; digit <= '9'; ++digit)
+                all.insert(std::string(port) + digit);
+            for (const char* superscript : {"\xB9", "\xB2", "\xB3", "\xC2\xB9", "\xC2\xB2", "\xC2\xB3"})
+                all.insert(std::string(port) + superscript);
+        }
+        return all;
+    }();
     return names;
 }
 
-// The system reads a file name up to its first dot, leaves off the blanks
-// at the end of that, and ignores the case of ASCII letters.
+// The system reads a device name up to its first dot, leaves off the
+// blanks at the end of that, and ignores the case of ASCII letters.
 bool NamesADevice(const std::string& segment)
 {
     size_t end = segment.find('.');
@@ -41,6 +49,15 @@ bool NamesADevice(const std::string& segment)
         base.push_back(c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c);
     }
     return ReservedNames().count(base) != 0;
+}
+
+// The name the system opens: without the dots and blanks at its end. An
+// empty one, "." or ".." would be no entry of the folder but the folder
+// itself or its parent.
+bool ReadsAsAStep(const std::string& segment)
+{
+    const size_t last = segment.find_last_not_of(". ");
+    return last == std::string::npos;
 }
 
 }  // namespace
@@ -60,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     while (start <= rest.size() && !rest.empty()) {
         const size_t slash = rest.find('/', start);
         const std::string segment = rest.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        if (segment.empty() || segment == "." || segment == ".." || NamesADevice(segment))
+        if (segment.empty() || ReadsAsAStep(segment) || NamesADevice(segment))
             std::abort();
         if (slash == std::string::npos)
             break;

@@ -11,6 +11,7 @@
 
 #include "frame_rates.h"
 
+#include "support/fuzz_input.h"
 #include "time/time_settings_fake.h"
 #include "time/timecode_label.h"
 
@@ -20,37 +21,6 @@
 #include <string_view>
 
 namespace {
-
-class AFuzzInput {
-public:
-    AFuzzInput(const uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-
-    template <typename T>
-    T Take()
-    {
-        T value{};
-        const std::size_t n = size_ < sizeof(T) ? size_ : sizeof(T);
-        std::memcpy(&value, data_, n);
-        data_ += n;
-        size_ -= n;
-        return value;
-    }
-
-    std::string_view Text(std::size_t maximum)
-    {
-        const std::size_t n = size_ < maximum ? size_ : maximum;
-        const std::string_view text(reinterpret_cast<const char*>(data_), n);
-        data_ += n;
-        size_ -= n;
-        return text;
-    }
-
-    std::string_view Rest() { return Text(size_); }
-
-private:
-    const uint8_t* data_;
-    std::size_t size_;
-};
 
 // A label made from a position goes back to that position (wrapped or clamped
 // as the value says, sign kept); without its remainder it goes to the first

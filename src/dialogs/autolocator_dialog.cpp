@@ -4,6 +4,7 @@
 #include "field_font.h"
 #include "main_view.h"
 #include "resource_ids.h"
+#include "shown_time.h"
 #include "window_messages.h"
 
 namespace {
@@ -36,7 +37,8 @@ void AAutoLocatorDialogController::OnInit(HWND window)
 {
     CentreDialog(window);
     HWND time = GetDlgItem(window, IDC_MEMORY_TIME);
-    GiveTimeFieldFont(time, CopyWindowFont(window));
+    // The dialog's own font, which the dialog keeps.
+    LendFont(time, reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)));
     SetTimeFieldScheme(time, kMemoryTimeScheme);
     SendDlgItemMessageA(window, IDC_MEMORY_NAME, EM_LIMITTEXT, kMemoryNameLimit, 0);
     list_ = std::make_unique<AMemoryList>(window);
@@ -55,6 +57,34 @@ void AAutoLocatorDialogController::Load()
     Show(current_);
 }
 
+void AAutoLocatorDialogController::Refresh()
+{
+    // The memory in the editors stays the one being edited: the refreshes
+    // come with every change of the recorder's locate points, and typing
+    // that went on into another memory's line would rename that one.
+    const std::string label = model_.Shown(current_).label;
+    std::vector<ALocatePoint> points;
+    view_.Engine().CopyLocatePoints(points);
+    model_.Refresh(std::move(points));
+    SetTimeFieldBars(GetDlgItem(Window(), IDC_MEMORY_TIME), view_.Engine().State().BarsDisplay());
+    const int line = model_.LineOf(label);
+    current_ = line;
+    list_->Fill(model_.Lines(), current_);
+    if (line < 0) {
+        // Gone from the recorder, and not edited here: nothing is selected,
+        // so what is typed next goes nowhere.
+        Show(-1);
+        return;
+    }
+    // What is typed and not yet committed stays in the editors; a position
+    // not typed over is shown again, in the display form now current.
+    if (!positionEdited_) {
+        showing_ = true;
+        SetDlgItemTextA(Window(), IDC_MEMORY_TIME, model_.Shown(line).position.c_str());
+        showing_ = false;
+    }
+}
+
 void AAutoLocatorDialogController::Show(int line)
 {
     const ALocatorLine shown = model_.Shown(line);
@@ -66,15 +96,23 @@ void AAutoLocatorDialogController::Show(int line)
     positionEdited_ = false;
 }
 
-void AAutoLocatorDialogController::CommitCurrent()
+bool AAutoLocatorDialogController::CommitCurrent()
 {
     if (current_ < 0 || (!nameEdited_ && !positionEdited_))
-        return;
-    model_.Commit(current_, ItemText(Window(), IDC_MEMORY_NAME, kMemoryNameLimit),
-                  ItemText(Window(), IDC_MEMORY_TIME, kMemoryTimeLimit), nameEdited_, positionEdited_);
+        return true;
+    const std::string position = ItemText(Window(), IDC_MEMORY_TIME, kMemoryTimeLimit);
+    if (!model_.Commit(current_, ItemText(Window(), IDC_MEMORY_NAME, kMemoryNameLimit), position, nameEdited_,
+                       positionEdited_)) {
+        // The line being edited stays selected, with the position to mend.
+        list_->Fill(model_.Lines(), current_);
+        MessageBoxA(Window(), OutOfRangeText(position).c_str(), "AutoLocator Memory", MB_OK | MB_ICONWARNING);
+        SetFocus(GetDlgItem(Window(), IDC_MEMORY_TIME));
+        return false;
+    }
     list_->Fill(model_.Lines(), current_);
     nameEdited_ = false;
     positionEdited_ = false;
+    return true;
 }
 
 void AAutoLocatorDialogController::SelectionChanged()
@@ -82,7 +120,8 @@ void AAutoLocatorDialogController::SelectionChanged()
     const int selected = list_->Selection();
     if (selected == current_)
         return;
-    CommitCurrent();
+    if (!CommitCurrent())
+        return;
     list_->Fill(model_.Lines(), selected);
     current_ = selected;
     Show(current_);
@@ -99,7 +138,8 @@ void AAutoLocatorDialogController::New()
 {
     // What was typed for the current line is kept before the new one takes
     // the editors.
-    CommitCurrent();
+    if (!CommitCurrent())
+        return;
     const int line = model_.New(view_.Engine().State().Position());
     if (line < 0) {
         MessageBoxA(Window(), "Run out of autolocator memories", "New Autolocator", MB_OK | MB_ICONWARNING);
@@ -120,8 +160,8 @@ void AAutoLocatorDialogController::Delete()
         "Are you sure you want to delete Autolocator ID " + model_.Shown(line).label + "?";
     if (MessageBoxA(Window(), question.c_str(), "Delete Autolocator", MB_OKCANCEL | MB_ICONWARNING) != IDOK)
         return;
-    if (line != current_)
-        CommitCurrent();
+    if (line != current_ && !CommitCurrent())
+        return;
     current_ = model_.Delete(line);
     list_->Fill(model_.Lines(), current_);
     Show(current_);
@@ -129,7 +169,8 @@ void AAutoLocatorDialogController::Delete()
 
 void AAutoLocatorDialogController::Store()
 {
-    CommitCurrent();
+    if (!CommitCurrent())
+        return;
     model_.Store();
     Finish(IDOK);
 }
@@ -147,7 +188,7 @@ bool AAutoLocatorDialogController::OnCommand(HWND, UINT id, UINT notification)
     case IDCANCEL: Finish(IDCANCEL); return true;
     case IDC_MEMORY_NEW: New(); return true;
     case IDC_MEMORY_EDIT: EditName(); return true;
-    case kDialogRefreshCommand: Load(); return true;
+    case kDialogRefreshCommand: Refresh(); return true;
     case IDC_MEMORY_LIST:
         if (notification == LBN_SELCHANGE)
             SelectionChanged();

@@ -23,8 +23,10 @@ public:
 
 private:
     void Load();
+    void Refresh();
     void Show(int line);
-    void CommitCurrent();
+    // False when the typed position was refused (the user has been told).
+    bool CommitCurrent();
     void SelectionChanged();
     void EditName();
     void New();

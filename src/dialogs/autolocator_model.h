@@ -21,16 +21,24 @@ public:
 
     // Starts over from a fresh copy of the points: unsaved edits are lost.
     void Load(std::vector<ALocatePoint> points);
+    // Takes a fresh copy of the points while the dialog is open: every
+    // memory edited, made or deleted here and not yet stored stays as it
+    // is here; the others are taken as the recorder now has them.
+    void Refresh(std::vector<ALocatePoint> points);
 
     const std::vector<std::string>& Lines() const { return lines_; }
     // The line split for the editors; empty fields without such a line.
     ALocatorLine Shown(int line) const;
+    // The line of the memory with that label; -1 when there is none.
+    int LineOf(const std::string& label) const;
 
-    // Takes the editors' texts into line `line` and marks its point with
+    // Takes the editors' texts into line `line` and its point, marked with
     // what was edited. Marks add up: a name edited before the position was
-    // is still sent. The position is read and written again in the current
-    // display form, so the line shows what the typed text means.
-    void Commit(int line, const std::string& name, const std::string& positionText, bool nameEdited,
+    // is still sent. The position is read in the current display form, so
+    // the line then shows what the typed text means. False, nothing taken,
+    // when the edited position names none the recorder takes
+    // (TypedPosition).
+    bool Commit(int line, const std::string& name, const std::string& positionText, bool nameEdited,
                 bool positionEdited);
 
     // A new memory at `position` under the smallest free number, named
@@ -54,6 +62,8 @@ private:
     };
     // The live memory a line's label belongs to; -1 when there is none.
     int PointOf(const std::string& label) const;
+    // The lines again from the points: the points hold every edit.
+    void Relist();
 
     ALocatePointOwner& owner_;
     std::vector<ALocatePoint> points_;

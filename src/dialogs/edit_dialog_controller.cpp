@@ -8,6 +8,7 @@
 #include "window_messages.h"
 
 #include <commctrl.h>
+#include <uxtheme.h>
 
 #include <algorithm>
 
@@ -25,14 +26,14 @@ constexpr COLORREF kFieldText = RGB(230, 230, 230);
 // The dialog's controls behind the models' field operations.
 class AEditDialogController::AFields : public AEditFields {
 public:
-    AFields(HWND window, HFONT listFont) : window_(window), listFont_(listFont) {}
+    AFields(HWND window, HFONT font) : window_(window), font_(font) {}
 
     void SetTimeScheme(int id, int scheme) override
     {
         HWND field = GetDlgItem(window_, id);
         if (field == nullptr)
             return;
-        GiveTimeFieldFont(field, MakeFieldFont("Arial", 9, true));
+        LendFont(field, font_);
         SetTimeFieldScheme(field, scheme);
         SendMessageA(field, EM_SETREADONLY, TRUE, 0);
     }
@@ -41,7 +42,7 @@ public:
     {
         HWND list = GetDlgItem(window_, IDC_EDIT_AUTOMATION);
         SendMessageA(list, CB_RESETCONTENT, 0, 0);
-        SendMessageA(list, WM_SETFONT, reinterpret_cast<WPARAM>(listFont_), FALSE);
+        SendMessageA(list, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
         for (const char* text : kAutomationChoices)
             SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
         SendMessageA(list, CB_SETCURSEL, static_cast<WPARAM>(choice), 0);
@@ -68,7 +69,7 @@ public:
 
 private:
     HWND window_;
-    HFONT listFont_;
+    HFONT font_;  // the field font, the controller's
 };
 
 AEditDialogController::AEditDialogController(HWND window, AEditOperation& operation, AMainView& view,
@@ -86,13 +87,17 @@ AEditDialogController::~AEditDialogController()
 void AEditDialogController::OnInit(HWND window)
 {
     CentreDialog(window);
+    // A themed bar draws in the theme's colour whatever colour it is set
+    // to: the bar goes without the theme to be black. (A blank names no
+    // theme class; an empty text is refused by Wine and leaves the theme.)
+    SetWindowTheme(GetDlgItem(window, IDC_EDIT_PROGRESS), L" ", L" ");
     SendDlgItemMessageA(window, IDC_EDIT_PROGRESS, PBM_SETBARCOLOR, 0, RGB(0, 0, 0));
     SendDlgItemMessageA(window, IDC_EDIT_PROGRESS, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
     fieldFont_ = MakeFieldFont("Arial", 9, true);
     AFields fields(window, fieldFont_.Get());
     operation_.SetupFields(fields);
     if (HWND count = GetDlgItem(window, IDC_EDIT_COUNT)) {
-        SendMessageA(count, WM_SETFONT, reinterpret_cast<WPARAM>(fieldFont_.Get()), FALSE);
+        LendFont(count, fieldFont_.Get());
         SendMessageA(count, EM_LIMITTEXT, 2, 0);
     }
     LoadPicture();
@@ -171,6 +176,12 @@ bool AEditDialogController::OnCommand(HWND, UINT id, UINT notification)
 
 void AEditDialogController::Action(int buttonId)
 {
+    // The dialog stays open: the tracks can be selected on the recorder
+    // meanwhile, and its refreshes keep the range shown.
+    if (const char* why = operation_.RefusalFor(buttonId, view_.Engine().State().SelectedTracks())) {
+        MessageBoxA(Window(), why, operation_.FailureTitle(), MB_OK | MB_ICONWARNING);
+        return;
+    }
     busy_ = true;
     AFields fields(Window(), fieldFont_.Get());
     const uint8_t status = operation_.Perform(fields, runner_, buttonId);

@@ -40,7 +40,7 @@ private:
     AEditOperation& operation_;
     AMainView& view_;
     AEditRunner& runner_;
-    AFont fieldFont_;  // the count and the automation list; the time fields own theirs
+    AFont fieldFont_;  // the time fields, the count and the automation list borrow it
     ABitmap picture_;
     int pictureHeight_ = 0;
     int frameCount_ = 1;

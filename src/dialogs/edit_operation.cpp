@@ -90,6 +90,14 @@ bool AEditOperation::FollowNow(AEditFields& fields, uint32_t position)
     return true;
 }
 
+const char* AEditOperation::RefusalFor(int buttonId, uint32_t selectedTracks) const
+{
+    constexpr uint32_t kTrackBits = 0xFFFFFF;  // tracks 0 .. 23
+    if (CodeFor(buttonId) < 0)
+        return nullptr;
+    return (selectedTracks & kTrackBits) == 0 ? kNoTrackText : nullptr;
+}
+
 uint8_t AEditOperation::Perform(AEditFields& fields, AEditRunner& runner, int buttonId)
 {
     const int code = CodeFor(buttonId);

@@ -48,6 +48,7 @@ public:
 };
 
 inline constexpr const char* kEditFailedText = "Edit operation failed";
+inline constexpr const char* kNoTrackText = "Select at least one track";
 inline constexpr const char* kAutomationChoices[] = {"Off", "Selected", "All"};
 inline constexpr uint32_t kEditCountLimit = 99;
 
@@ -77,6 +78,11 @@ public:
     // with values the user did not choose.
     void Refresh(AEditFields& fields, const AEditState& state);
     bool Ready() { return true; }
+    // Why the edit of a button cannot start with these tracks selected
+    // (bit t for track t), told before anything is sent; null when it can.
+    // Every edit acts on the selected tracks: with none the recorder only
+    // answers that the edit failed, which does not say why.
+    const char* RefusalFor(int buttonId, uint32_t selectedTracks) const;
     // Takes the automation choice (remembered through the runner) and the
     // count from the dialog and starts the edit of the button; 0 without
     // starting anything for a button that starts none.

@@ -15,22 +15,11 @@ AFont MakeFieldFont(const char* face, int points, bool bold)
     return AFont(CreateFontIndirectA(&font));
 }
 
-AFont CopyWindowFont(HWND window)
+void LendFont(HWND control, HFONT font)
 {
-    HFONT current = reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0));
-    if (current == nullptr)
-        current = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    LOGFONTA font = {};
-    if (GetObjectA(current, sizeof font, &font) == 0)
-        return AFont();
-    return AFont(CreateFontIndirectA(&font));
-}
-
-void GiveTimeFieldFont(HWND control, AFont font)
-{
-    if (control == nullptr || !font)
+    if (control == nullptr || font == nullptr)
         return;
-    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.Release()), TRUE);
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }
 
 void SetTimeFieldScheme(HWND control, int scheme)

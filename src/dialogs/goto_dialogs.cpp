@@ -4,6 +4,7 @@
 #include "field_font.h"
 #include "main_view.h"
 #include "resource_ids.h"
+#include "shown_time.h"
 #include "window_messages.h"
 
 namespace {
@@ -109,7 +110,8 @@ void AGotoTimecodeDialogController::OnInit(HWND window)
 {
     CentreDialog(window);
     HWND field = GetDlgItem(window, IDC_GOTO_TIME);
-    GiveTimeFieldFont(field, MakeFieldFont("DotMatrix", 21, false));
+    font_ = MakeFieldFont("DotMatrix", 21, false);
+    LendFont(field, font_.Get());
     SetTimeFieldScheme(field, kGotoScheme);
     ShowLastPosition();
     SetFocus(field);
@@ -127,7 +129,14 @@ void AGotoTimecodeDialogController::Locate(bool play)
 {
     char text[kGotoTextSize + 1] = {};
     GetDlgItemTextA(Window(), IDC_GOTO_TIME, text, sizeof text);
-    view_.Engine().LocateTo(AcceptGotoText(text));
+    uint32_t position = 0;
+    if (!AcceptGotoText(text, position)) {
+        // Nothing is sent; the dialog stays for the time to be mended.
+        MessageBoxA(Window(), OutOfRangeText(text).c_str(), "Goto Timecode", MB_OK | MB_ICONWARNING);
+        SetFocus(GetDlgItem(Window(), IDC_GOTO_TIME));
+        return;
+    }
+    view_.Engine().LocateTo(position);
     if (play)
         view_.Engine().SendControl(kPlayFunction, 0);
     Finish(IDOK);

@@ -5,6 +5,7 @@
 #include "dialog_controller.h"
 #include "goto_model.h"
 #include "memory_list.h"
+#include "win32_owners.h"
 
 #include <memory>
 
@@ -46,4 +47,5 @@ private:
     void Finish(INT_PTR result);
 
     AMainView& view_;
+    AFont font_;  // the field's, lent to it while the dialog is open
 };

@@ -62,9 +62,11 @@ std::string LastGotoText()
     return ShownTimeOfDisplay(lastGotoPosition.load());
 }
 
-uint32_t AcceptGotoText(std::string_view text)
+bool AcceptGotoText(std::string_view text, uint32_t& position)
 {
-    const int64_t shown = std::clamp<int64_t>(ParseShownTime(text.substr(0, kGotoTextLimit)), 0, UINT32_MAX);
-    lastGotoPosition.store(static_cast<uint32_t>(shown));
-    return PositionOfDisplay(shown);
+    const std::string_view read = text.substr(0, kGotoTextLimit);
+    if (!TypedPosition(read, position))
+        return false;
+    lastGotoPosition.store(static_cast<uint32_t>(std::clamp<int64_t>(ParseShownTime(read), 0, UINT32_MAX)));
+    return true;
 }

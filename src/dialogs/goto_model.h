@@ -46,7 +46,7 @@ bool GotoKeyTarget(unsigned virtualKey, AGotoKey& target);
 uint32_t LastGotoPosition();
 // lastGotoPosition shown in the current display form.
 std::string LastGotoText();
-// Reads at most 11 characters of the typed text (negative reads as 0),
-// keeps it as lastGotoPosition and returns the absolute position to locate
-// to.
-uint32_t AcceptGotoText(std::string_view text);
+// Reads at most 11 characters of the typed text. When they name a position
+// the recorder takes, keeps it as lastGotoPosition and gives the absolute
+// position to locate to; false, nothing kept, otherwise (TypedPosition).
+bool AcceptGotoText(std::string_view text, uint32_t& position);

@@ -3,6 +3,7 @@
 #include "host_drives.h"
 #include "host_root_check.h"
 #include "resource_ids.h"
+#include "utf8_text.h"
 
 namespace {
 
@@ -21,8 +22,8 @@ void AHostDrivesDialogController::OnInit(HWND window)
     CentreDialog(window);
     for (uint32_t drive = 0; drive < kHostDriveCount; ++drive) {
         const int id = IDC_HOST_ROOT_FIRST + static_cast<int>(drive);
-        SendDlgItemMessageA(window, id, EM_LIMITTEXT, kRootTextLimit, 0);
-        SetDlgItemTextA(window, id, drives_.GetRoot(drive).c_str());
+        SendDlgItemMessageW(window, id, EM_LIMITTEXT, kRootTextLimit, 0);
+        SetDlgItemTextW(window, id, WideFromUtf8(drives_.GetRoot(drive)).c_str());
     }
 }
 
@@ -30,9 +31,9 @@ bool AHostDrivesDialogController::Apply(bool tellNow)
 {
     std::string texts[kHostDriveCount];
     for (uint32_t drive = 0; drive < kHostDriveCount; ++drive) {
-        char text[kRootTextLimit + 1] = {};
-        GetDlgItemTextA(Window(), IDC_HOST_ROOT_FIRST + static_cast<int>(drive), text, sizeof text);
-        texts[drive] = text;
+        wchar_t text[kRootTextLimit + 1] = {};
+        GetDlgItemTextW(Window(), IDC_HOST_ROOT_FIRST + static_cast<int>(drive), text, kRootTextLimit + 1);
+        texts[drive] = Utf8FromWide(text);
     }
     uint32_t refused = 0;
     const ARootVerdict verdict = ApplyHostRoots(drives_, texts, refused);
@@ -46,7 +47,7 @@ bool AHostDrivesDialogController::Apply(bool tellNow)
         refusalPending_ = true;
         refusedDrive_ = refused;
         refusal_ = verdict.refusal;
-        PostMessageA(Window(), kShowRefusal, 0, 0);
+        PostMessageW(Window(), kShowRefusal, 0, 0);
     }
     return false;
 }
@@ -55,10 +56,10 @@ void AHostDrivesDialogController::Refuse(uint32_t drive, const std::string& why)
 {
     const std::string text = why + "\n\nNothing was saved.";
     boxOpen_ = true;
-    MessageBoxA(Window(), text.c_str(), kHostDrivesTitle, MB_OK | MB_ICONERROR);
+    MessageBoxW(Window(), WideFromUtf8(text).c_str(), WideFromUtf8(kHostDrivesTitle).c_str(), MB_OK | MB_ICONERROR);
     HWND field = GetDlgItem(Window(), IDC_HOST_ROOT_FIRST + static_cast<int>(drive));
     SetFocus(field);
-    SendMessageA(field, EM_SETSEL, 0, -1);
+    SendMessageW(field, EM_SETSEL, 0, -1);
     boxOpen_ = false;
 }
 

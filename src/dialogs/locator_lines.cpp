@@ -28,13 +28,17 @@ ALocatorLine SplitLine(const std::string& text)
     return line;
 }
 
-std::string MemoryLine(const ALocatePoint& point)
+std::string ShownName(std::string name)
 {
-    std::string name = point.name;
     for (char& c : name)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
             c = ' ';
-    return JoinLine({point.label, name, ShownTime(point.position)});
+    return name;
+}
+
+std::string MemoryLine(const ALocatePoint& point)
+{
+    return JoinLine({point.label, ShownName(point.name), ShownTime(point.position)});
 }
 
 std::vector<std::string> MemoryLines(const std::vector<ALocatePoint>& points)
@@ -45,6 +49,21 @@ std::vector<std::string> MemoryLines(const std::vector<ALocatePoint>& points)
             lines.push_back(MemoryLine(point));
     std::sort(lines.begin(), lines.end());
     return lines;
+}
+
+std::string ListedLine(const std::string& line, int nameWidth, const std::function<int(std::string_view)>& width)
+{
+    ALocatorLine split = SplitLine(line);
+    if (width(split.name) <= nameWidth)
+        return line;
+    constexpr std::string_view kEllipsis = "...";
+    std::string& name = split.name;
+    while (!name.empty() && width(name + std::string(kEllipsis)) > nameWidth)
+        name.pop_back();
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    name += kEllipsis;
+    return JoinLine(split);
 }
 
 int LineNumber(const std::string& text)

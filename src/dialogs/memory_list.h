@@ -26,6 +26,8 @@ public:
     explicit AMemoryList(HWND dialog);
 
     // Replaces every line (in the given order) and selects one (-1: none).
+    // A name too long for its column is shown cut (ListedLine); the lines
+    // read back are the ones shown.
     void Fill(const std::vector<std::string>& lines, int selection);
     int Selection() const;
     std::string Line(int index) const;
@@ -34,6 +36,7 @@ public:
     INT_PTR Colour(HDC dc);
 
 private:
+    HWND dialog_;
     HWND list_;
     ABrush background_;
 };

@@ -86,6 +86,8 @@ bool AProgramDialogs::OpenModal(HWND owner, int templateId)
         }
     }
     AModalFactory factory(make);
-    OpenModalDialog(instance_, templateId, owner, factory);
+    // Host-drive folders may be named in any script.
+    OpenModalDialog(instance_, templateId, owner, factory, nullptr,
+                    templateId == IDD_HOST_DRIVES ? ADialogText::kUnicode : ADialogText::kAnsi);
     return true;
 }

@@ -83,6 +83,10 @@ bool AEngine::Start()
 
 void AEngine::Stop()
 {
+    // Asked first: a recorder that keeps chaining host requests would keep
+    // the serving pass going, and the status poll's leaving cancel waits
+    // for the request in hand.
+    slaveCmd_.RequestStop();
     stateThread_.Stop(true);
     systemUpdate_.Stop(true);
     slaveCmd_.Stop(true);
@@ -408,12 +412,13 @@ int AEngine::SystemUpdateMain(AThread& thread, void* argument)
 int AEngine::SlaveCmdMain(AThread& thread, void* argument)
 {
     auto* engine = static_cast<AEngine*>(argument);
-    AHandle handles[2] = {thread.StopEvent(), engine->hostRequestEvent_.Handle()};
+    const AHandle stop = thread.StopEvent();
+    AHandle handles[2] = {stop, engine->hostRequestEvent_.Handle()};
     AWaitList list(handles, 2);
     SetPriorityLevel(0);
     while (list.Wait(kInfinite) != 0) {
         if (AHostRequestService* s = engine->HostService())
-            s->ServeRequests();
+            s->ServeRequests(stop);
     }
     if (AHostRequestService* s = engine->HostService())
         s->CancelRequests();

@@ -16,9 +16,9 @@ std::string ARecorderState::NameOfTrack(uint32_t track)
 
 bool ARecorderState::SetSampleRate(uint32_t rate)
 {
-    const uint8_t index = SampleRateIndexOf(rate);
-    if (index == kUnknownSampleRateIndex)
+    if (!IsRecorderSampleRate(rate))
         return false;
+    const uint8_t index = SampleRateIndexOf(rate);
     ALockGuard guard(lock_);
     sampleRateIndex_ = index;
     tempoMap_.sampleRate = rate;

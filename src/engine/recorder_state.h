@@ -17,6 +17,7 @@
 #include "stopwatch.h"
 #include "track.h"
 #include "device_link.h"
+#include "frame_rates.h"
 #include "poll_commands.h"
 #include "tempo_map.h"
 #include "time_settings.h"
@@ -82,13 +83,18 @@ public:
     // Setters store the value and report whether it differed; a change
     // raises the field's bit.
     bool SetBarsDisplay(bool v) { return Set(barsDisplay_, v, ChangeBarsDisplay); }
-    // A rate below every table entry (a failed settings read gives 0) has
-    // no timecode arithmetic: the previous rate stays in force so the time
-    // layer always has a valid entry. Also stamps the tempo map's rate.
+    // A rate the recorder does not run is unknown: one below every table
+    // entry (a failed settings read gives 0) has no timecode arithmetic, and
+    // one above the highest would size every view's picture by a rate
+    // nothing plays at. The previous rate stays in force for either, so the
+    // time layer always has a valid entry and the views a real rate. Also
+    // stamps the tempo map's rate.
     bool SetSampleRate(uint32_t rate);
     bool SetDeviceRate(uint32_t v) { return Set(deviceRate_, v, kNoChangeBit); }
     bool SetVarispeed(double v) { return Set(varispeed_, v, ChangeVarispeed); }
-    bool SetFrameRateCode(uint8_t v) { return Set(frameRateCode_, v, ChangeFrameRate); }
+    // A code outside 1 to 9 is kept as kUnknownFrameRateCode: it has no name
+    // and no labels, and any unknown code is the same one.
+    bool SetFrameRateCode(uint8_t v) { return Set(frameRateCode_, KnownFrameRateCode(v), ChangeFrameRate); }
     bool SetSpeed(double v) { return Set(speed_, v, ChangeSpeed); }
     // Without a change bit: the window's scrolling stops extrapolating a
     // stale position this way.

@@ -2,13 +2,38 @@
 // The PC's file system as the host-drive service uses it: buffered files,
 // folder searches, entries removed, renamed and created, and what a drive
 // is. One backend per platform; paths are the service's translated paths
-// (forward slashes).
+// (forward slashes), in the PC's own names held as UTF-8, and so are the
+// names and labels that come back.
 
 #include "host_commands.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+
+// The recorder's names are bytes; the PC's are the system's own. The map
+// between them is the one the system's ANSI calls always applied (on
+// Windows its ANSI code page), so an entry the recorder made keeps its PC
+// name and comes back to the recorder under the bytes it was made with.
+// Only the roots, which the PC user chooses, are outside that map.
+class ARecorderNames {
+public:
+    virtual ~ARecorderNames() = default;
+    // The PC's name (UTF-8) for the recorder's bytes; false when the system
+    // gives none (the name is then refused, never taken as empty).
+    virtual bool ToPc(const std::string& bytes, std::string& pcName) const = 0;
+    // The recorder's bytes for a PC name; a character the map lacks comes
+    // out as the map's stand-in, as the ANSI calls gave it.
+    virtual std::string ToRecorder(const std::string& pcName) const = 0;
+};
+
+// The map of this system (natively the bytes are the names).
+const ARecorderNames& SystemRecorderNames();
+
+#ifdef _WIN32
+// The map of one Windows code page (CP_ACP is the system's).
+std::unique_ptr<ARecorderNames> CodePageRecorderNames(unsigned codePage);
+#endif
 
 // How a file is opened (the recorder's mode bits name one of these).
 enum class AOpenMode {

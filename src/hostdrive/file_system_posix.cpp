@@ -75,7 +75,24 @@ private:
     std::string pattern_;
 };
 
+// The system's names are bytes, and so are the recorder's.
+class AByteNames : public ARecorderNames {
+public:
+    bool ToPc(const std::string& bytes, std::string& pcName) const override
+    {
+        pcName = bytes;
+        return true;
+    }
+    std::string ToRecorder(const std::string& pcName) const override { return pcName; }
+};
+
 }  // namespace
+
+const ARecorderNames& SystemRecorderNames()
+{
+    static const AByteNames names;
+    return names;
+}
 
 int SeekStdio(FILE* file, int64_t offset, int whence)
 {

@@ -4,6 +4,7 @@
 #include "host_root_check.h"
 
 #include <cctype>
+#include <chrono>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -17,7 +18,8 @@ uint32_t RoundUpToBlock(uint32_t count)
 
 }  // namespace
 
-AHostDrives::AHostDrives(ADeviceLink& link, AHostRootStore& store) : link_(link), store_(store)
+AHostDrives::AHostDrives(ADeviceLink& link, AHostRootStore& store, const ARecorderNames& names)
+    : link_(link), store_(store), names_(names)
 {
     for (uint32_t drive = 0; drive < kHostDriveCount; ++drive) {
         const std::string fallback = DefaultRoot(drive);
@@ -54,15 +56,20 @@ void AHostDrives::SetRoot(uint32_t drive, const std::string& text)
 std::string AHostDrives::TranslatePath(const std::string& recorderPath)
 {
     const ARecorderPath split = SplitRecorderPath(recorderPath);
+    // Unchecked, as written: bytes the map cannot name stay as they came.
+    std::string rest;
+    if (!names_.ToPc(split.rest, rest))
+        rest = split.rest;
     ALockGuard guard(lock_);
-    return JoinRoot(roots_[split.drive], split.rest);
+    return JoinRoot(roots_[split.drive], rest);
 }
 
 bool AHostDrives::TranslateCheckedPath(const std::string& recorderPath, bool pattern, std::string& pcPath)
 {
     const ARecorderPath split = SplitRecorderPath(recorderPath);
-    std::string rest;
-    if (!NormaliseRest(split.rest, rest))
+    // The checks judge the name the system will be handed, not the bytes.
+    std::string pcRest, rest;
+    if (!names_.ToPc(split.rest, pcRest) || !NormaliseRest(pcRest, rest))
         return false;
     const std::string root = GetRoot(split.drive);
     pcPath = JoinRoot(root, rest);
@@ -81,6 +88,13 @@ bool AHostDrives::TranslateCheckedPath(const std::string& recorderPath, bool pat
         start = slash + 1;
     }
     return true;
+}
+
+bool AHostDrives::TranslateEntryPath(const std::string& recorderPath, std::string& pcPath)
+{
+    if (!TranslateCheckedPath(recorderPath, false, pcPath))
+        return false;
+    return pcPath != JoinRoot(GetRoot(SplitRecorderPath(recorderPath).drive), "");
 }
 
 bool AHostDrives::QueueRequest(const AHostRequest& request)
@@ -142,17 +156,21 @@ bool AHostDrives::ABuffer::Reserve(size_t size)
     return true;
 }
 
-bool AHostDrives::ServeRequests()
+bool AHostDrives::ServeRequests(AHandle stop)
 {
     CallHook(true);
+    stop_ = stop;
     bool allMoved = true;
     AServed served;
-    for (;;) {
+    // A recorder may chain requests for good: the stop is looked at before
+    // each one, so the pass ends whatever it does.
+    while (!IsEventSet(stop_)) {
         ALockGuard serving(serving_);
         if (!TakeRequest(served.request))
             break;
         served.value = 0;
         served.status = kHostOk;
+        served.cancelled = false;
         bool transferFailed = false;
         if (Prepare(served, transferFailed)) {
             Run(served);
@@ -165,11 +183,12 @@ bool AHostDrives::ServeRequests()
         // reply on the polling thread can queue a later one.
         ALockGuard replyOrder(link_.Lock());
         AHostRequest next;
-        if (!CompleteRequest(served.request.requestId, served.value, served.status, true, next, &link_))
+        if (!CompleteRequest(served.request.requestId, served.value, served.status, !served.cancelled, next, &link_))
             allMoved = false;
         if (!QueueRequest(next))
             allMoved = false;
     }
+    stop_ = nullptr;
     CallHook(false);
     return allMoved;
 }
@@ -177,11 +196,13 @@ bool AHostDrives::ServeRequests()
 void AHostDrives::CancelRequests()
 {
     ALockGuard serving(serving_);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCancelBudgetMs);
     AHostRequest request;
-    for (uint32_t n = 0; n < kMaxCancelChain && TakeRequest(request); ++n) {
+    for (uint32_t n = 0; n < kMaxCancelChain && std::chrono::steady_clock::now() < deadline && TakeRequest(request);
+         ++n) {
         ALockGuard replyOrder(link_.Lock());
         AHostRequest next;
-        CompleteRequest(request.requestId, 0xFFFFFFFFu, kHostCancelled, false, next, &link_);
+        CompleteRequest(request.requestId, kHostCancelledValue, kHostCancelled, false, next, &link_);
         QueueRequest(next);
     }
 }
@@ -233,6 +254,16 @@ bool AHostDrives::Prepare(AServed& s, bool& transferFailed)
     }
 
     for (uint32_t done = 0; done < r.fetchCount;) {
+        // A long write is not fetched to its end once the pass must stop:
+        // it has not run, so it is cancelled as the queued ones are.
+        if (IsEventSet(stop_)) {
+            transferFailed = true;
+            s.cancelled = true;
+            s.status = kHostCancelled;
+            s.value = kHostCancelledValue;
+            r.returnCount = 0;
+            return false;
+        }
         const uint32_t n = BlockCount(r.fetchCount - done);
         uint8_t* at = fetchBuffer_.Data() + done;
         const uint32_t got =
@@ -254,8 +285,9 @@ bool AHostDrives::ReturnResult(AServed& s)
     for (uint32_t done = 0; done < r.returnCount;) {
         const uint32_t n = BlockCount(r.returnCount - done);
         const uint8_t* at = returnBuffer_.Data() + done;
-        const bool ok =
-            IsSmallBlock(n) ? ReturnDataSmall(r.requestId, n, at, &link_) : ReturnData(r.requestId, n, at, &link_);
+        // Once the pass must stop, the rest of a long read is not returned.
+        const bool ok = !IsEventSet(stop_) && (IsSmallBlock(n) ? ReturnDataSmall(r.requestId, n, at, &link_)
+                                                               : ReturnData(r.requestId, n, at, &link_));
         if (!ok) {
             // Part of the result never arrived: the recorder must not take
             // it for a success. The value says how much did arrive.

@@ -22,6 +22,11 @@
 // 187. An open with both access bits set gives 185 and opens nothing.
 // Result data that cannot all be returned turns the status into 185, with
 // the value saying how many bytes did arrive.
+//
+// A pass asked to stop ends after the request in hand: a write whose data
+// has not all been fetched is completed as cancelled (188, 0xFFFFFFFF,
+// continue false), a read whose result has not all been returned as a
+// return that failed; what is still queued is left for CancelRequests.
 
 #include "host_request_service.h"
 #include "lock.h"
@@ -62,6 +67,9 @@ enum HostStatus : uint8_t {
     kHostCancelled = 188,   // cancelled at shutdown
 };
 
+// The value a cancelled request is completed with.
+constexpr uint32_t kHostCancelledValue = 0xFFFFFFFFu;
+
 // The most a single request may move each way. Larger counts fail the
 // request: nothing allocates on the recorder's word beyond this, and the
 // buffer arithmetic (count + 1919) stays far from overflow.
@@ -69,14 +77,19 @@ constexpr uint32_t kMaxHostTransfer = 16u * 1024 * 1024;
 // Open files and searches at once; one more answers "no room".
 constexpr size_t kMaxHostFiles = 256;
 constexpr size_t kMaxHostSearches = 256;
-// Requests one shutdown completes, however many the recorder chains on.
+// Requests one cancelling completes, however many the recorder chains on,
+// and the time it may take: a recorder that hands over one more with every
+// cancellation must not hold the end of the run. The last one it handed
+// over then stays uncompleted, as at a lost connection.
 constexpr uint32_t kMaxCancelChain = 65536;
+constexpr uint32_t kCancelBudgetMs = 1000;
 
 using ABusyHook = void (*)(void* value);
 
 class AHostDrives : public AHostRequestService {
 public:
-    AHostDrives(ADeviceLink& link, AHostRootStore& store);
+    // names maps the recorder's name bytes to the PC's names and back.
+    AHostDrives(ADeviceLink& link, AHostRootStore& store, const ARecorderNames& names = SystemRecorderNames());
     ~AHostDrives() override;
     AHostDrives(const AHostDrives&) = delete;
     AHostDrives& operator=(const AHostDrives&) = delete;
@@ -86,16 +99,22 @@ public:
     // Stores a root with forward slashes and one trailing "/", and writes it
     // to the store when it differs (ignoring case) from the current one.
     void SetRoot(uint32_t drive, const std::string& text);
-    // The PC path of a recorder path, as it is written (no checks).
+    // The PC path of a recorder path, as it is written (no checks): the
+    // root and the PC's name for the rest.
     std::string TranslatePath(const std::string& recorderPath);
     // The PC path the service uses: the rest checked and normalised, and no
     // link inside the root on the way. False when the path is refused.
     bool TranslateCheckedPath(const std::string& recorderPath, bool pattern, std::string& pcPath);
+    // The same for a path that must name an entry inside the root: the root
+    // itself ("0:/", "0:/.", "0:/A/..") is the folder the PC's user chose,
+    // which the recorder may fill and empty but never remove, rename, move
+    // into another drive or make.
+    bool TranslateEntryPath(const std::string& recorderPath, std::string& pcPath);
 
     bool QueueRequest(const AHostRequest& request) override;
     // One serving pass over the queue; false when any transfer or
     // allocation in it failed.
-    bool ServeRequests() override;
+    bool ServeRequests(AHandle stop = nullptr) override;
     // Completes every queued request as cancelled (continue false).
     void CancelRequests() override;
     // Closes every file and search the recorder left open (a file is flushed
@@ -122,6 +141,8 @@ private:
         char second[kHostNameSize] = {};
         uint32_t value = 0;
         uint8_t status = kHostOk;
+        // Stopped before it ran: completed as cancelled.
+        bool cancelled = false;
     };
     class ABuffer {
     public:
@@ -162,6 +183,7 @@ private:
 
     ADeviceLink& link_;
     AHostRootStore& store_;
+    const ARecorderNames& names_;
     // Held while one request is served, from taking it to completing it,
     // and by the shutdown's cancelling: a cancel waits for the request in
     // hand, so the recorder sees its requests completed in the order it
@@ -181,6 +203,8 @@ private:
     uint32_t nextHandle_ = 1;
     ABuffer fetchBuffer_;
     ABuffer returnBuffer_;
+    // The running pass's stop request (null: none).
+    AHandle stop_ = nullptr;
 };
 
 // The entry the recorder receives for a found one: the name cut at 255

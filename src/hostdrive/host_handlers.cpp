@@ -154,7 +154,9 @@ void AHostDrives::ReadEntry(AServed& s)
         s.status = kHostNotFound;
         return;
     }
-    if (!SendDirEntry(s.request.requestId, MakeDirEntry(handle, search.current), &link_))
+    AFoundEntry entry = search.current;
+    entry.name = names_.ToRecorder(entry.name);
+    if (!SendDirEntry(s.request.requestId, MakeDirEntry(handle, entry), &link_))
         s.status = kHostFailed;
 }
 
@@ -167,14 +169,14 @@ void AHostDrives::CloseSearch(AServed& s)
 void AHostDrives::RemoveEntry(AServed& s)
 {
     std::string path;
-    if (!TranslateCheckedPath(s.first, false, path) || !RemoveHostFile(path))
+    if (!TranslateEntryPath(s.first, path) || !RemoveHostFile(path))
         s.status = kHostNotChanged;
 }
 
 void AHostDrives::RenameEntry(AServed& s)
 {
     std::string from, to;
-    if (!TranslateCheckedPath(s.first, false, from) || !TranslateCheckedPath(s.second, false, to) ||
+    if (!TranslateEntryPath(s.first, from) || !TranslateEntryPath(s.second, to) ||
         !RenameHostEntry(from, to))
         s.status = kHostNotChanged;
 }
@@ -182,7 +184,7 @@ void AHostDrives::RenameEntry(AServed& s)
 void AHostDrives::CreateFolder(AServed& s)
 {
     std::string path;
-    if (!TranslateCheckedPath(s.first, false, path) || !CreateHostFolder(path))
+    if (!TranslateEntryPath(s.first, path) || !CreateHostFolder(path))
         s.status = kHostNotChanged;
 }
 
@@ -194,7 +196,9 @@ void AHostDrives::DescribeDrive(AServed& s)
         return;
     }
     const std::string root = VolumeRootOf(path);
+    AVolumeFacts facts = DescribeHostVolume(root);
+    facts.label = names_.ToRecorder(facts.label);
     AVolumeInfo info;
-    if (!MakeVolumeInfo(root, DescribeHostVolume(root), info) || !SendVolumeInfo(s.request.requestId, info, &link_))
+    if (!MakeVolumeInfo(root, facts, info) || !SendVolumeInfo(s.request.requestId, info, &link_))
         s.status = kHostFailed;
 }

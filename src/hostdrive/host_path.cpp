@@ -1,5 +1,7 @@
 #include "host_path.h"
 
+#include "utf8_text.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <vector>
@@ -40,23 +42,37 @@ std::string JoinRoot(const std::string& root, const std::string& rest)
     return path;
 }
 
-bool IsDeviceName(const std::string& segment)
+bool IsDeviceName(std::u16string_view name)
 {
-    std::string base = segment.substr(0, segment.find('.'));
-    while (!base.empty() && (base.back() == ' ' || base.back() == '.'))
-        base.pop_back();
-    for (char& c : base)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
-    static const char* const kNames[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
-    for (const char* name : kNames)
-        if (base == name)
+    std::u16string_view base = name.substr(0, name.find(u'.'));
+    while (!base.empty() && (base.back() == u' ' || base.back() == u'.'))
+        base.remove_suffix(1);
+    std::u16string upper(base);
+    for (char16_t& c : upper)
+        if (c >= u'a' && c <= u'z')
+            c = char16_t(c - u'a' + u'A');
+    static const char16_t* const kNames[] = {u"CON", u"PRN", u"AUX", u"NUL", u"CONIN$", u"CONOUT$"};
+    for (const char16_t* device : kNames)
+        if (upper == device)
             return true;
-    if (base.size() != 4 || (base.compare(0, 3, "COM") != 0 && base.compare(0, 3, "LPT") != 0))
+    if (upper.size() != 4 || (upper.compare(0, 3, u"COM") != 0 && upper.compare(0, 3, u"LPT") != 0))
         return false;
-    // The system numbers ports 0 to 9 and also takes the code page's
-    // superscript one, two and three for their digits.
-    const unsigned char digit = static_cast<unsigned char>(base[3]);
-    return (digit >= '0' && digit <= '9') || digit == 0xB9 || digit == 0xB2 || digit == 0xB3;
+    // The system numbers ports 0 to 9 and also takes the superscript one,
+    // two and three for their digits.
+    const char16_t digit = upper[3];
+    return (digit >= u'0' && digit <= u'9') || digit == 0xB9 || digit == 0xB2 || digit == 0xB3;
+}
+
+bool IsDeviceName(std::string_view utf8Name)
+{
+    return IsDeviceName(Utf16FromUtf8(utf8Name));
+}
+
+bool IsDotsAndBlanks(std::u16string_view name)
+{
+    if (name.empty() || name == u"." || name == u"..")
+        return false;
+    return name.find_first_not_of(u". ") == std::u16string_view::npos;
 }
 
 bool NormaliseRest(const std::string& rest, std::string& normalised)
@@ -75,7 +91,8 @@ bool NormaliseRest(const std::string& rest, std::string& normalised)
             segments.pop_back();
             return true;
         }
-        if (IsDeviceName(segment))
+        const std::u16string wide = Utf16FromUtf8(segment);
+        if (IsDeviceName(wide) || IsDotsAndBlanks(wide))
             return false;
         segments.push_back(segment);
         return true;

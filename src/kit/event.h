@@ -57,5 +57,9 @@ private:
 // event, say). Does nothing for a null handle.
 void SetEventHandle(AHandle handle);
 
+// Whether the manual-reset event behind a handle is set now, without
+// waiting (an auto-reset one would be taken). False for a null handle.
+bool IsEventSet(AHandle handle);
+
 // The platform's wait on several handles; one backend per platform.
 int32_t PlatformWait(const AHandle* handles, uint32_t count, uint32_t timeoutMs, bool waitAll);

@@ -50,3 +50,8 @@ int32_t AWaitList::Wait(uint32_t timeoutMs, bool waitAll) const
         return -1;
     return PlatformWait(handles_, count_, timeoutMs, waitAll);
 }
+
+bool IsEventSet(AHandle handle)
+{
+    return handle != nullptr && PlatformWait(&handle, 1, 0, false) == 0;
+}

@@ -20,7 +20,8 @@ constexpr uint32_t kFirstReadTimeoutMs = 60000;
 constexpr uint32_t kWriteAttempts = 10;
 constexpr uint32_t kDrainCeiling = 0x100000;
 
-// The longest a read waits once the waits are shortened (ShortenWaits).
+// The longest a read or write waits once the waits are shortened
+// (ShortenWaits).
 constexpr uint32_t kShortWaitMs = 500;
 
 // The recorder's own time-out, set on every connect.
@@ -71,9 +72,10 @@ public:
     // Returns the bytes counted since the last call and starts again at 0.
     AByteCounts TakeByteCounts();
 
-    // The program is ending: from now on no read waits longer than
-    // kShortWaitMs, and a read waiting now gives up within that time, so an
-    // overdue reply cannot hold the exit. Safe from any thread, without the
+    // The program is ending: from now on no read or write waits longer than
+    // kShortWaitMs, and one waiting now gives up within that time, so an
+    // overdue reply or a device that takes no more requests cannot hold the
+    // exit. Safe from any thread, without the
     // lock (a waiting read holds it).
     void ShortenWaits();
     bool WaitsShortened() const { return waitsShortened_.load(); }
@@ -87,12 +89,12 @@ public:
     ALock& Lock() { return lock_; }
 
 protected:
-    // How long a read asked to wait waitMs may wait.
-    uint32_t ReadWaitLimit(uint32_t waitMs) const
+    // How long a read or write asked to wait waitMs for the device may wait.
+    uint32_t WaitLimit(uint32_t waitMs) const
     {
         return WaitsShortened() && waitMs > kShortWaitMs ? kShortWaitMs : waitMs;
     }
-    // A transport whose reads wait wakes the waiting one here (called
+    // A transport whose transfers wait wakes the waiting one here (called
     // without the lock, from any thread).
     virtual void WakeReader() {}
 

@@ -3,6 +3,7 @@
 // queues the recorder's requests, "SlaveCmd" serves them, and both threads
 // fail whatever is still queued when they end.
 
+#include "event.h"
 #include "host_request.h"
 
 class AHostRequestService {
@@ -12,8 +13,11 @@ public:
     // queued and also when there was nothing to queue.
     virtual bool QueueRequest(const AHostRequest& request) = 0;
     // One pass over the queue; false when a transfer or allocation failed.
-    virtual bool ServeRequests() = 0;
-    // Answers every queued request with a failure.
+    // Once stop is set the pass ends after the request in hand (whose
+    // transfer is cut short), leaving the rest queued for CancelRequests.
+    virtual bool ServeRequests(AHandle stop = nullptr) = 0;
+    // Answers every queued request with a failure, and the requests the
+    // recorder chains on while it does, within a bounded time.
     virtual void CancelRequests() = 0;
     // The connection the requests came over is gone: the files and searches
     // the recorder opened are closed, since it will never name them again.

@@ -13,11 +13,13 @@ class ASettings {
 public:
     // A number (32 bits); a text value holding a decimal number is accepted.
     uint32_t ReadNumber(const char* name, uint32_t defaultValue) const;
-    // A text; a binary value is accepted and taken as text up to its first NUL.
+    // A text in UTF-8, in any script; a binary value is accepted and taken
+    // as text up to its first NUL (narrow text, as the system's narrow
+    // calls wrote it).
     std::string ReadText(const char* name, const std::string& defaultValue) const;
 
     bool WriteNumber(const char* name, uint32_t value);
-    // An empty text is not written (false).
+    // text is UTF-8. An empty text is not written (false).
     bool WriteText(const char* name, const std::string& text);
     bool DeleteValue(const char* name);
 };

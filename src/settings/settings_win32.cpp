@@ -1,5 +1,6 @@
 #include "settings.h"
 
+#include "utf8_text.h"
 #include "win32_owners.h"
 
 #include <windows.h>
@@ -47,6 +48,20 @@ bool ReadTerminated(HKEY key, const char* name, DWORD size, std::vector<char>& b
            ERROR_SUCCESS;
 }
 
+// Narrow text as the system's narrow calls read it: bytes in its ANSI code
+// page. That is how the program's value names reach the wide calls, and
+// what a binary value holds (the narrow reads always took it as text).
+std::wstring WideFromAnsi(const char* text)
+{
+    const int n = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    if (n <= 1)
+        return {};
+    std::wstring wide(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), n);
+    wide.resize(static_cast<size_t>(n - 1));
+    return wide;
+}
+
 }  // namespace
 
 uint32_t ASettings::ReadNumber(const char* name, uint32_t defaultValue) const
@@ -74,18 +89,30 @@ uint32_t ASettings::ReadNumber(const char* name, uint32_t defaultValue) const
 
 std::string ASettings::ReadText(const char* name, const std::string& defaultValue) const
 {
+    // Texts are read in their wide form: the registry holds a string in
+    // UTF-16 whichever call wrote it, so a value the narrow calls stored
+    // reads as the same characters, and one in any script reads whole.
+    const ARegKey key = OpenKey(KEY_READ);
+    if (!key)
+        return defaultValue;
+    const std::wstring wideName = WideFromAnsi(name);
     DWORD type = REG_NONE;
     DWORD size = 0;
-    const ARegKey key = OpenValue(name, type, size);
-    if (!key)
+    if (RegQueryValueExW(key.Get(), wideName.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
         return defaultValue;
     if (type != REG_SZ && type != REG_BINARY)
         return defaultValue;
 
-    std::vector<char> text;
-    if (!ReadTerminated(key.Get(), name, size, text))
+    // Zero-filled and one wide character longer than the data, so it always
+    // ends in a NUL whatever the value holds.
+    std::vector<wchar_t> buffer(static_cast<size_t>(size) / sizeof(wchar_t) + 2, L'\0');
+    DWORD read = static_cast<DWORD>(buffer.size() * sizeof(wchar_t) - sizeof(wchar_t));
+    if (RegQueryValueExW(key.Get(), wideName.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()),
+                         &read) != ERROR_SUCCESS)
         return defaultValue;
-    return std::string(text.data());
+    if (type == REG_BINARY)
+        return Utf8FromWide(WideFromAnsi(reinterpret_cast<const char*>(buffer.data())));
+    return Utf8FromWide(buffer.data());
 }
 
 bool ASettings::WriteNumber(const char* name, uint32_t value)
@@ -105,8 +132,9 @@ bool ASettings::WriteText(const char* name, const std::string& text)
     const ARegKey key = CreateKey();
     if (!key)
         return false;
-    return RegSetValueExA(key.Get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.data()),
-                          static_cast<DWORD>(text.size())) == ERROR_SUCCESS;
+    const std::wstring wide = WideFromUtf8(text);
+    return RegSetValueExW(key.Get(), WideFromAnsi(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(wide.data()),
+                          static_cast<DWORD>(wide.size() * sizeof(wchar_t))) == ERROR_SUCCESS;
 }
 
 bool ASettings::DeleteValue(const char* name)

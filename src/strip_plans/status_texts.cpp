@@ -13,8 +13,10 @@ std::string SampleRateText(uint32_t rateHz)
 std::string FormatText(uint32_t bitDepth, const char* frameRateName)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%d Bit, %s", static_cast<int>(bitDepth),
-                  frameRateName != nullptr ? frameRateName : "");
+    // A frame rate the recorder named with a code outside the table has no
+    // name: it is said to be unknown rather than left blank after the comma.
+    const bool named = frameRateName != nullptr && frameRateName[0] != '\0';
+    std::snprintf(text, sizeof text, "%d Bit, %s", static_cast<int>(bitDepth), named ? frameRateName : "Unknown");
     return text;
 }
 

@@ -7,7 +7,7 @@
 
 // 48000 -> "48 kHz", 44100 -> "44.1 kHz", 44056 -> "44.056 kHz".
 std::string SampleRateText(uint32_t rateHz);
-// "24 Bit, 25 fps".
+// "24 Bit, 25 fps"; "24 Bit, Unknown" for a rate with no name.
 std::string FormatText(uint32_t bitDepth, const char* frameRateName);
 // The Relative/Absolute switch; empty while positions show as bars.
 const char* RelativeText(bool relativeDisplay, bool barsDisplay);

@@ -14,6 +14,16 @@ uint8_t SampleRateIndexOf(uint32_t rate)
     return kUnknownSampleRateIndex;
 }
 
+bool IsRecorderSampleRate(uint32_t rate)
+{
+    return SampleRateIndexOf(rate) != kUnknownSampleRateIndex && rate <= kHighestSampleRate;
+}
+
+uint8_t KnownFrameRateCode(uint8_t code)
+{
+    return code >= kFirstFrameRateCode && code <= kLastFrameRateCode ? code : kUnknownFrameRateCode;
+}
+
 uint32_t SampleRateOf(uint8_t index)
 {
     return index < kSampleRateCount ? kSampleRateThresholds[index] : 0;

@@ -15,6 +15,10 @@
 // SampleRateIndex: 0 to 10 name a rate, 11 is "unknown".
 inline constexpr uint8_t kSampleRateCount = 11;
 inline constexpr uint8_t kUnknownSampleRateIndex = 11;
+// The highest rate the recorder runs, 96 kHz, pulled up by 1001/1000 as the
+// lower rates are. Above it a rate falls in no index's band: the thresholds
+// would give it index 10, but nothing the recorder plays runs there.
+inline constexpr uint32_t kHighestSampleRate = 96096;
 
 // The rate that identifies each index, and the exact rate the arithmetic uses
 // (pull-down and pull-up rates are the base rate times 1000/1001 and 1001/1000).
@@ -44,10 +48,11 @@ inline constexpr uint32_t kFrameRadices[4][8] = {
 // except where the digit is 0 (every tenth minute).
 inline constexpr int kDropDigit = 3;
 
-// FrameRateCode 1 to 9.
+// FrameRateCode 1 to 9; 0 is the one code kept for "unknown".
 inline constexpr uint8_t kFirstFrameRateCode = 1;
 inline constexpr uint8_t kLastFrameRateCode = 9;
 inline constexpr uint8_t kFrameRateCount = 9;
+inline constexpr uint8_t kUnknownFrameRateCode = 0;
 
 struct FrameRateInfo {
     const char* name;
@@ -209,6 +214,12 @@ constexpr bool RadicesOf(uint8_t code, RadixSet& out)
 // The index whose threshold is the highest at or below the rate; 11 for a rate
 // below every threshold.
 uint8_t SampleRateIndexOf(uint32_t rate);
+// Whether the recorder runs at the rate: from the lowest threshold up to
+// kHighestSampleRate.
+bool IsRecorderSampleRate(uint32_t rate);
+// The code as the project keeps it: itself for 1 to 9, kUnknownFrameRateCode
+// for any other.
+uint8_t KnownFrameRateCode(uint8_t code);
 // The threshold rate of an index; 0 for 11 or any other value.
 uint32_t SampleRateOf(uint8_t index);
 

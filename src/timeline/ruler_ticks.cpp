@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -36,6 +37,21 @@ constexpr int kMaxLabelSkips = 16;
 constexpr int kLabelledSpacing = 70;
 constexpr int kMinorSpacing = 5;
 constexpr int kMinorPerLabel = 10;
+// Timecode labels no closer than bar labels. The step the picture's seconds
+// choose is wider in any picture of a window's width at any rate the
+// recorder runs; a rate that disagrees with the one the labels are counted
+// at (a settings reply's) chooses one far narrower, and the step widens.
+constexpr int kMinLabelStepPixels = kLabelledSpacing;
+// A column far off the picture only has to stay off it: a column beyond
+// int32 has no value, and one wrapped round would pass the right-edge stops.
+// Distances between columns (a step's width, the minor ticks between two
+// labels) are taken before the columns are cut to the ticks' range, so a
+// label far off the picture still spaces what follows it truly.
+constexpr int64_t kFarTickColumn = int64_t{1} << 30;
+constexpr double kFarColumn = 0x1p58;
+constexpr double kLongestTextRepeat = 0x1p40;
+constexpr int64_t kBarsPeriod = int64_t{1} << 32;
+constexpr int kBarsPeriods = 2;
 
 constexpr size_t kBarStepCount = std::size(kBarSteps);
 
@@ -65,10 +81,20 @@ public:
     void Bars();
 
 private:
-    int32_t X(int64_t position) const
+    int64_t Column(int64_t position) const
     {
-        return static_cast<int32_t>(static_cast<double>(position - start_) * frame_.pixelsPerSample);
+        const double x = (static_cast<double>(position) - static_cast<double>(start_)) * frame_.pixelsPerSample;
+        return static_cast<int64_t>(std::clamp(x, -kFarColumn, kFarColumn));
     }
+    static int32_t TickColumn(int64_t column)
+    {
+        return static_cast<int32_t>(std::clamp(column, -kFarTickColumn, kFarTickColumn));
+    }
+    int32_t X(int64_t position) const { return TickColumn(Column(position)); }
+    // A bar position's column in the period the ruling is in.
+    int64_t BarColumn(int64_t samples) const { return Column(samples + periodBase_); }
+    int32_t BarX(int64_t samples) const { return TickColumn(BarColumn(samples)); }
+
     void Add(int32_t x, ATickKind kind, std::string_view label = {})
     {
         ARulerTick& tick = ticks_.emplace_back();
@@ -78,21 +104,41 @@ private:
         if (tick.length != 0)
             std::memcpy(tick.label, label.data(), tick.length);
     }
-    // A major tick with its label: the text shown, a space either side.
-    void AddMajor(int32_t x, std::string_view shown)
+    // A major tick with its label: the text shown, a space either side. A
+    // label wholly left of the picture is left out unless `keepLeft`; one
+    // past its right edge too, and false then ends the walk.
+    bool AddMajor(int32_t x, std::string_view shown, bool keepLeft = false)
     {
         char text[32];
         text[0] = ' ';
         const size_t n = std::min(shown.size(), sizeof text - 3);
         std::memcpy(text + 1, shown.data(), n);
         text[n + 1] = ' ';
-        Add(x, ATickKind::Major, std::string_view(text, n + 2));
+        const std::string_view label(text, n + 2);
+        const int64_t half = widths_.Width(label) / 2;
+        if (x - half >= frame_.pictureWidth)
+            return false;
+        if (keepLeft || x + half > 0)
+            Add(x, ATickKind::Major, label);
+        return true;
     }
-    void AddLabelled(int32_t x, ATimePosition& value, bool subframes)
+    void AddMinor(int32_t x)
     {
-        AddMajor(x, FormatForDisplay(value, subframes));
+        if (x >= 0 && x < frame_.pictureWidth)
+            Add(x, ATickKind::Minor);
     }
-    void AddBarLabel(int32_t x, const ABarFields& fields)
+    // The minor ticks between two labels `counted` smallest units apart:
+    // ten divisions to a step, halved past one step (the labels a drop-frame
+    // minute skips), and never more than ten whatever the counts jump by.
+    void AddMinorsBetween(int64_t previousX, int64_t x, uint64_t counted, uint64_t stepCount)
+    {
+        uint64_t l = counted >= 2 * stepCount ? 2 * kMinorPerLabel : kMinorPerLabel * counted / stepCount;
+        if (l > kMinorPerLabel)
+            l /= 2;
+        for (uint64_t j = 1; l > 1 && j < l; ++j)
+            AddMinor(TickColumn(previousX + 1 + static_cast<int64_t>(j) * (x - previousX) / static_cast<int64_t>(l)));
+    }
+    bool AddBarLabel(int32_t x, const ABarFields& fields)
     {
         // A value holding only the fields prints them without a conversion.
         ATimePosition value;
@@ -101,7 +147,7 @@ private:
         value.WriteClock(fields.clock);
         char shown[32];
         const size_t n = std::min(FormatTo(value, kBarsPattern, shown, sizeof shown), sizeof shown - 1);
-        AddMajor(x, std::string_view(shown, n));
+        return AddMajor(x, std::string_view(shown, n));
     }
     // The word normalised: loaded into a value and read back.
     static uint64_t Normalised(uint64_t word, ATimePosition& value)
@@ -110,47 +156,108 @@ private:
         return value.ToPackedDecimal();
     }
     bool BarPass(ABarWalk& walk, uint64_t e, uint64_t f, int spacing, bool labelled);
+    bool BarsInPeriod(ABarWalk& walk, int64_t start, int64_t end);
+    const ATimecodeStep& TimecodeStep(const uint32_t (&radices)[4]);
+    uint64_t WrapCount(uint32_t wrapLength, const uint32_t (&radices)[4]);
 
     const ARulerFrame& frame_;
     ATextWidth& widths_;
     std::vector<ARulerTick>& ticks_;
     int64_t start_ = 0;
     int64_t end_ = 0;
+    // Where the period of bar positions being ruled begins.
+    int64_t periodBase_ = 0;
 };
 
-void ARuling::Timecode()
+// The row the picture's seconds choose, widened until its labels lie at
+// least kMinLabelStepPixels apart in the arithmetic's own samples.
+const ATimecodeStep& ARuling::TimecodeStep(const uint32_t (&radices)[4])
 {
     const double q = frame_.pictureWidth / (6.0 * frame_.pixelsPerSample * frame_.sampleRate);
-    const ATimecodeStep& row = ChooseTimecodeStep(q);
-    const uint32_t radices[4] = {100, NominalFramesPerSecond(), 60, 60};
+    const ATimecodeStep* row = &ChooseTimecodeStep(q);
+    ATimePosition length;
+    for (; row != std::begin(kTimecodeSteps); --row) {
+        if (DecimalToCount(row->step, radices) == 0)
+            continue;
+        length.FromPackedDecimal(row->step);
+        if (static_cast<double>(length.SampleCount()) * frame_.pixelsPerSample >= kMinLabelStepPixels)
+            break;
+    }
+    return *row;
+}
+
+// The count of the label the wrap length would show if the clock did not
+// wrap: what one wrap period adds to the counts of the labels after it.
+uint64_t ARuling::WrapCount(uint32_t wrapLength, const uint32_t (&radices)[4])
+{
+    ATimePosition wrap;
+    wrap.SetSamples(wrapLength);
+    wrap.SetWrapAt24Hours(false);
+    return DecimalToCount(wrap.ToPackedDecimal(), radices);
+}
+
+// The labels the clock shows. Shown positions past the wrap length show the
+// wrapped labels, so the walk runs over the labels of one wrap period at a
+// time and places them from the period's first sample: a label the clock
+// never reaches in a period (24:00:00:00, or any past a wrap length the
+// 32-bit count caps) starts the next period at 00:00:00:00.
+void ARuling::Timecode()
+{
+    TimecodeRules rules;
+    uint8_t code;
+    {
+        ATimeSettings& settings = TimeSettings();
+        ATimeSettingsGuard guard(settings);
+        code = settings.FrameRateCode();
+        // An unknown frame rate or sample rate has no labels to rule.
+        if (!TimecodeRulesOf(code, settings.SampleRateIndex(), rules) || rules.wrapLength == 0)
+            return;
+    }
+    const uint32_t radices[4] = {100, NominalFramesPerSecondOf(code), 60, 60};
+    const ATimecodeStep& row = TimecodeStep(radices);
     const uint64_t stepCount = DecimalToCount(row.step, radices);
     if (stepCount == 0)
         return;
 
+    const int64_t from = std::max<int64_t>(start_, 0);
+    int64_t periodStart = from - from % rules.wrapLength;
+    uint64_t periodCount = 0;
     ATimePosition value;
-    value.SetSamples(std::max<int64_t>(start_, 0));
+    value.SetSamples(from);
     uint64_t w = FloorToStep(value.ToPackedDecimal(), row.step, kTimecodeFieldWidths);
     value.FromPackedDecimal(w);
 
+    // Past its first label the walk stays on the picture, and the step's
+    // width on it bounds the labels; a step at its widest may still be
+    // narrower than that, and this bounds them then.
+    const int64_t maxLabels = frame_.pictureWidth / kMinLabelStepPixels + 3;
     bool first = true;
-    uint64_t previousWord = 0;
-    int32_t previousX = 0;
-    for (;;) {
+    uint64_t previousCount = 0;
+    int64_t previousX = 0;
+    for (int64_t labels = 0;; ++labels) {
         w = value.ToPackedDecimal();
-        const int64_t s = value.SampleCount();
-        const int32_t x = X(s);
-        if (!first) {
-            int64_t l = static_cast<int64_t>(kMinorPerLabel * (DecimalToCount(w, radices) - DecimalToCount(previousWord, radices)) /
-                                             stepCount);
-            if (l > kMinorPerLabel)
-                l /= 2;
-            for (int64_t j = 1; l > 1 && j < l; ++j)
-                Add(static_cast<int32_t>(previousX + 1 + (j * (x - previousX)) / l), ATickKind::Minor);
+        int64_t s = value.SampleCount();
+        if (s >= rules.wrapLength) {
+            // No span reaches the end of the 64-bit count; a frame that says
+            // it does has no more labels there.
+            if (periodStart > std::numeric_limits<int64_t>::max() - 2 * int64_t{rules.wrapLength})
+                return;
+            periodStart += rules.wrapLength;
+            periodCount += WrapCount(rules.wrapLength, radices);
+            value.FromPackedDecimal(0);
+            w = 0;
+            s = 0;
         }
-        if (s > end_)
+        const int64_t at = periodStart + s;
+        const int64_t x = Column(at);
+        const uint64_t count = periodCount + DecimalToCount(w, radices);
+        if (!first && count > previousCount)
+            AddMinorsBetween(previousX, x, count - previousCount, stepCount);
+        if (at > end_ || labels == maxLabels)
             return;
-        AddLabelled(x, value, row.subframes);
-        if (PackedField(w, 8, 2) >= 24)
+        // The first label, at or before the picture's left edge, stays: the
+        // minor ticks after it count from it.
+        if (!AddMajor(TickColumn(x), FormatForDisplay(value, row.subframes), first))
             return;
 
         // Labels past a field's end (frame 30 at 25 fps) carry before the
@@ -167,7 +274,7 @@ void ARuling::Timecode()
         // A walk that does not move forward ends, whatever the labels do.
         if (value.SampleCount() < s || got <= w)
             return;
-        previousWord = w;
+        previousCount = count;
         previousX = x;
         first = false;
     }
@@ -178,7 +285,7 @@ bool ARuling::BarPass(ABarWalk& walk, uint64_t e, uint64_t f, int spacing, bool 
     const ABarTick from = walk.At(e);
     size_t chosen = kBarStepCount - 1;
     for (size_t i = 0; i < kBarStepCount; ++i) {
-        if (X(walk.Offset(from, e, BarStep(i)).samples) - X(from.samples) >= spacing) {
+        if (BarColumn(walk.Offset(from, e, BarStep(i)).samples) - BarColumn(from.samples) >= spacing) {
             chosen = i;
             break;
         }
@@ -192,18 +299,18 @@ bool ARuling::BarPass(ABarWalk& walk, uint64_t e, uint64_t f, int spacing, bool 
 
     ABarTick tick = walk.At(firstTick);
     while (tick.word <= lastTick) {
-        const int32_t x = X(tick.samples);
+        const int32_t x = BarX(tick.samples);
         if (labelled) {
-            const size_t before = ticks_.size();
-            AddBarLabel(x, tick.fields);
-            if (x - widths_.Width(ticks_[before].Label()) / 2 >= frame_.pictureWidth) {
-                ticks_.pop_back();
+            // A label is far narrower than the picture: one centred more than
+            // the picture's width left of it is not made at all, so the
+            // labels of a malformed map's segments long before the picture
+            // cost no printing and no measuring.
+            if (x >= -frame_.pictureWidth && !AddBarLabel(x, tick.fields))
                 return false;
-            }
         } else {
             if (x >= frame_.pictureWidth)
                 return false;
-            Add(x, ATickKind::Minor);
+            AddMinor(x);
         }
         const uint64_t word = tick.word;
         const int64_t samples = tick.samples;
@@ -214,6 +321,10 @@ bool ARuling::BarPass(ABarWalk& walk, uint64_t e, uint64_t f, int spacing, bool 
     return true;
 }
 
+// Bar positions are the low 32 bits of a count: the clock shows a position
+// past them with the bars of those bits. The ruling runs over the period
+// the picture starts in and the next, as far as a picture at the widest
+// zoom reaches, each in the period's own positions.
 void ARuling::Bars()
 {
     // One copy of the map for the whole ruling, taken under the lock.
@@ -222,21 +333,47 @@ void ARuling::Bars()
         ATimeSettingsGuard guard(settings);
         return ABarWalk(settings.TempoMap());
     }();
+    if (start_ > std::numeric_limits<int64_t>::max() - kBarsPeriods * kBarsPeriod)
+        return;
+    int64_t base = start_ >= kBarsPeriod ? start_ - start_ % kBarsPeriod : 0;
+    for (int period = 0; period < kBarsPeriods && base <= end_; ++period, base += kBarsPeriod) {
+        periodBase_ = base;
+        if (!BarsInPeriod(walk, std::max(start_, base) - base, std::min(end_ - base, kBarsPeriod - 1)))
+            return;
+    }
+}
+
+// False when the ruling reached the picture's right edge.
+bool ARuling::BarsInPeriod(ABarWalk& walk, int64_t start, int64_t end)
+{
     const int64_t firstBeat = walk.FirstBeat();
-    int64_t begin = start_;
-    if (start_ < firstBeat) {
+    int64_t begin = start;
+    if (start < firstBeat) {
         const int t = widths_.Width(kBeforeFirstBeat);
-        const int64_t l = std::max<int64_t>(1, std::llround((t + 10) / frame_.pixelsPerSample));
-        const int64_t from = start_ + l / 2;
-        int64_t at = (from >= 0 ? from / l : -((-from + l - 1) / l)) * l;
-        for (; at < end_ && at < firstBeat; at += l)
-            Add(X(at) - t / 2, ATickKind::Text, kBeforeFirstBeat);
+        // Texts at least a pixel apart however the font measures, so no
+        // more of them than the picture has columns; a repeat longer than
+        // any span a picture shows is as good as none.
+        const double repeat = std::round(std::max(t + 10, 1) / frame_.pixelsPerSample);
+        const auto l = static_cast<int64_t>(std::clamp(repeat, 1.0, kLongestTextRepeat));
+        // No picture starts this far below 0, and above it the multiples of
+        // the repeat stay in range.
+        const int64_t from = std::max(start, std::numeric_limits<int64_t>::min() / 2) + l / 2;
+        int64_t at = from / l * l;
+        if (at > from)
+            at -= l;
+        for (int32_t n = 0; at < end && at < firstBeat && n <= frame_.pictureWidth; at += l, ++n) {
+            const int32_t x = BarX(at) - t / 2;
+            if (x >= frame_.pictureWidth)
+                return false;
+            if (x + t > 0)
+                Add(x, ATickKind::Text, kBeforeFirstBeat);
+        }
         begin = firstBeat;
     }
 
     uint64_t cursor = PackedSubtract(walk.WordAt(begin), kOneBeatOneClock);
     cursor = PackedAdd(cursor & ~uint64_t{0xFFFF}, kOneBeatOneClock);
-    const uint64_t last = walk.WordAt(end_);
+    const uint64_t last = walk.WordAt(end);
 
     while (cursor <= last) {
         const auto bar = static_cast<uint16_t>(PackedField(cursor, 4, 4));
@@ -254,13 +391,14 @@ void ARuling::Bars()
             break;
         if (!BarPass(walk, e.word, f.word, kLabelledSpacing, true) ||
             !BarPass(walk, e.word, f.word, kMinorSpacing, false))
-            return;
+            return false;
         cursor = f.word;
     }
 
     const ABarTick lastBar = walk.At(0x99990101);
-    if (lastBar.samples >= start_ && lastBar.samples <= end_)
-        AddBarLabel(X(lastBar.samples), lastBar.fields);
+    if (lastBar.samples >= start && lastBar.samples <= end)
+        return AddBarLabel(BarX(lastBar.samples), lastBar.fields);
+    return true;
 }
 
 }  // namespace
@@ -276,7 +414,8 @@ const ATimecodeStep& ChooseTimecodeStep(double secondsPerSixth)
 void ComputeRulerTicks(const ARulerFrame& frame, ATextWidth& widths, std::vector<ARulerTick>& ticks)
 {
     ticks.clear();
-    if (frame.pixelsPerSample <= 0 || frame.sampleRate == 0 || frame.pictureWidth <= 0)
+    if (!(frame.pixelsPerSample > 0) || !std::isfinite(frame.pixelsPerSample) || frame.sampleRate == 0 ||
+        frame.pictureWidth <= 0)
         return;
     ARuling ruling(frame, widths, ticks);
     if (ReadTimeSetting(&ATimeSettings::BarsDisplay))

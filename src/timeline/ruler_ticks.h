@@ -41,7 +41,12 @@ struct ARulerFrame {
 
 inline constexpr std::string_view kBeforeFirstBeat = "Before First Beat ...";
 
-// Replaces `ticks` with the ruling of the frame; reuses its storage.
+// Replaces `ticks` with the ruling of the frame; reuses its storage. Every
+// tick it gives shows on the picture (the first timecode label, which the
+// minor ticks after it count from, may lie left of it), and what it makes
+// and measures is bounded by the picture's width, whatever the frame, the
+// time settings and the tempo map hold. An unknown frame rate or sample
+// rate rules nothing in timecode.
 void ComputeRulerTicks(const ARulerFrame& frame, ATextWidth& widths, std::vector<ARulerTick>& ticks);
 
 // The timecode step of the ruling for `secondsPerSixth` seconds of picture

@@ -91,9 +91,15 @@ INT_PTR CALLBACK SharedDialogProcedure(HWND window, UINT message, WPARAM wParam,
 }
 
 INT_PTR OpenModalDialog(HINSTANCE instance, int templateId, HWND owner, AControllerFactory& factory,
-                        HACCEL accelerators)
+                        HACCEL accelerators, ADialogText text)
 {
     ACreationContext context{&factory, accelerators};
+    // A control made by the narrow call keeps its text in the code page, so
+    // a field that must hold any script needs the wide one (whose own modal
+    // loop also hands typed characters on whole).
+    if (text == ADialogText::kUnicode)
+        return DialogBoxParamW(instance, MAKEINTRESOURCEW(templateId), owner, &SharedDialogProcedure,
+                               reinterpret_cast<LPARAM>(&context));
     return DialogBoxParamA(instance, MAKEINTRESOURCEA(templateId), owner, &SharedDialogProcedure,
                            reinterpret_cast<LPARAM>(&context));
 }

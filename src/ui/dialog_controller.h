@@ -71,10 +71,14 @@ struct ACreationContext {
 // The shared dialog procedure of every window of the program.
 INT_PTR CALLBACK SharedDialogProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Whether a dialog's controls hold their texts as UTF-16 (any script) or in
+// the system's ANSI code page.
+enum class ADialogText { kAnsi, kUnicode };
+
 // Opens a modal dialog from a template and returns the result its
 // controller ended it with (-1 when it could not be created).
 INT_PTR OpenModalDialog(HINSTANCE instance, int templateId, HWND owner, AControllerFactory& factory,
-                        HACCEL accelerators = nullptr);
+                        HACCEL accelerators = nullptr, ADialogText text = ADialogText::kAnsi);
 // Opens a modeless dialog; returns its window, or null.
 HWND OpenModelessDialog(HINSTANCE instance, int templateId, HWND owner, AControllerFactory& factory,
                         HACCEL accelerators = nullptr);

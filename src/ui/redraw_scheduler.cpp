@@ -66,8 +66,8 @@ void ARedrawScheduler::WatchConnection()
     const AConnection before = targets_.watch->State();
     const uint32_t losses = targets_.watch->Losses();
     const AWatchReport report = targets_.watch->Check(GetTickCount64());
-    // A loss mended by the round's own restart ends Online as it began, but
-    // the name may have been drawn as "Reconnecting" while it ran.
+    // Every loss and its end are drawn: the restarts run beside the rounds,
+    // so a round sees the loss and a later one its outcome.
     if (targets_.watch->State() != before || targets_.watch->Losses() != losses)
         PostMessageA(mainWindow_, MsgConnectionChanged, 0, 0);
     if (report == AWatchReport::Lost)

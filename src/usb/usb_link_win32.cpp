@@ -7,11 +7,18 @@
 
 #include <cstring>
 
-struct AUsbLink::AReadSlot {
+struct AUsbLink::AIoSlot {
     OVERLAPPED overlapped{};
-    AKernelHandle event;
-    uint8_t data[kReceiveBlockSize];
+    AKernelHandle event{CreateEventA(nullptr, FALSE, FALSE, nullptr)};
+    // A write chunk or a receive block.
+    uint8_t data[kWriteChunkSize > kReceiveBlockSize ? kWriteChunkSize : kReceiveBlockSize];
 
+    // A fresh record for the next transfer.
+    void Arm()
+    {
+        overlapped = OVERLAPPED{};
+        overlapped.hEvent = event.Get();
+    }
     bool Pending() const { return !HasOverlappedIoCompleted(&overlapped); }
 };
 
@@ -34,8 +41,9 @@ static bool DeviceFromEnvironment(std::string& path)
 
 AUsbLink::AUsbLink() : wake_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
 
-AUsbLink::AUsbLink(std::string devicePath)
-    : devicePath_(std::move(devicePath)), fixedPath_(true), wake_(CreateEventA(nullptr, TRUE, FALSE, nullptr))
+AUsbLink::AUsbLink(std::string devicePath, uint32_t writeTimeoutMs)
+    : devicePath_(std::move(devicePath)), fixedPath_(true), writeTimeoutMs_(writeTimeoutMs),
+      wake_(CreateEventA(nullptr, TRUE, FALSE, nullptr))
 {
 }
 
@@ -46,10 +54,10 @@ AUsbLink::~AUsbLink()
     Close();
     CloseDevice();
     ReapAbandoned();
-    // A driver that has not finished a cancelled read by now may still
-    // write into its block: that memory stays with it.
+    // A driver that has not finished a cancelled transfer by now may still
+    // use its block: that memory stays with it.
     if (!abandoned_.empty())
-        DebugPrint("USB link: %u cancelled reads never finished\n", static_cast<unsigned>(abandoned_.size()));
+        DebugPrint("USB link: %u cancelled transfers never finished\n", static_cast<unsigned>(abandoned_.size()));
     for (auto& slot : abandoned_)
         static_cast<void>(slot.release());
 }
@@ -59,7 +67,7 @@ void AUsbLink::WakeReader()
     SetEvent(wake_.Get());
 }
 
-size_t AUsbLink::AbandonedReads()
+size_t AUsbLink::AbandonedTransfers()
 {
     ALockGuard guard(Lock());
     ReapAbandoned();
@@ -68,7 +76,7 @@ size_t AUsbLink::AbandonedReads()
 
 void AUsbLink::ReapAbandoned()
 {
-    std::erase_if(abandoned_, [](const std::unique_ptr<AReadSlot>& slot) { return !slot->Pending(); });
+    std::erase_if(abandoned_, [](const std::unique_ptr<AIoSlot>& slot) { return !slot->Pending(); });
 }
 
 bool AUsbLink::IsOpen()
@@ -77,7 +85,7 @@ bool AUsbLink::IsOpen()
     return readPipe_.Holds() && writePipe_.Holds();
 }
 
-void AUsbLink::OpenPipe(AKernelHandle& pipe, const char* name, bool overlapped)
+void AUsbLink::OpenPipe(AKernelHandle& pipe, const char* name)
 {
     pipe.Reset();
     if (!fixedPath_ && !DeviceFromEnvironment(devicePath_)) {
@@ -87,19 +95,19 @@ void AUsbLink::OpenPipe(AKernelHandle& pipe, const char* name, bool overlapped)
     }
     const std::string pipePath = devicePath_ + "\\" + name;
     pipe.Reset(CreateFileA(pipePath.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_EXISTING, overlapped ? FILE_FLAG_OVERLAPPED : 0, nullptr));
+                           OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr));
 }
 
 bool AUsbLink::OpenDevice()
 {
     ALockGuard guard(Lock());
     ReapAbandoned();
-    OpenPipe(readPipe_, "PIPE00", true);
-    OpenPipe(writePipe_, "PIPE01", false);
+    OpenPipe(readPipe_, "PIPE00");
+    OpenPipe(writePipe_, "PIPE01");
     if (readPipe_.Holds() && writePipe_.Holds()) {
-        slot_ = std::make_unique<AReadSlot>();
-        slot_->event.Reset(CreateEventA(nullptr, FALSE, FALSE, nullptr));
-        if (slot_->event)
+        readSlot_ = std::make_unique<AIoSlot>();
+        writeSlot_ = std::make_unique<AIoSlot>();
+        if (readSlot_->event && writeSlot_->event)
             return true;
     }
     CloseDevice();
@@ -111,60 +119,77 @@ void AUsbLink::CloseDevice()
     ALockGuard guard(Lock());
     readPipe_.Reset();
     writePipe_.Reset();
-    slot_.reset();
+    readSlot_.reset();
+    writeSlot_.reset();
 }
 
 bool AUsbLink::Write(const uint8_t* bytes, uint32_t length)
 {
     ALockGuard guard(Lock());
-    if (!writePipe_.Holds())
+    return WriteInChunks(bytes, length, kWriteChunkSize,
+                         [&](const uint8_t* chunk, uint32_t n) { return WriteChunk(chunk, n); });
+}
+
+bool AUsbLink::WriteChunk(const uint8_t* chunk, uint32_t length)
+{
+    // A write given up has closed the device.
+    if (!writePipe_ || !writeSlot_)
         return false;
-    return WriteInChunks(bytes, length, kWriteChunkSize, [&](const uint8_t* chunk, uint32_t n) {
-        DWORD written = 0;
-        return WriteFile(writePipe_.Get(), chunk, n, &written, nullptr) && written == n;
-    });
+    AIoSlot& slot = *writeSlot_;
+    std::memcpy(slot.data, chunk, length);
+    slot.Arm();
+    DWORD written = 0;
+    const BOOL started = WriteFile(writePipe_.Get(), slot.data, length, &written, &slot.overlapped);
+    return FinishTransfer(writeSlot_, writePipe_.Get(), started, writeTimeoutMs_, written) && written == length;
 }
 
 bool AUsbLink::Read(uint8_t* buffer, uint32_t length, uint32_t timeoutMs, uint32_t& received)
 {
     ALockGuard guard(Lock());
     received = 0;
-    if (!readPipe_ || !slot_)
+    if (!readPipe_ || !readSlot_)
         return false;
     // Every read of the exchange asks for one block at most.
     if (length > kReceiveBlockSize)
         length = kReceiveBlockSize;
-    AReadSlot& slot = *slot_;
-    slot.overlapped = OVERLAPPED{};
-    slot.overlapped.hEvent = slot.event.Get();
+    AIoSlot& slot = *readSlot_;
+    slot.Arm();
     DWORD count = 0;
-    if (!ReadFile(readPipe_.Get(), slot.data, length, &count, &slot.overlapped)) {
-        if (GetLastError() != ERROR_IO_PENDING)
-            return false;
-        if (!WaitForRead(length / 10 + timeoutMs)) {
-            AbandonRead();
-            CloseDevice();
-            return false;
-        }
-        if (!GetOverlappedResult(readPipe_.Get(), &slot.overlapped, &count, FALSE))
-            return false;
-    }
+    const BOOL started = ReadFile(readPipe_.Get(), slot.data, length, &count, &slot.overlapped);
+    if (!FinishTransfer(readSlot_, readPipe_.Get(), started, length / 10 + timeoutMs, count))
+        return false;
     std::memcpy(buffer, slot.data, count);
     received = count;
     return true;
 }
 
-bool AUsbLink::WaitForRead(uint32_t waitMs)
+bool AUsbLink::FinishTransfer(std::unique_ptr<AIoSlot>& slot, HANDLE pipe, BOOL started, uint32_t waitMs,
+                              DWORD& count)
+{
+    if (started)
+        return true;
+    // Any other start error fails the transfer; the pipes stay open.
+    if (GetLastError() != ERROR_IO_PENDING)
+        return false;
+    if (!WaitForTransfer(*slot, waitMs)) {
+        AbandonTransfer(slot, pipe);
+        CloseDevice();
+        return false;
+    }
+    return GetOverlappedResult(pipe, &slot->overlapped, &count, FALSE) != FALSE;
+}
+
+bool AUsbLink::WaitForTransfer(AIoSlot& slot, uint32_t waitMs)
 {
     const ULONGLONG start = GetTickCount64();
-    ULONGLONG deadline = start + ReadWaitLimit(waitMs);
+    ULONGLONG deadline = start + WaitLimit(waitMs);
     bool shortened = WaitsShortened();
     for (;;) {
         const ULONGLONG now = GetTickCount64();
         const DWORD left = now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
         // The wake event stays set once the waits are shortened: after that
-        // only the read is waited for.
-        const HANDLE waits[2] = {slot_->event.Get(), wake_.Get()};
+        // only the transfer is waited for.
+        const HANDLE waits[2] = {slot.event.Get(), wake_.Get()};
         const DWORD woken = WaitForMultipleObjects(shortened || !wake_ ? 1 : 2, waits, FALSE, left);
         if (woken == WAIT_OBJECT_0)
             return true;
@@ -177,14 +202,13 @@ bool AUsbLink::WaitForRead(uint32_t waitMs)
     }
 }
 
-void AUsbLink::AbandonRead()
+void AUsbLink::AbandonTransfer(std::unique_ptr<AIoSlot>& slot, HANDLE pipe)
 {
-    AReadSlot& slot = *slot_;
-    CancelIoEx(readPipe_.Get(), &slot.overlapped);
-    if (WaitForSingleObject(slot.event.Get(), kCancelWaitMs) == WAIT_OBJECT_0 || !slot.Pending())
+    CancelIoEx(pipe, &slot->overlapped);
+    if (WaitForSingleObject(slot->event.Get(), kCancelWaitMs) == WAIT_OBJECT_0 || !slot->Pending())
         return;
-    // Closing the pipe asks the driver once more to let go of the read; its
-    // block stays ours until it does.
-    DebugPrint("USB link: a cancelled read did not finish within %u ms\n", static_cast<unsigned>(kCancelWaitMs));
-    abandoned_.push_back(std::move(slot_));
+    // Closing the pipe asks the driver once more to let go of the transfer;
+    // its block stays ours until it does.
+    DebugPrint("USB link: a cancelled transfer did not finish within %u ms\n", static_cast<unsigned>(kCancelWaitMs));
+    abandoned_.push_back(std::move(slot));
 }

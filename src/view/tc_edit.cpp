@@ -11,15 +11,18 @@ namespace {
 
 constexpr UINT kEditChange = 0x0300;  // EN_CHANGE
 constexpr COLORREF kEdgeGrey = RGB(0x96, 0x96, 0x96);
-// Scheme 2 sits its text this much higher and never shows the highlight.
+// Scheme 2 sits its text higher and never shows the highlight.
 constexpr int kRaisedScheme = 2;
-constexpr int kRaise = 5;
+constexpr int kEdge = 2;  // the sunken edge drawn inside the client area
 
 struct ATimecodeEdit {
     ATimecodeTyping typing;
-    AFont font;
+    HFONT font = nullptr;  // borrowed, never deleted here
     int scheme = 0;
     bool focused = false;
+    // A read-only field is a display: it is left out of the Tab order,
+    // and gets its tab stop back when it takes typing again.
+    bool tabStopWhenWritable = false;
 };
 
 ATimecodeEdit* ControlOf(HWND window)
@@ -38,10 +41,24 @@ void FillColour(HDC dc, const RECT& r, COLORREF colour)
     FillRect(dc, &r, brush.Get());
 }
 
+// Scheme 2 shows a dot-matrix time, whose characters have nothing below
+// their baseline: the part above the baseline is centred inside the edge.
+// (Raising the centred text by a fixed 5 pixels put the top row of dots
+// under the edge in Goto Timecode's field, whose font is nearly as tall as
+// the field.)
+void PlaceDigits(HDC dc, int textHeight, int fieldHeight, RECT& placed)
+{
+    TEXTMETRICA metrics = {};
+    GetTextMetricsA(dc, &metrics);
+    const int top = kEdge + std::max(0, (fieldHeight - 2 * kEdge - static_cast<int>(metrics.tmAscent)) / 2);
+    placed.top = top;
+    placed.bottom = top + textHeight;
+}
+
 void Paint(HWND window, ATimecodeEdit& edit)
 {
     APaintDC paint(window);
-    if (!edit.font)
+    if (edit.font == nullptr)
         return;
     RECT client;
     GetClientRect(window, &client);
@@ -55,14 +72,17 @@ void Paint(HWND window, ATimecodeEdit& edit)
     if (!dc || !picture)
         return;
     ASelectedObject selectedPicture(dc.Get(), picture.Get());
-    ASelectedObject selectedFont(dc.Get(), edit.font.Get());
+    ASelectedObject selectedFont(dc.Get(), edit.font);
 
     const ATimecodeColours colours = TimecodeEditColours(edit.scheme);
     FillColour(dc.Get(), client, colours.background);
     FrameRect(dc.Get(), &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     // The sunken edge: dark along the top and the left, light along the
     // right and the bottom.
-    const RECT edges[4] = {{0, 0, width, 2}, {0, 0, 2, height}, {width - 2, 0, width, height}, {0, height - 2, width, height}};
+    const RECT edges[4] = {{0, 0, width, kEdge},
+                           {0, 0, kEdge, height},
+                           {width - kEdge, 0, width, height},
+                           {0, height - kEdge, width, height}};
     for (int i = 0; i < 4; ++i)
         FillColour(dc.Get(), edges[i], i < 2 ? kEdgeGrey : RGB(255, 255, 255));
 
@@ -84,7 +104,7 @@ void Paint(HWND window, ATimecodeEdit& edit)
         }
     }
     if (edit.scheme == kRaisedScheme)
-        placed.bottom -= kRaise;
+        PlaceDigits(dc.Get(), extent.cy, height, placed);
     DrawTextA(dc.Get(), text.c_str(), static_cast<int>(text.size()), &placed,
               DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
     BitBlt(paint.Get(), 0, 0, width, height, dc.Get(), 0, 0, SRCCOPY);
@@ -129,12 +149,12 @@ LRESULT CALLBACK TimecodeEditProcedure(HWND window, UINT message, WPARAM wParam,
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(edit->typing.Text().size());
     case WM_SETFONT:
-        edit->font.Reset(reinterpret_cast<HFONT>(wParam));
+        edit->font = reinterpret_cast<HFONT>(wParam);
         if (LOWORD(lParam) != 0)
             Repaint(window);
         return 0;
     case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(edit->font.Get());
+        return reinterpret_cast<LRESULT>(edit->font);
     case WM_COMMAND:
         if (LOWORD(wParam) == kTimecodeEditScheme) {
             if (HIWORD(wParam) < kTimecodeEditSchemeCount) {
@@ -145,15 +165,25 @@ LRESULT CALLBACK TimecodeEditProcedure(HWND window, UINT message, WPARAM wParam,
             edit->typing.SetBarsMode(HIWORD(wParam) != 0);
         }
         return 0;
-    case EM_SETREADONLY:
-        edit->typing.SetReadOnly(wParam != 0);
-        if (wParam != 0)
+    case EM_SETREADONLY: {
+        const LONG style = GetWindowLongA(window, GWL_STYLE);
+        if (wParam != 0) {
+            if (!edit->typing.ReadOnly())
+                edit->tabStopWhenWritable = (style & WS_TABSTOP) != 0;
+            SetWindowLongA(window, GWL_STYLE, style & ~WS_TABSTOP);
             edit->focused = false;
+        } else if (edit->typing.ReadOnly() && edit->tabStopWhenWritable) {
+            SetWindowLongA(window, GWL_STYLE, style | WS_TABSTOP);
+        }
+        edit->typing.SetReadOnly(wParam != 0);
         Repaint(window);
         return TRUE;
+    }
     case WM_SETFOCUS:
         edit->typing.ClearTyped();
-        edit->focused = true;
+        // A display that is given the focus all the same is not drawn as
+        // selected: there is nothing in it to type over.
+        edit->focused = !edit->typing.ReadOnly();
         Repaint(window);
         return 0;
     case WM_KILLFOCUS:
@@ -180,8 +210,14 @@ LRESULT CALLBACK TimecodeEditProcedure(HWND window, UINT message, WPARAM wParam,
             key = ATypingKey::Delete;
         else
             return 0;
-        if (edit->typing.Key(key))
-            Repaint(window);
+        const std::string before = edit->typing.Text();
+        if (!edit->typing.Key(key))
+            return 0;
+        // The owner hears of a text changed by a key as by a character:
+        // Delete alone turns the time to zero.
+        if (edit->typing.Text() != before)
+            TellParent(window);
+        Repaint(window);
         return 0;
     }
     case WM_PAINT:

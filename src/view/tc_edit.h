@@ -2,12 +2,16 @@
 // The "TCEDIT" window control: a time text that the user types like a
 // calculator (see tc_edit_typing.h), drawn in one of seven colour schemes.
 // The dialogs set its text, font, scheme, bars mode and read-only flag with
-// window messages and read the text back; after every character it takes it
-// tells its parent with an edit-change command.
+// window messages and read the text back; after every character it takes,
+// and after every key that changes the text (Backspace, Delete), it tells
+// its parent with an edit-change command.
 //
 //   WM_SETTEXT / WM_GETTEXT / WM_GETTEXTLENGTH   the shown text
-//   WM_SETFONT        the control owns the font from then on (and deletes
-//                     it); without a font nothing is painted
+//   WM_SETFONT        the font to draw in, borrowed as the system's controls
+//                     borrow theirs: it stays the sender's, who keeps it
+//                     alive while the control lives (the dialog manager hands
+//                     every control the dialog's own font the same way);
+//                     without a font nothing is painted
 //   WM_COMMAND        low word kTimecodeEditScheme: scheme = high word
 //                     (0..6, others refused); low word kTimecodeEditBars:
 //                     bars mode = high word != 0

@@ -96,6 +96,19 @@ TEST_F(AutoLocator, TypedPositionsShowAsTheyAreMeantAndStoreWhatTheyShow)
     EXPECT_EQ(owner.stored[0].name, "A name far longer than the thir");
 }
 
+// A typed position the recorder does not take is refused as a whole:
+// nothing of the commit is taken, nothing is marked for Store.
+TEST_F(AutoLocator, APositionOutOfRangeIsRefusedAndNothingIsTaken)
+{
+    LoadNumbers({0, 1});
+    EXPECT_FALSE(model.Commit(1, "Far", "99:99:99:99", true, true));
+    EXPECT_EQ(model.Shown(1).name, "M1");
+    EXPECT_EQ(model.Shown(1).position, "00:00:01:00");
+    EXPECT_EQ(model.Store(), 0);
+    EXPECT_TRUE(model.Commit(1, "Far", "99:99:99:99", true, false)) << "the position was not edited";
+    EXPECT_EQ(model.Shown(1).name, "Far");
+}
+
 TEST_F(AutoLocator, DeletedMemoriesAreSentEmptyAndCancelSendsNothing)
 {
     LoadNumbers({6, 7, 8});
@@ -133,6 +146,32 @@ TEST_F(AutoLocator, ANumberDeletedAndMadeAgainIsSentOnceAsTheNewMemory)
     EXPECT_EQ(owner.stored[0].name, "Again");
     EXPECT_EQ(owner.stored[0].position, 30 * kSecond);
     EXPECT_EQ(owner.stored[0].kind, kLocateMemory);
+}
+
+// A refresh while the dialog is open keeps every memory renamed, made or
+// deleted here and not yet stored, and takes the others as the recorder now
+// has them: changed, gone or new.
+TEST_F(AutoLocator, ARefreshKeepsWhatIsEditedHereAndTakesTheRest)
+{
+    LoadNumbers({0, 1, 3, 5});
+    model.Commit(1, "Renamed", model.Shown(1).position, true, false);
+    model.Delete(2);  // 03
+    EXPECT_EQ(model.New(50 * kSecond), 2);
+    model.Refresh({owner.Memory(0, 9 * kSecond, "Zero"), owner.Memory(1, kSecond, "M1"),
+                   owner.Memory(3, 3 * kSecond, "M3"), owner.Memory(7, 7 * kSecond, "Seven")});
+    EXPECT_EQ(model.Lines(), (std::vector<std::string>{"00\tZero\t00:00:09:00", "01\tRenamed\t00:00:01:00",
+                                                       "02\tMemory 02\t00:00:50:00", "07\tSeven\t00:00:07:00"}));
+    EXPECT_EQ(model.LineOf("02"), 2);
+    EXPECT_EQ(model.LineOf("05"), -1) << "gone from the recorder";
+    EXPECT_EQ(model.LineOf(""), -1);
+    EXPECT_EQ(model.Store(), 3);
+    ASSERT_EQ(owner.stored.size(), 3u);
+    EXPECT_EQ(owner.stored[0].id, 257u);
+    EXPECT_EQ(owner.stored[0].name, "Renamed");
+    EXPECT_EQ(owner.stored[1].id, 258u);
+    EXPECT_EQ(owner.stored[1].position, 50 * kSecond);
+    EXPECT_EQ(owner.stored[2].id, 259u);
+    EXPECT_EQ(owner.stored[2].kind, kLocateOther) << "the deletion was kept";
 }
 
 }  // namespace

@@ -175,6 +175,28 @@ TEST_F(EditOperation, MoveStartsOnlyFromItsTwoButtons)
     EXPECT_EQ(runner.calls[1].code, 6);
 }
 
+// An edit over no track is refused with the reason before anything is
+// sent; a track bit beyond the 24 does not count as one.
+TEST_F(EditOperation, NoTrackSelectedIsRefusedWithTheReason)
+{
+    const struct {
+        int templateId, button;
+        uint32_t tracks;
+        bool refused;
+    } cases[] = {{134, 1, 0, true},          {134, 1, 1, false},     {134, 1, 0x800000, false},
+                 {134, 1, 0x1000000, true},  {138, 112, 0, true},    {138, 113, 4, false},
+                 {138, 1, 0, false},  // Move's 1 starts nothing, so there is nothing to refuse
+                 {137, 1, 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.templateId << " " << c.button << " " << c.tracks);
+        const char* why = MakeEditOperation(c.templateId)->RefusalFor(c.button, c.tracks);
+        if (c.refused)
+            EXPECT_STREQ(why, "Select at least one track");
+        else
+            EXPECT_EQ(why, nullptr);
+    }
+}
+
 TEST_F(EditOperation, StepsAfterTheStartAndEachPoll)
 {
     const std::pair<uint8_t, AEditStep> starts[] = {

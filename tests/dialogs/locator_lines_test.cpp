@@ -98,20 +98,72 @@ TEST_F(LocatorLines, GotoKeysLocateAndOnlyTheCueKeysKeepTheDialogOpen)
 
 TEST_F(LocatorLines, GotoTimecodeKeepsWhatWasTypedInDisplaySamples)
 {
-    EXPECT_EQ(AcceptGotoText("00:01:00:00"), 60 * kSecond);
+    uint32_t position = 0;
+    ASSERT_TRUE(AcceptGotoText("00:01:00:00", position));
+    EXPECT_EQ(position, 60 * kSecond);
     EXPECT_EQ(LastGotoPosition(), 60 * kSecond);
     EXPECT_EQ(LastGotoText(), "00:01:00:00");
     // Relative display: the shown value stays, the located one moves.
     settings.relativeDisplay = true;
     settings.relativeOffset = 30 * kSecond;
-    EXPECT_EQ(AcceptGotoText("00:01:00:00"), 30 * kSecond);
+    ASSERT_TRUE(AcceptGotoText("00:01:00:00", position));
+    EXPECT_EQ(position, 30 * kSecond);
     EXPECT_EQ(LastGotoText(), "00:01:00:00");
-    // Before the project start: the recorder gets 0, the text stays.
-    EXPECT_EQ(AcceptGotoText("00:00:10:00"), 0u);
-    EXPECT_EQ(LastGotoText(), "00:00:10:00");
+    // Before the project start: refused, nothing kept.
+    position = 7;
+    EXPECT_FALSE(AcceptGotoText("00:00:10:00", position));
+    EXPECT_EQ(position, 7u);
+    EXPECT_EQ(LastGotoText(), "00:01:00:00");
     // Only 11 characters are read.
     settings.relativeDisplay = false;
-    EXPECT_EQ(AcceptGotoText("00:00:01:0012345"), kSecond);
+    ASSERT_TRUE(AcceptGotoText("00:00:01:0012345", position));
+    EXPECT_EQ(position, kSecond);
+    // Past the end: refused, nothing kept.
+    EXPECT_FALSE(AcceptGotoText("99:99:99:99", position));
+    EXPECT_EQ(LastGotoPosition(), kSecond);
+}
+
+// A typed time names a position only within what the recorder takes
+// (0 .. 2^32 - 1 samples) and the labels show (timecode starts again after
+// 24 hours); outside it is refused, and the user is told the range.
+TEST_F(LocatorLines, TypedTimesOutsideTheRecordersRangeAreRefused)
+{
+    settings.frameRateCode = 2;
+    const struct {
+        const char* text;
+        bool taken;
+        uint32_t position;
+    } cases[] = {
+        {"00:00:00:00", true, 0},
+        {"00:00:10:00", true, 10 * kSecond},
+        {"23:59:59:24", true, 86399u * kSecond + 24 * 1920},
+        {"24:00:00:00", false, 0},
+        {"24:51:18:12", false, 0},  // still below 2^32 samples, but shown as 00:51:18:12
+        {"99:99:99:99", false, 0},
+    };
+    for (const auto& c : cases) {
+        uint32_t position = 12345;
+        EXPECT_EQ(TypedPosition(c.text, position), c.taken) << c.text;
+        EXPECT_EQ(position, c.taken ? c.position : 12345u) << c.text;
+    }
+    EXPECT_EQ(OutOfRangeText("99:99:99:99"),
+              "99:99:99:99 is out of range.\n\nPositions run from 00:00:00:00 to 23:59:59:24.");
+    // Bar.beat.clock has no 24 hours: the end is the recorder's, 2^32 - 1.
+    settings.barsDisplay = true;
+    settings.tempoMap = ExampleTempoMap();
+    uint32_t far = 0;
+    EXPECT_TRUE(TypedPosition(ShownTime(30u * 3600 * kSecond), far));
+    EXPECT_EQ(ShownTime(far), ShownTime(30u * 3600 * kSecond));
+    settings.barsDisplay = false;
+    // Relative display: before the offset is before the start.
+    settings.relativeDisplay = true;
+    settings.relativeOffset = 30 * kSecond;
+    uint32_t position = 0;
+    EXPECT_FALSE(TypedPosition("00:00:29:24", position));
+    EXPECT_TRUE(TypedPosition("00:00:30:00", position));
+    EXPECT_EQ(position, 0u);
+    EXPECT_EQ(OutOfRangeText("00:00:10:00").substr(0, 60),
+              "00:00:10:00 is out of range.\n\nPositions run from 00:00:30:00");
 }
 
 // What a dialog shows, typed back, lands on the position that showed it:
@@ -149,6 +201,34 @@ TEST_F(LocatorLines, ATimeTypedAsShownLocatesToThePositionThatShowedIt)
             }
         }
     }
+}
+
+// A name too wide for its column is cut to fit, ending in "...", so the
+// position keeps its column; the label and the position are never touched.
+TEST_F(LocatorLines, ANameTooWideForItsColumnIsCutWithAnEllipsis)
+{
+    // One unit a character, three for a W.
+    const auto width = [](std::string_view text) {
+        int n = 0;
+        for (char c : text)
+            n += c == 'W' ? 3 : 1;
+        return n;
+    };
+    const struct {
+        const char* line;
+        int nameWidth;
+        const char* shown;
+    } cases[] = {
+        {"00\tIntro\t00:00:02:00", 10, "00\tIntro\t00:00:02:00"},
+        {"00\tExactlyTen\t00:00:02:00", 10, "00\tExactlyTen\t00:00:02:00"},
+        {"00\tElevenChars\t00:00:02:00", 10, "00\tElevenC...\t00:00:02:00"},
+        {"05\tWWWW\t00:01:00:00", 10, "05\tWW...\t00:01:00:00"},
+        {"05\tAb  cdefghijkl\t00:01:00:00", 7, "05\tAb...\t00:01:00:00"},  // no blank before the dots
+        {"05\tLong name\t00:01:00:00", 2, "05\t...\t00:01:00:00"},
+        {"12\t\t00:00:30:00", 0, "12\t\t00:00:30:00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ListedLine(c.line, c.nameWidth, width), c.shown) << c.line;
 }
 
 }  // namespace

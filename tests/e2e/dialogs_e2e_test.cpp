@@ -6,6 +6,7 @@
 #include "e2e/menus_win32.h"
 #include "e2e/program_on_sim_win32.h"
 #include "e2e/real_input_win32.h"
+#include "e2e/screen_picture_win32.h"
 #include "e2e/wait_win32.h"
 #include "resource_ids.h"
 #include "win32_owners.h"
@@ -83,6 +84,16 @@ void ReplaceText(HWND dialog, int id, const std::string& text)
         PressKey(VK_BACK);
     ASSERT_TRUE(TypeText(text)) << "no keys for " << text;
     ASSERT_EQ(WaitForText(dialog, id, text, 5000), text);
+}
+
+// Keys typed into a time field after a click into it, and the text they
+// make waited for.
+void TypeIntoTime(HWND dialog, int id, const std::string& keys, const std::string& shown)
+{
+    ClickIn(dialog, id);
+    ASSERT_TRUE(FocusOn(dialog, id)) << "the click left the focus elsewhere, field " << id;
+    ASSERT_TRUE(TypeText(keys)) << "no keys for " << keys;
+    ASSERT_EQ(WaitForText(dialog, id, shown, 5000), shown);
 }
 
 int ListCount(HWND dialog, int id)
@@ -318,6 +329,27 @@ void ClickCancel(HWND dialog)
     BringToFront(dialog);
     ClickAt(POINT{r.right - frame - GetSystemMetrics(SM_CXSIZE) / 2,
                   r.top + GetSystemMetrics(SM_CYFIXEDFRAME) + GetSystemMetrics(SM_CYSIZE) / 2});
+}
+
+// Goto opened, and opened again, until its list shows what `shows` looks
+// for: the program reads the recorder's points a while after a Store. The
+// last one opened (null when none opened).
+HWND GotoShowing(ADialogsRun& run, const std::function<bool(HWND)>& shows)
+{
+    HWND gotoDialog = nullptr;
+    WaitUntil(
+        [&] {
+            if (gotoDialog != nullptr) {
+                ClickCancel(gotoDialog);
+                if (!run.Gone(gotoDialog))
+                    return false;
+            }
+            PressKeys(run.window, {'G'});
+            gotoDialog = run.Dialog("Goto");
+            return gotoDialog != nullptr && shows(gotoDialog);
+        },
+        kConditionTimeoutMs);
+    return gotoDialog;
 }
 
 struct AOpening {
@@ -946,19 +978,7 @@ TEST(Dialogs, MemoriesEditedInTheAutoLocatorReachTheRecorder)
     const std::vector<std::string> expected = {"00\tIntro\t00:00:02:00", "01\tVerse 1\t00:00:08:00",
                                                "02\tMemory 02\t00:00:50:00", "03\tRefrain\t00:00:20:00",
                                                "12\t\t00:00:30:00"};
-    HWND gotoDialog = nullptr;
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            if (gotoDialog != nullptr) {
-                ClickCancel(gotoDialog);
-                if (!run.Gone(gotoDialog))
-                    return false;
-            }
-            PressKeys(run.window, { 'G' });
-            gotoDialog = run.Dialog("Goto");
-            return gotoDialog != nullptr && ListLines(gotoDialog, IDC_MEMORY_LIST) == expected;
-        },
-        kConditionTimeoutMs));
+    HWND gotoDialog = GotoShowing(run, [&](HWND d) { return ListLines(d, IDC_MEMORY_LIST) == expected; });
     ASSERT_NE(gotoDialog, nullptr);
     EXPECT_EQ(ListLines(gotoDialog, IDC_MEMORY_LIST), expected);
     ClickCancel(gotoDialog);
@@ -1374,4 +1394,559 @@ TEST(Dialogs, AHostRootChangedInTheDialogServesTheNextRequest)
     PressKeys(dialog, {VK_ESCAPE});
     ASSERT_TRUE(run.Gone(dialog));
     run.Exit();
+}
+
+// ---------------------------------------------------------------------------
+// What a user meets in each dialog, read from the screen and driven by real
+// keys.
+
+namespace {
+
+// A label as the dialog manager has it drawn: left-aligned, broken at words,
+// in the dialog's font (its template's "MS Sans Serif" at 8 points, made the
+// way the dialog manager makes it) and the window-text colour. The pixels in
+// that colour are compared, so the background the theme draws around the
+// text does not count.
+bool LabelInDialogFont(HWND label, std::string& why)
+{
+    char text[128] = {};
+    GetWindowTextA(label, text, sizeof text);
+    const RECT r = ScreenRectOf(label);
+    const SIZE size = {r.right - r.left, r.bottom - r.top};
+    const int pixels = MulDiv(8, GetDeviceCaps(AWindowDC(nullptr).Get(), LOGPIXELSY), 72);
+    const AFont font(CreateFontA(-pixels, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0,
+                                 PROOF_QUALITY, FF_DONTCARE, "MS Sans Serif"));
+    const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
+    const APicture expected = Drawn(size, [&](HDC dc) {
+        RECT all = {0, 0, size.cx, size.cy};
+        FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
+        const ASelectedObject face(dc, font.Get());
+        SetTextColor(dc, ink);
+        SetBkMode(dc, TRANSPARENT);
+        DrawTextA(dc, text, -1, &all, DT_LEFT | DT_EXPANDTABS | DT_WORDBREAK);
+    });
+    const APicture shown = Grab(r);
+    const int differences = ColourDifferences(shown, expected, ink);
+    why = std::string("\"") + text + "\": " + std::to_string(differences) + " of " +
+          std::to_string(expected.Count(ink)) + " text pixels differ from the dialog font";
+    return shown.width > 0 && expected.Count(ink) > 0 && differences == 0;
+}
+
+// The label with that text in a dialog.
+HWND LabelOf(HWND dialog, const char* text)
+{
+    return FindWindowExA(dialog, nullptr, "Static", text);
+}
+
+}  // namespace
+
+// The time fields are given fonts of their own after the dialog manager has
+// handed every control the dialog's font: the dialog's labels stay in that
+// font (a field deleting the font it replaced left them in the wider system
+// font, cut at their ends).
+TEST(DialogLooks, EveryDialogDrawsItsLabelsInItsOwnFont)
+{
+    ADialogsRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Start());
+    const struct {
+        const char* title;
+        std::vector<WORD> keys;  // empty: from the lanes' context menu (Move)
+        const char* label;
+    } dialogs[] = {
+        {"Copy", {VK_CONTROL, 'C'}, "Automation Edit"},
+        {"Cut", {VK_CONTROL, 'X'}, "Automation Edit"},
+        {"Erase", {VK_SHIFT, VK_DELETE}, "Automation Edit"},
+        {"Insert", {VK_SHIFT, VK_INSERT}, "No. of Inserts"},
+        {"Paste", {VK_CONTROL, 'V'}, "Automation Edit"},
+        {"Move", {}, "Automation Edit"},
+        {"Goto Timecode", {VK_SHIFT, 'G'}, "Enter position to locate to:"},
+        {"AutoLocator Memory", {'M'}, "Select memory to edit:"},
+        {"Goto", {'G'}, "Select marker to locate to:"},
+    };
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.title);
+        if (d.keys.empty())
+            ASSERT_NO_FATAL_FAILURE(run.PickFromContextMenu(5));
+        else
+            PressKeyList(run.window, d.keys);
+        HWND dialog = run.Dialog(d.title);
+        ASSERT_NE(dialog, nullptr);
+        HWND label = LabelOf(dialog, d.label);
+        ASSERT_NE(label, nullptr) << d.label;
+        std::string why;
+        EXPECT_TRUE(WaitUntil([&] { return LabelInDialogFont(label, why); }, kConditionTimeoutMs)) << why;
+        PressKeys(dialog, {VK_ESCAPE});
+        ASSERT_TRUE(run.Gone(dialog));
+    }
+    run.Exit();
+}
+
+namespace {
+
+// Tab pressed until the focus is on control `id`; false when a round of
+// the dialog's tab stops did not bring it there.
+bool TabTo(HWND dialog, int id)
+{
+    BringToFront(dialog);
+    for (int i = 0; i < 16; ++i) {
+        if (FocusOn(dialog, id))
+            return true;
+        PressKey(VK_TAB);
+    }
+    return FocusOn(dialog, id);
+}
+
+}  // namespace
+
+// Enter in Move runs the button that has the focus, whichever it is.
+TEST(DialogLooks, EnterInMoveRunsTheFocusedButton)
+{
+    ADialogsRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Start());
+    ASSERT_EQ(run.sim.Control("duration edit 300"), "ok");
+    ASSERT_NO_FATAL_FAILURE(SelectTrackOne(run));
+    const struct {
+        int button;
+        const char* operation;
+    } cases[] = {{IDC_MOVE_OUT_TO_NOW, "operation=5 "}, {IDC_MOVE_IN_TO_NOW, "operation=6 "},
+                 {IDC_MOVE_OUT_TO_NOW, "operation=5 "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.operation);
+        ASSERT_NO_FATAL_FAILURE(run.PickFromContextMenu(5));
+        HWND move = run.Dialog("Move");
+        ASSERT_NE(move, nullptr);
+        ASSERT_TRUE(TabTo(move, c.button));
+        ASSERT_EQ(run.sim.Control("log clear"), "ok");
+        PressKey(VK_RETURN);
+        ASSERT_TRUE(run.Gone(move));
+        const std::string start = run.LastRequest("EditStart");
+        EXPECT_NE(start.find(c.operation), std::string::npos) << start;
+    }
+    run.Exit();
+}
+
+// The edit dialogs' times are displays: Tab goes round the dialog's buttons,
+// count and list without landing on one, and none is drawn as selected.
+TEST(DialogLooks, TabPassesTheReadOnlyTimesOfTheEditDialogs)
+{
+    ADialogsRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Start());
+    const int times[] = {IDC_EDIT_IN, IDC_EDIT_LENGTH, IDC_EDIT_OUT, IDC_EDIT_NOW};
+    PressKeys(run.window, {VK_CONTROL, 'V'});
+    HWND paste = run.Dialog("Paste");
+    ASSERT_NE(paste, nullptr);
+    ASSERT_TRUE(BringToFront(paste));
+    std::vector<int> visited;
+    HWND focus = FocusOf(paste);
+    // Paste's tab stops: the button, Cancel, the list and the count; twice
+    // round them.
+    for (int i = 0; i < 8; ++i) {
+        PressKey(VK_TAB);
+        const HWND before = focus;
+        ASSERT_TRUE(WaitUntil([&] { return (focus = FocusOf(paste)) != before; }, kConditionTimeoutMs))
+            << "Tab left the focus where it was";
+        visited.push_back(GetDlgCtrlID(focus));
+    }
+    for (int id : times)
+        EXPECT_EQ(std::count(visited.begin(), visited.end(), id), 0) << "Tab landed on time field " << id;
+    const COLORREF selected = GetSysColor(COLOR_HIGHLIGHT);
+    for (int id : times)
+        EXPECT_EQ(ShotOf(GetDlgItem(paste, id)).Count(selected), 0) << "time field " << id << " drawn as selected";
+    PressKey(VK_ESCAPE);
+    ASSERT_TRUE(run.Gone(paste));
+    run.Exit();
+}
+
+// Delete alone in the AutoLocator's position field is an edit: Store sends
+// the memory at the position it shows.
+TEST(DialogLooks, DeleteInTheAutoLocatorPositionIsStored)
+{
+    ADialogsRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Start());
+    PressKeys(run.window, {'M'});
+    HWND locator = run.Dialog("AutoLocator Memory");
+    ASSERT_NE(locator, nullptr);
+    ClickListLine(locator, IDC_MEMORY_LIST, 2);  // 03 Chorus at 16 s
+    ASSERT_EQ(WaitForText(locator, IDC_MEMORY_NAME, "Chorus", 5000), "Chorus");
+    ClickIn(locator, IDC_MEMORY_TIME);
+    ASSERT_TRUE(FocusOn(locator, IDC_MEMORY_TIME));
+    ASSERT_EQ(run.sim.Control("log clear"), "ok");
+    PressKey(VK_DELETE);
+    ASSERT_EQ(WaitForText(locator, IDC_MEMORY_TIME, "00:00:00:00", 5000), "00:00:00:00");
+    ClickIn(locator, IDOK);
+    ASSERT_TRUE(run.Gone(locator));
+    const std::vector<std::string> stores = run.Requests("SetLocatePoint");
+    ASSERT_EQ(stores.size(), 1u) << run.sim.Control("log 200");
+    EXPECT_EQ(AnswerField(stores[0], "id"), 259) << stores[0];
+    EXPECT_EQ(AnswerField(stores[0], "position"), 0) << stores[0];
+    EXPECT_NE(stores[0].find("name=\"Chorus\""), std::string::npos) << stores[0];
+    run.Exit();
+}
+
+// An edit with no track selected says why before anything is sent, and the
+// dialog stays for a selection made on the recorder meanwhile.
+TEST(DialogLooks, AnEditWithoutATrackSaysWhyAndSendsNothing)
+{
+    ADialogsRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Start());
+    ASSERT_EQ(run.Transport("selected"), 0);
+    PressKeys(run.window, {VK_CONTROL, 'X'});
+    HWND cut = run.Dialog("Cut");
+    ASSERT_NE(cut, nullptr);
+    ASSERT_EQ(run.sim.Control("log clear"), "ok");
+    PressKeys(cut, {VK_RETURN});
+    HWND box = WaitForOwnedBox(cut);
+    ASSERT_NE(box, nullptr) << "no box";
+    EXPECT_EQ(WindowTitle(box), "Edit:Cut");
+    EXPECT_EQ(MessageBoxText(box), "Select at least one track");
+    EXPECT_TRUE(run.Requests("EditStart").empty()) << "sent before the reason was told";
+    ClickIn(box, IDOK);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }, kConditionTimeoutMs));
+    EXPECT_TRUE(IsWindowVisible(cut));
+    EXPECT_TRUE(run.Requests("EditStart").empty());
+    PressKeys(cut, {VK_ESCAPE});
+    ASSERT_TRUE(run.Gone(cut));
+    run.Exit();
+}
+
+// The edit's progress bar fills in black.
+TEST(DialogLooks, TheEditProgressBarIsBlack)
+{
+    ADialogsRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Start());
+    ASSERT_EQ(run.sim.Control("duration edit 4000"), "ok");
+    ASSERT_NO_FATAL_FAILURE(SelectTrackOne(run));
+    PressKeys(run.window, {VK_CONTROL, 'C'});
+    HWND copy = run.Dialog("Copy");
+    ASSERT_NE(copy, nullptr);
+    PressKeys(copy, {VK_RETURN});
+    HWND bar = GetDlgItem(copy, IDC_EDIT_PROGRESS);
+    // The filled part: from the bar's left end inside its frame to where
+    // its position has come, along the middle row.
+    std::string seen;
+    const auto filledBlack = [&] {
+        const LRESULT percent = SendMessageA(bar, PBM_GETPOS, 0, 0);
+        const APicture shown = ShotOf(bar);
+        const int from = 3, to = from + (shown.width - 2 * from) * static_cast<int>(percent) / 100 - 2;
+        if (percent < 20 || to <= from + 4)
+            return false;
+        int black = 0;
+        for (int x = from; x < to; ++x)
+            black += shown.At(x, shown.height / 2) == RGB(0, 0, 0) ? 1 : 0;
+        char colour[16];
+        std::snprintf(colour, sizeof colour, "%06lx", static_cast<unsigned long>(shown.At(from + 1, shown.height / 2)));
+        seen = std::to_string(percent) + "%: " + std::to_string(black) + " of " + std::to_string(to - from) +
+               " filled pixels black, the first 0x" + colour;
+        return black == to - from;
+    };
+    EXPECT_TRUE(WaitUntil(filledBlack, kConditionTimeoutMs)) << seen;
+    ASSERT_TRUE(run.Gone(copy));
+    run.Exit();
+}
+
+// Goto Timecode's display sits wholly inside its field: every lit pixel of
+// the time as the font draws it is on the screen, inside the field's edge.
+TEST(DialogLooks, GotoTimecodeShowsTheWholeTimeInsideItsField)
+{
+    ADialogsRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Start());
+    // The font the program carries, installed here for this process.
+    const std::string fontFile = ProgramFolder() + "\\dotmatrix.ttf";
+    ASSERT_GT(AddFontResourceExA(fontFile.c_str(), FR_PRIVATE, nullptr), 0) << fontFile;
+    const AFont font = MakePointFont("DotMatrix", 21, FW_NORMAL);
+    constexpr COLORREF kAmber = RGB(0xFA, 0xB9, 0x32);
+    PressKeys(run.window, {VK_SHIFT, 'G'});
+    HWND timecode = run.Dialog("Goto Timecode");
+    ASSERT_NE(timecode, nullptr);
+    // 8 lights every dot a digit has, the top row's among them.
+    ASSERT_NO_FATAL_FAILURE(TypeIntoTime(timecode, IDC_GOTO_TIME, "88888888", "88:88:88:88"));
+    HWND field = GetDlgItem(timecode, IDC_GOTO_TIME);
+    RECT client = {};
+    GetClientRect(field, &client);
+    const APicture whole = Render({client.right * 2, client.bottom * 2}, font.Get(), "88:88:88:88", kAmber,
+                                  client.right / 2, client.bottom / 2, false);
+    const int lit = whole.Count(kAmber);
+    ASSERT_GT(lit, 0);
+    std::string seen;
+    const auto inside = [&] {
+        POINT origin = {0, 0};
+        ClientToScreen(field, &origin);
+        const APicture shown = Grab(RECT{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom});
+        int top = shown.height, bottom = -1, left = shown.width, right = -1;
+        for (int y = 0; y < shown.height; ++y)
+            for (int x = 0; x < shown.width; ++x)
+                if (shown.At(x, y) == kAmber) {
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                    left = std::min(left, x), right = std::max(right, x);
+                }
+        seen = std::to_string(shown.Count(kAmber)) + " of " + std::to_string(lit) + " lit pixels shown, rows " +
+               std::to_string(top) + ".." + std::to_string(bottom) + " and columns " + std::to_string(left) + ".." +
+               std::to_string(right) + " of " + std::to_string(shown.width) + " x " + std::to_string(shown.height);
+        // The field's sunken edge is 2 pixels wide.
+        return shown.Count(kAmber) == lit && top >= 2 && left >= 2 && bottom < shown.height - 2 &&
+               right < shown.width - 2;
+    };
+    EXPECT_TRUE(WaitUntil(inside, kConditionTimeoutMs)) << seen;
+    PressKey(VK_ESCAPE);
+    ASSERT_TRUE(run.Gone(timecode));
+    run.Exit();
+}
+
+// A refresh while AutoLocator is open (here from a change of the display
+// form, which refills its list) keeps what was edited and not yet stored,
+// and the typing goes on in the memory it began in.
+TEST(DialogLooks, AnAutoLocatorRefreshKeepsTheEditsAndTheMemoryBeingTyped)
+{
+    ADialogsRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Start());
+    PressKeys(run.window, {'M'});
+    HWND locator = run.Dialog("AutoLocator Memory");
+    ASSERT_NE(locator, nullptr);
+    // 01 Verse 1 re-timed to 8.8 s; left for 03 Chorus, whose name is half
+    // typed over.
+    ClickListLine(locator, IDC_MEMORY_LIST, 1);
+    ASSERT_EQ(WaitForText(locator, IDC_MEMORY_NAME, "Verse 1", 5000), "Verse 1");
+    ASSERT_NO_FATAL_FAILURE(TypeIntoTime(locator, IDC_MEMORY_TIME, "820", "00:00:08:20"));
+    ClickListLine(locator, IDC_MEMORY_LIST, 2);
+    ASSERT_EQ(WaitForText(locator, IDC_MEMORY_NAME, "Chorus", 5000), "Chorus");
+    ASSERT_NO_FATAL_FAILURE(ReplaceText(locator, IDC_MEMORY_NAME, "Ref"));
+
+    ASSERT_EQ(run.sim.Control("project framerate 4"), "ok");
+    ASSERT_EQ(run.sim.Control("project announce"), "ok");
+    EXPECT_TRUE(WaitUntil([&] { return ListLine(locator, IDC_MEMORY_LIST, 3) == "07\tBridge\t00:00:23:29"; },
+                          kConditionTimeoutMs))
+        << ListLine(locator, IDC_MEMORY_LIST, 3);
+    EXPECT_EQ(ListSelection(locator, IDC_MEMORY_LIST), 2) << "the refresh moved the selection";
+    EXPECT_EQ(ControlText(locator, IDC_MEMORY_NAME), "Ref") << "the refresh dropped what was typed";
+    EXPECT_EQ(ListLine(locator, IDC_MEMORY_LIST, 1).substr(0, 11), "01\tVerse 1\t");
+    ASSERT_TRUE(FocusOn(locator, IDC_MEMORY_NAME));
+    ASSERT_TRUE(TypeText("rain"));
+    ASSERT_EQ(WaitForText(locator, IDC_MEMORY_NAME, "Refrain", 5000), "Refrain");
+    PressKey(VK_RETURN);
+    ASSERT_TRUE(run.Gone(locator));
+    const std::string stored =
+        "ok 0:96000:\"Intro\" 1:422400:\"Verse 1\" 3:768000:\"Refrain\" 7:1152000:\"Bridge\" 12:1440000:\"\"";
+    EXPECT_TRUE(WaitUntil([&] { return run.sim.Control("project memories") == stored; }, kConditionTimeoutMs))
+        << run.sim.Control("project memories");
+    run.Exit();
+}
+
+// A typed time past the last one the labels show is refused the same way in
+// Goto Timecode and in AutoLocator: the same box says so and gives the
+// range, nothing is sent, and the dialog stays for the time to be mended.
+TEST(DialogLooks, ATimeOutOfRangeIsRefusedAlikeInGotoTimecodeAndAutoLocator)
+{
+    ADialogsRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Start());
+    const std::string told = "99:99:99:99 is out of range.\n\nPositions run from 00:00:00:00 to 23:59:59:24.";
+    const auto expectRefused = [&](HWND dialog, const char* title) {
+        HWND box = WaitForOwnedBox(dialog);
+        ASSERT_NE(box, nullptr) << "no box";
+        EXPECT_EQ(WindowTitle(box), title);
+        EXPECT_EQ(MessageBoxText(box), told);
+        ClickIn(box, IDOK);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }, kConditionTimeoutMs));
+        EXPECT_TRUE(IsWindowVisible(dialog));
+    };
+
+    PressKeys(run.window, {VK_SHIFT, 'G'});
+    HWND timecode = run.Dialog("Goto Timecode");
+    ASSERT_NE(timecode, nullptr);
+    ASSERT_NO_FATAL_FAILURE(TypeIntoTime(timecode, IDC_GOTO_TIME, "99999999", "99:99:99:99"));
+    ASSERT_EQ(run.sim.Control("log clear"), "ok");
+    PressKey(VK_RETURN);
+    ASSERT_NO_FATAL_FAILURE(expectRefused(timecode, "Goto Timecode"));
+    EXPECT_TRUE(run.Requests("RemoteFunction").empty()) << run.sim.Control("log 50");
+    EXPECT_EQ(run.Transport("position"), 0);
+    PressKeys(timecode, {VK_ESCAPE});
+    ASSERT_TRUE(run.Gone(timecode));
+
+    PressKeys(run.window, {'M'});
+    HWND locator = run.Dialog("AutoLocator Memory");
+    ASSERT_NE(locator, nullptr);
+    ClickListLine(locator, IDC_MEMORY_LIST, 2);  // 03 Chorus
+    ASSERT_EQ(WaitForText(locator, IDC_MEMORY_NAME, "Chorus", 5000), "Chorus");
+    ASSERT_NO_FATAL_FAILURE(TypeIntoTime(locator, IDC_MEMORY_TIME, "99999999", "99:99:99:99"));
+    ASSERT_EQ(run.sim.Control("log clear"), "ok");
+    ClickIn(locator, IDOK);
+    ASSERT_NO_FATAL_FAILURE(expectRefused(locator, "AutoLocator Memory"));
+    EXPECT_EQ(ListSelection(locator, IDC_MEMORY_LIST), 2);
+    // Leaving the line for another is refused alike.
+    ClickListLine(locator, IDC_MEMORY_LIST, 0);
+    ASSERT_NO_FATAL_FAILURE(expectRefused(locator, "AutoLocator Memory"));
+    EXPECT_EQ(ListSelection(locator, IDC_MEMORY_LIST), 2) << "the line being edited is left";
+    EXPECT_EQ(ControlText(locator, IDC_MEMORY_NAME), "Chorus");
+    EXPECT_TRUE(run.Requests("SetLocatePoint").empty());
+    PressKeys(locator, {VK_ESCAPE});
+    ASSERT_TRUE(run.Gone(locator));
+    EXPECT_TRUE(run.Requests("SetLocatePoint").empty());
+    run.Exit();
+}
+
+// A memory name of the full 31 characters is cut with "..." in the Goto
+// and AutoLocator lists, and the position stays in its column, on the
+// screen as in the line.
+TEST(DialogLooks, ALongMemoryNameLeavesThePositionInItsColumn)
+{
+    ADialogsRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Start());
+    const std::string name = "Verse one with the longest name";
+    ASSERT_EQ(name.size(), 31u);
+    PressKeys(run.window, {'M'});
+    HWND locator = run.Dialog("AutoLocator Memory");
+    ASSERT_NE(locator, nullptr);
+    ClickListLine(locator, IDC_MEMORY_LIST, 1);
+    ASSERT_EQ(WaitForText(locator, IDC_MEMORY_NAME, "Verse 1", 5000), "Verse 1");
+    ASSERT_NO_FATAL_FAILURE(ReplaceText(locator, IDC_MEMORY_NAME, name));
+    ClickListLine(locator, IDC_MEMORY_LIST, 0);  // commits the line
+    ASSERT_EQ(WaitForText(locator, IDC_MEMORY_NAME, "Intro", 5000), "Intro");
+    // "01", a tab, the name's start and "...", a tab, the position.
+    const auto cut = [&](const std::string& line) {
+        const size_t first = line.find('\t'), second = line.rfind('\t');
+        if (first == std::string::npos || second == first || line.substr(0, first) != "01" ||
+            line.substr(second + 1) != "00:00:08:00")
+            return false;
+        const std::string shown = line.substr(first + 1, second - first - 1);
+        return shown.size() > 4 && shown.substr(shown.size() - 3) == "..." &&
+               shown.size() - 3 < name.size() && name.rfind(shown.substr(0, shown.size() - 3), 0) == 0;
+    };
+    EXPECT_TRUE(cut(ListLine(locator, IDC_MEMORY_LIST, 1))) << ListLine(locator, IDC_MEMORY_LIST, 1);
+    ClickIn(locator, IDOK);
+    ASSERT_TRUE(run.Gone(locator));
+    ASSERT_TRUE(WaitUntil([&] { return run.sim.Control("project memories").find(name) != std::string::npos; },
+                          kConditionTimeoutMs))
+        << "the whole name was not stored";
+
+    // Goto opened again until its copy of the points has the new name.
+    HWND gotoDialog = GotoShowing(
+        run, [&](HWND d) { return ListLine(d, IDC_MEMORY_LIST, 1).find("Verse 1") == std::string::npos; });
+    ASSERT_NE(gotoDialog, nullptr);
+    EXPECT_TRUE(cut(ListLine(gotoDialog, IDC_MEMORY_LIST, 1))) << ListLine(gotoDialog, IDC_MEMORY_LIST, 1);
+    // On the screen: line 1 (not selected, black on grey) shows the
+    // position at the list's second tab stop, whole, as the dialog font
+    // draws it.
+    HWND list = GetDlgItem(gotoDialog, IDC_MEMORY_LIST);
+    const int pixels = MulDiv(8, GetDeviceCaps(AWindowDC(nullptr).Get(), LOGPIXELSY), 72);
+    const AFont font(CreateFontA(-pixels, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0,
+                                 PROOF_QUALITY, FF_DONTCARE, "MS Sans Serif"));
+    int unit = 0;
+    Drawn({1, 1}, [&](HDC dc) {
+        const ASelectedObject face(dc, font.Get());
+        const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+        SIZE size = {};
+        GetTextExtentPoint32A(dc, alphabet, 52, &size);
+        unit = (size.cx / 26 + 1) / 2;
+    });
+    const int stop = MulDiv(128, unit, 4);
+    const auto height = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+    const int row = (1 - static_cast<int>(SendMessageA(list, LB_GETTOPINDEX, 0, 0))) * height;
+    RECT client = {};
+    GetClientRect(list, &client);
+    POINT origin = {stop - 4, row};
+    ClientToScreen(list, &origin);
+    const SIZE size = {client.right - (stop - 4), height};
+    std::string seen;
+    const auto positionShown = [&] {
+        const APicture shown = Grab(RECT{origin.x, origin.y, origin.x + size.cx, origin.y + size.cy});
+        int best = -1;
+        for (int dx = 2; dx <= 6; ++dx) {
+            const APicture expected = Drawn(size, [&](HDC dc) {
+                RECT all = {0, 0, size.cx, size.cy};
+                FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+                const ASelectedObject face(dc, font.Get());
+                SetTextColor(dc, RGB(0, 0, 0));
+                SetBkMode(dc, TRANSPARENT);
+                TextOutA(dc, dx, 0, "00:00:08:00", 11);
+            });
+            const int differences = ColourDifferences(shown, expected, RGB(0, 0, 0));
+            if (best < 0 || differences < best)
+                best = differences;
+        }
+        seen = std::to_string(best) + " text pixels differ from 00:00:08:00 at the tab stop (x " +
+               std::to_string(stop) + ")";
+        return best == 0;
+    };
+    EXPECT_TRUE(WaitUntil(positionShown, kConditionTimeoutMs)) << seen;
+    ClickCancel(gotoDialog);
+    ASSERT_TRUE(run.Gone(gotoDialog));
+    run.Exit();
+}
+
+// A root named in any script: typed into the dialog, stored as its
+// characters, shown again as typed, and the recorder's write and read
+// round-trip in it.
+
+namespace {
+
+std::wstring StoredWideRoot(int drive)
+{
+    wchar_t value[600] = {};
+    DWORD size = sizeof value - sizeof(wchar_t);
+    const std::wstring name = L"HostDrive " + std::to_wstring(drive);
+    if (RegGetValueW(HKEY_CURRENT_USER, L"Software\\Brel\\Tovex Quill24", name.c_str(), RRF_RT_REG_SZ, nullptr,
+                     value, &size) != ERROR_SUCCESS)
+        return {};
+    return value;
+}
+
+// Another process's field read whole, in UTF-16.
+std::wstring WideControlText(HWND dialog, int id)
+{
+    wchar_t text[600] = {};
+    SendDlgItemMessageW(dialog, id, WM_GETTEXT, 599, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+}  // namespace
+
+TEST(Dialogs, ARootNamedInAnyScriptIsTypedStoredAndServesAWriteAndRead)
+{
+    ARestoredRoots restore({4});
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    // Chinese, Greek and accented letters.
+    const std::wstring folder =
+        std::wstring(temp) + L"q24-\u97F3\u4E50 \u03A9\u03BC\u03AD\u03B3\u03B1 Caf\u00E9-" + std::to_wstring(GetCurrentProcessId());
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    std::wstring stored = folder + L"/";
+    std::replace(stored.begin(), stored.end(), L'\\', L'/');
+
+    ADialogsRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Start());
+    PressKeys(run.window, {VK_CONTROL, 'H'});
+    HWND dialog = run.Dialog("Host Drive Locations");
+    ASSERT_NE(dialog, nullptr);
+    const int field = IDC_HOST_ROOT_FIRST + 4;
+    ClickIn(dialog, field);
+    ASSERT_TRUE(FocusOn(dialog, field));
+    const size_t length = WideControlText(dialog, field).size();
+    PressKey(VK_END);
+    for (size_t i = 0; i < length; ++i)
+        PressKey(VK_BACK);
+    TypeCharacters(folder);
+    ASSERT_TRUE(WaitUntil([&] { return WideControlText(dialog, field) == folder; }, kConditionTimeoutMs))
+        << "the field lost characters";
+    PressKey(VK_TAB);
+    ASSERT_TRUE(WaitUntil([&] { return StoredWideRoot(4) == stored; }, kConditionTimeoutMs))
+        << "stored other characters";
+    ClickIn(dialog, IDOK);
+    ASSERT_TRUE(run.Gone(dialog));
+
+    // The recorder makes a folder there, writes a file into it, reads it
+    // back and removes it.
+    ASSERT_EQ(run.sim.Control("host run write 4:/TAKES 50000"), "ok");
+    const std::string verdict = WaitForHostVerdict(run.sim);
+    EXPECT_EQ(verdict.rfind("ok pass write", 0), 0u) << verdict;
+    EXPECT_NE(GetFileAttributesW((folder + L"\\TAKES").c_str()), INVALID_FILE_ATTRIBUTES)
+        << "the recorder's folder is not in the root";
+
+    PressKeys(run.window, {VK_CONTROL, 'H'});
+    dialog = run.Dialog("Host Drive Locations");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(WideControlText(dialog, field) == stored) << "not shown as stored";
+    PressKeys(dialog, {VK_ESCAPE});
+    ASSERT_TRUE(run.Gone(dialog));
+    run.Exit();
+    RemoveDirectoryW((folder + L"\\TAKES").c_str());
+    RemoveDirectoryW(folder.c_str());
 }

@@ -6,7 +6,8 @@
 // table of outcomes:
 //   carries on  the recorder never sees a new handshake;
 //   recovers    the program connects again by itself;
-//   reported    the recorder stays away (its simulator ends): the failure
+//   reported    the recorder stays away (its simulator ends, or it takes
+//               the pipes and never answers the handshake): the failure
 //               box with its text, "Offline", the clock dimmed, and OK
 //               ends the program with -2.
 // Where the recorder is there, the window stays and answers, no failure box
@@ -682,11 +683,14 @@ void RunSessionCell(const AFaultRow& row, unsigned times, APhase phase)
 }
 
 // The recorder goes and stays away: its pipes close and the simulator
-// ends. The failure box with its text over the window that stays, says
-// "Offline" and dims the clock; OK ends the program with -2.
-void RunAwayCell(APhase phase)
+// ends, or (silent, in a session) it stays and takes the pipes again but
+// never answers the handshake, so every restart waits for the reply's whole
+// time-out. The failure box with its text over the window that stays, says
+// "Offline" and dims the clock, within the start's bound either way; OK
+// ends the program with -2.
+void RunAwayCell(APhase phase, bool silent = false)
 {
-    const std::string name = std::string(PhaseName(phase)) + " away";
+    const std::string name = std::string(PhaseName(phase)) + (silent ? " silent" : " away");
     SCOPED_TRACE(name);
     ACheck check;
     ARun run;
@@ -699,7 +703,12 @@ void RunAwayCell(APhase phase)
                    check(WaitForText(run.window, IDC_PROJECT_NAME, "Demo Session", kStartTimeoutMs) == "Demo Session",
                          "the project was never read")) {
             BeginPhase(run, phase, check);
-            check(run.sim.Control("fault close") == "ok", "cannot arm") && check(run.sim.Quit(), "the simulator did not end");
+            if (check(run.sim.Control("fault close") == "ok", "cannot arm")) {
+                if (silent)
+                    check(run.sim.Control("fault stall 100") == "ok", "cannot arm the stall");
+                else
+                    check(run.sim.Quit(), "the simulator did not end");
+            }
         }
     }
     if (!check.Failed()) {
@@ -752,6 +761,7 @@ TEST(FaultsInASession, EveryKindOnceAndFiveTimesWhileIdlePlayingFetchingOverview
     gRun.reset();
     for (APhase phase : kSessionPhases)
         RunAwayCell(phase);
+    RunAwayCell(APhase::Idle, true);
     // The scripts that passed removed their files; those that failed left
     // theirs.
     DeleteFileA((HostFolderPath() + "\\Q24W.BIN").c_str());

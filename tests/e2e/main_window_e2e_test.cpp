@@ -2,6 +2,7 @@
 // the test's CTest entry starts: quill24.exe against quill24-sim.exe (or
 // against nobody), driven through its windows and message boxes.
 
+#include "e2e/debug_trace_win32.h"
 #include "e2e/program_on_sim_win32.h"
 #include "e2e/real_input_win32.h"
 #include "e2e/wait_win32.h"
@@ -383,6 +384,43 @@ TEST(FullScreen, ExitIsNotHeldByAnOverdueReply)
             return;
         AnswerYesAndExpectAPromptEnd(run.program, question);
     }
+}
+
+// The number after "name=" in a control answer, or 0.
+static uint64_t CountIn(const std::string& answer, const std::string& name)
+{
+    const size_t at = answer.find(name + "=");
+    return at == std::string::npos ? 0 : std::stoull(answer.substr(at + name.size() + 1));
+}
+
+// Nor by a recorder that hands over one more host request with every
+// completion, also after the program has said it stops serving: the
+// program ends in time, no thread's stop runs out, and the recorder sees
+// the cancellations.
+TEST(FullScreen, ExitIsNotHeldByARecorderThatChainsHostRequestsForGood)
+{
+    // First in, last out: the program may be writing a line when it ends.
+    ADebugTraceMonitor trace;
+    std::string error;
+    ASSERT_TRUE(trace.Start(error)) << error;
+    ARun run;
+    run.Start();
+    if (HasFatalFailure())
+        return;
+    run.ExpectDemoProject();
+    ASSERT_EQ(run.sim.Control("host run endless"), "ok");
+    ASSERT_TRUE(WaitUntil([&] { return CountIn(run.sim.Control("host counts"), "completions") >= 200; },
+                          kWindowTimeoutMs))
+        << "the chain was not served";
+    const DWORD process = run.program.ProcessId();
+    PostMessageA(run.window, WM_CLOSE, 0, 0);
+    HWND question = WaitForBox(run.program, "Tovex");
+    ASSERT_NE(question, nullptr) << "the window did not answer";
+    AnswerYesAndExpectAPromptEnd(run.program, question);
+    for (const std::string& line : trace.Lines(process))
+        EXPECT_EQ(line.find("did NOT stop"), std::string::npos) << line;
+    const std::string counts = run.sim.Control("host counts");
+    EXPECT_GT(CountIn(counts, "cancelled"), 0u) << counts;
 }
 
 // The recorder going away while the exit question is up is reported after

@@ -124,6 +124,19 @@ bool TypeText(const std::string& text)
     return true;
 }
 
+void TypeCharacters(const std::wstring& text)
+{
+    for (const wchar_t unit : text) {
+        INPUT strokes[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            strokes[i].type = INPUT_KEYBOARD;
+            strokes[i].ki.wScan = static_cast<WORD>(unit);
+            strokes[i].ki.dwFlags = KEYEVENTF_UNICODE | (i == 1 ? KEYEVENTF_KEYUP : 0);
+        }
+        SendInput(2, strokes, sizeof strokes[0]);
+    }
+}
+
 namespace {
 
 // A mouse event at a screen point. The place goes with every event: input

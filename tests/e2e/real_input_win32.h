@@ -26,6 +26,9 @@ void KeyUp(WORD vk);
 // where the layout wants it, so the program translates the keys into its
 // characters itself. False (nothing typed) when a character has no key.
 bool TypeText(const std::string& text);
+// Types characters that no key of the layout makes (any script), each as
+// the system's character packet, as an input method hands them on.
+void TypeCharacters(const std::wstring& text);
 
 // Mouse buttons at screen points, each gesture sent as one batch so that
 // nothing comes between its events.

@@ -1,7 +1,8 @@
 // The connection watch against the in-process recorder: a running engine
 // loses its link through the recorder's faults, the watch restarts it, and
 // a recorder that stays away is reported after a second and taken up again
-// when it returns. The watch's clock is the test's.
+// when it returns. The watch's clock is the test's; its restarts run on its
+// own thread, and a round takes the outcome of the one before.
 
 #include "connection_watch.h"
 #include "engine.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -27,7 +29,20 @@ struct ConnectionWatchTest : SimLinkTest {
         ASSERT_TRUE(engine.Start());
         ASSERT_TRUE(WaitUntil([&] { return engine.State().ProjectName() == "Demo Session"; }));
     }
-    void TearDown() override { engine.Stop(); }
+    void TearDown() override
+    {
+        // As the program's teardown: the watch ends before the engine.
+        watch.Stop();
+        engine.Stop();
+    }
+
+    // A round, and the restart it asked for run to its end.
+    AWatchReport Round(uint64_t now)
+    {
+        const AWatchReport report = watch.Check(now);
+        EXPECT_TRUE(WaitUntil([&] { return !watch.Restarting(); })) << "the restart did not end";
+        return report;
+    }
 
     // Spoils the replies, then waits until a thread's exchange has closed
     // the link.
@@ -79,11 +94,10 @@ TEST_P(LinkLoss, IsMendedByOneRestartWithoutAReport)
     LoseTheLink(GetParam().kind, GetParam().times);
     recorder.Change([](sim::AState& s) { s.project.name = "After The Loss"; });
     const size_t before = Connects();
-    AWatchReport report = AWatchReport::Lost;
-    for (uint64_t now = 0; now < kReconnectGraceMs && !engine.IsConnected(); now += 40) {
-        report = watch.Check(now);
-        EXPECT_EQ(report, AWatchReport::None) << "at " << now << " ms";
-    }
+    // A fault armed several times spoils the first restarts' handshakes too.
+    for (uint64_t now = 0; now < kReconnectGraceMs && (now == 0 || watch.State() != AConnection::Online); now += 40)
+        EXPECT_EQ(Round(now), AWatchReport::None) << "at " << now << " ms";
+    EXPECT_EQ(watch.State(), AConnection::Online);
     EXPECT_EQ(watch.Check(kReconnectGraceMs), AWatchReport::None);
     EXPECT_EQ(watch.State(), AConnection::Online);
     EXPECT_EQ(watch.Losses(), 1u);
@@ -104,26 +118,61 @@ TEST_F(ConnectionWatchTest, ARecorderThatStaysAwayIsReportedAfterASecondAndTaken
 {
     StayAway(true);
     LoseTheLink(sim::AFaultKind::ClosePipes, 1);
-    EXPECT_EQ(watch.Check(0), AWatchReport::None);
+    const size_t first = Connects();
+    EXPECT_EQ(Round(0), AWatchReport::None);
     EXPECT_EQ(watch.State(), AConnection::Reconnecting);
-    EXPECT_EQ(watch.Check(500), AWatchReport::None);
+    EXPECT_EQ(Round(100), AWatchReport::None);
+    EXPECT_EQ(Connects(), first + 1) << "a quick retry came before 200 ms";
+    EXPECT_EQ(Round(500), AWatchReport::None);
     EXPECT_EQ(watch.State(), AConnection::Reconnecting);
-    EXPECT_EQ(watch.Check(kReconnectGraceMs), AWatchReport::Lost);
+    EXPECT_EQ(Connects(), first + 2);
+    EXPECT_EQ(Round(kReconnectGraceMs), AWatchReport::Lost);
     EXPECT_EQ(watch.State(), AConnection::Offline);
 
     // Behind the report it tries once a second, no more often.
     const size_t before = Connects();
-    EXPECT_EQ(watch.Check(kReconnectGraceMs + 500), AWatchReport::None);
+    EXPECT_EQ(Round(500 + kOfflineRetryMs - 40), AWatchReport::None);
     EXPECT_EQ(Connects(), before);
-    EXPECT_EQ(watch.Check(kReconnectGraceMs + 1200), AWatchReport::None);
+    EXPECT_EQ(Round(500 + kOfflineRetryMs), AWatchReport::None);
     EXPECT_EQ(Connects(), before + 1);
     EXPECT_EQ(watch.State(), AConnection::Offline);
 
     StayAway(false);
-    EXPECT_EQ(watch.Check(kReconnectGraceMs + 2200), AWatchReport::Restored);
+    EXPECT_EQ(Round(500 + 2 * kOfflineRetryMs), AWatchReport::None);
+    EXPECT_EQ(watch.Check(500 + 2 * kOfflineRetryMs + 40), AWatchReport::Restored);
     EXPECT_EQ(watch.State(), AConnection::Online);
     EXPECT_TRUE(Polled());
-    EXPECT_EQ(watch.Check(kReconnectGraceMs + 2240), AWatchReport::None);
+    EXPECT_EQ(watch.Check(500 + 2 * kOfflineRetryMs + 80), AWatchReport::None);
+}
+
+// A recorder that takes the pipes but never answers the handshake holds a
+// restart for the reply's whole time-out. The rounds go on meanwhile and
+// report the loss when the grace is over, measured from the loss; the end
+// of the run cuts the restart short.
+TEST_F(ConnectionWatchTest, ARecorderThatNeverAnswersTheHandshakeIsReportedWhenTheGraceIsOver)
+{
+    LoseTheLink(sim::AFaultKind::ClosePipes, 1);
+    Arm(sim::AFaultKind::StopReading, 0, 100);
+    auto first = std::async(std::launch::async, [&] { return watch.Check(0); });
+    ASSERT_EQ(first.wait_for(10s), std::future_status::ready) << "the round waited for the restart";
+    EXPECT_EQ(first.get(), AWatchReport::None);
+    EXPECT_TRUE(WaitUntil([&] {
+        for (const auto& e : recorder.Log())
+            if (e.request && e.opcode == 0x00)
+                return true;
+        return false;
+    })) << "no handshake was sent";
+    EXPECT_TRUE(watch.Restarting());
+    EXPECT_EQ(watch.Check(kReconnectGraceMs - 40), AWatchReport::None);
+    EXPECT_EQ(watch.State(), AConnection::Reconnecting);
+    EXPECT_EQ(watch.Check(kReconnectGraceMs), AWatchReport::Lost);
+    EXPECT_EQ(watch.State(), AConnection::Offline);
+    EXPECT_TRUE(watch.Restarting()) << "the handshake's reply was not waited for";
+
+    engine.BeginShutdown();
+    EXPECT_TRUE(WaitUntil([&] { return !watch.Restarting(); })) << "the end of the run did not cut the restart short";
+    EXPECT_EQ(watch.Check(kReconnectGraceMs + 40), AWatchReport::None);
+    EXPECT_FALSE(engine.IsConnected());
 }
 
 TEST_F(ConnectionWatchTest, AnEngineThatIsShuttingDownIsNotStartedAgain)

@@ -19,6 +19,7 @@
 #include "host_root_store.h"
 #include "support/sim_process_win32.h"
 #include "support/reply_faults.h"
+#include "support/watch_rounds_win32.h"
 #include "usb_link.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,6 @@ const char* PhaseName(APhase phase)
 }
 
 constexpr DWORD kSettleMs = 20000;
-constexpr uint64_t kWatchPeriodMs = 40;
 
 template <typename Condition>
 bool WaitUntil(Condition condition, DWORD limitMs = kSettleMs)
@@ -65,43 +65,6 @@ bool WaitUntil(Condition condition, DWORD limitMs = kSettleMs)
     }
     return true;
 }
-
-// The window's "EngineData" as far as the connection goes: the watch every
-// 40 ms, with what it reported and whether the session ever left Online.
-class AWatchThread {
-public:
-    explicit AWatchThread(AEngine& engine) : watch_(engine)
-    {
-        thread_ = std::thread([this] {
-            while (!stop_.load()) {
-                const AWatchReport report = watch_.Check(GetTickCount64());
-                if (report == AWatchReport::Lost)
-                    ++lost_;
-                if (report == AWatchReport::Restored)
-                    ++restored_;
-                Sleep(static_cast<DWORD>(kWatchPeriodMs));
-            }
-        });
-    }
-    ~AWatchThread() { Stop(); }
-    void Stop()
-    {
-        stop_ = true;
-        if (thread_.joinable())
-            thread_.join();
-    }
-    AConnection State() const { return watch_.State(); }
-    int Lost() const { return lost_.load(); }
-    int Restored() const { return restored_.load(); }
-    bool LeftOnline() const { return watch_.Losses() != 0; }
-
-private:
-    AConnectionWatch watch_;
-    std::atomic<bool> stop_{false};
-    std::atomic<int> lost_{0};
-    std::atomic<int> restored_{0};
-    std::thread thread_;
-};
 
 struct ACell {
     APhase phase;

@@ -1,5 +1,7 @@
 #include "recorder_state.h"
 
+#include "frame_rates.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -211,6 +213,54 @@ TEST_F(RecorderState, AFailedSettingsReadKeepsTheLastUsableSampleRate)
     EXPECT_EQ(raised & ChangeMask(ChangeSampleRate), 0u);
     EXPECT_EQ(state.BitDepth(), 16) << "the rest of the zeros is applied";
     EXPECT_EQ(state.ProjectName(), "");
+}
+
+// A rate the recorder does not run, above its highest as below its lowest,
+// is unknown and leaves the last usable rate in force: nothing sized by the
+// rate (the ruler, the spans, the remaining time) ever sees it.
+TEST_F(RecorderState, OnlyRatesTheRecorderRunsReplaceTheSampleRate)
+{
+    const struct {
+        uint32_t rate;
+        bool taken;
+    } cases[] = {{0, false},          {31967, false},        {31968, true},       {50000, true},
+                 {96000, true},       {96096, true},         {96097, false},      {384000, false},
+                 {10000000, false},   {100000000, false},    {0x7FFFFFFF, false}, {0xFFFFFFFF, false}};
+    for (const auto& c : cases) {
+        state.ApplySettings(Settings48k());
+        const uint8_t index = state.SampleRateIndex();
+        Fetch();
+        ASettingsRecord r = Settings48k();
+        r.sampleRate = c.rate;
+        state.ApplySettings(r);
+        const uint32_t expected = c.taken ? c.rate : 48000;
+        EXPECT_EQ(state.SampleRate(), expected) << c.rate;
+        EXPECT_EQ(state.TempoMap().sampleRate, expected) << c.rate;
+        EXPECT_EQ(state.SampleRateIndex(), c.taken ? SampleRateIndexOf(c.rate) : index) << c.rate;
+        EXPECT_EQ((Fetch() & ChangeMask(ChangeSampleRate)) != 0, c.taken) << c.rate;
+    }
+}
+
+// Any code outside 1 to 9 is the one unknown code: no name, no timecode, and
+// no change reported between two unknown codes.
+TEST_F(RecorderState, AFrameRateCodeOutsideTheTableIsKeptAsUnknown)
+{
+    state.ApplySettings(Settings48k());
+    Fetch();
+    bool first = true;
+    for (uint8_t code : {uint8_t{10}, uint8_t{0}, uint8_t{255}}) {
+        ASettingsRecord r = Settings48k();
+        r.frameRateCode = code;
+        state.ApplySettings(r);
+        EXPECT_EQ(state.FrameRateCode(), kUnknownFrameRateCode) << int(code);
+        EXPECT_STREQ(FrameRateNameOf(state.FrameRateCode()), "") << int(code);
+        EXPECT_EQ(NominalFramesPerSecondOf(state.FrameRateCode()), 0u) << int(code);
+        EXPECT_EQ((Fetch() & ChangeMask(ChangeFrameRate)) != 0, first) << "raised only leaving code 5; " << int(code);
+        first = false;
+    }
+    state.ApplySettings(Settings48k());
+    EXPECT_EQ(state.FrameRateCode(), 5);
+    EXPECT_NE(Fetch() & ChangeMask(ChangeFrameRate), 0u);
 }
 
 TEST_F(RecorderState, AFullProjectNameWithoutTerminatorIsCut)

@@ -6,7 +6,10 @@
 #include "hostdrive/host_fixture.h"
 #include "sim_control.h"
 
+#include "support/trace_capture.h"
+
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -82,6 +85,34 @@ TEST_F(HostEngineTest, RequestsLeftAtStopAreAllCompleted)
     EXPECT_EQ(verdict.compare(0, 12, "ok pass exit"), 0) << verdict;
     const sim::AState s = recorder.State();
     EXPECT_TRUE(s.host.handed.empty());
+    EXPECT_EQ(s.host.strayCompletions, 0u);
+}
+
+// A recorder that hands over one more request with every completion, also
+// after continue false, neither keeps the serving pass going nor holds the
+// cancelling at the stop: both threads stop in time, the recorder sees the
+// cancellations and the closing commands, and at most the last request it
+// chained on stays with the PC.
+TEST_F(HostEngineTest, AStopEndsTheServingOfARecorderThatChainsRequestsForGood)
+{
+    TraceCapture trace;
+    ASSERT_TRUE(engine.Start());
+    ASSERT_EQ(Control(recorder, "host run endless"), "ok");
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (recorder.State().host.completions < 200 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_GE(recorder.State().host.completions, 200u) << "the chain was not served";
+    const auto stopStart = std::chrono::steady_clock::now();
+    engine.Stop();
+    std::printf("the stop took %lld ms\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                                       std::chrono::steady_clock::now() - stopStart)
+                                                                       .count()));
+    for (const char* thread : {"StateThread", "SlaveCmd"})
+        EXPECT_FALSE(trace.Contains(std::string("Thread ") + thread + " did NOT stop!\n")) << thread;
+    const sim::AState s = recorder.State();
+    EXPECT_GT(s.host.cancelled, 0u) << "the chain was not cancelled";
+    EXPECT_LE(s.host.handed.size(), 1u);
+    EXPECT_FALSE(s.connected) << "the link was not closed";
     EXPECT_EQ(s.host.strayCompletions, 0u);
 }
 

@@ -28,7 +28,8 @@ ATempFolder::~ATempFolder()
 
 std::string ATempFolder::Root() const
 {
-    std::string root = path_.generic_string();
+    const std::u8string name = path_.generic_u8string();
+    std::string root(name.begin(), name.end());
     if (root.empty() || root.back() != '/')
         root += '/';
     return root;

@@ -21,7 +21,7 @@ public:
     ATempFolder();
     ~ATempFolder();
     const std::filesystem::path& Path() const { return path_; }
-    // With forward slashes and a trailing "/", as a root is written.
+    // With forward slashes and a trailing "/", as a root is written (UTF-8).
     std::string Root() const;
 
 private:
@@ -46,12 +46,14 @@ struct HostDrivesTest : SimLinkTest {
 
     // The recorder asks for call; the PC polls once and serves everything
     // that has come (completions carry the next requests). The completed
-    // call as the recorder saw it.
-    sim::AHostCall Run(sim::AHostCall call)
+    // call as the recorder saw it. server is drives unless a test serves
+    // through a service of its own.
+    sim::AHostCall Run(sim::AHostCall call) { return Run(std::move(call), drives); }
+    sim::AHostCall Run(sim::AHostCall call, AHostDrives& server)
     {
         uint32_t id = 0;
         recorder.Change([&](sim::AState& s) { id = sim::QueueHostCall(s, std::move(call)); });
-        Serve();
+        Serve(server);
         sim::AHostCall done;
         recorder.Change([&](sim::AState& s) {
             if (const sim::AHostCall* c = sim::FindDoneCall(s, id))
@@ -62,12 +64,13 @@ struct HostDrivesTest : SimLinkTest {
     }
 
     // One status poll and one serving pass; the pass's result.
-    bool Serve()
+    bool Serve() { return Serve(drives); }
+    bool Serve(AHostDrives& server)
     {
         StatusRecord record;
         EXPECT_EQ(PollState(record, &link), 0);
-        EXPECT_TRUE(drives.QueueRequest(record.hostRequest));
-        return drives.ServeRequests();
+        EXPECT_TRUE(server.QueueRequest(record.hostRequest));
+        return server.ServeRequests();
     }
 
     static sim::AHostCall Call(uint32_t code, uint32_t a0 = 0, uint32_t a1 = 0, uint32_t a2 = 0)

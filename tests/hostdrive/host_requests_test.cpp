@@ -315,6 +315,106 @@ TEST_F(HostDrivesTest, ShutdownCancelsEveryQueuedRequest)
     EXPECT_NE(requests[0].fields.find("wait=20"), std::string::npos);
 }
 
+// A link that sets the serving pass's stop as one opcode goes out, so the
+// stop comes in the middle of a transfer.
+class AStopAtLink : public ASimLink {
+public:
+    AStopAtLink(sim::ARecorder& recorder, uint16_t opcode, AEvent& stop)
+        : ASimLink(recorder), opcode_(opcode), stop_(stop)
+    {
+    }
+    bool Write(const uint8_t* bytes, uint32_t length) override
+    {
+        if (length >= 4 && uint16_t(bytes[2] | bytes[3] << 8) == opcode_)
+            stop_.Set();
+        return ASimLink::Write(bytes, length);
+    }
+
+private:
+    const uint16_t opcode_;
+    AEvent& stop_;
+};
+
+struct StopCase {
+    const char* label;
+    uint16_t stopAt;
+    uint32_t code;
+    uint8_t status;
+    uint32_t value;
+    bool continueServing;
+};
+
+void PrintTo(const StopCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+class HostStopInATransfer : public ::testing::TestWithParam<StopCase> {};
+
+// A long transfer in hand when the pass must stop is not moved to its end:
+// a write not yet fetched has not run and is cancelled as the queued ones
+// are; a read has run, and the rest of its result is not returned, which
+// fails it with the count that did arrive. The next request stays queued.
+TEST_P(HostStopInATransfer, EndsItAfterTheBlockOnTheWay)
+{
+    const StopCase& c = GetParam();
+    sim::ARecorder recorder;
+    AEvent stop;
+    ASSERT_TRUE(stop.Create(true, false));
+    AStopAtLink link(recorder, c.stopAt, stop);
+    ATempFolder temp;
+    AMemoryRootStore store;
+    AHostDrives drives(link, store);
+    drives.SetRoot(0, temp.Root());
+    ASSERT_TRUE(link.Open());
+    WriteWholeFile(temp.Path() / "S.BIN", Pattern(100000));
+    // The recorder asks for call (and then for a close of a stale handle,
+    // when next is set); one poll and one pass.
+    const auto serve = [&](sim::AHostCall call, bool next) {
+        uint32_t id = 0;
+        recorder.Change([&](sim::AState& st) {
+            id = sim::QueueHostCall(st, std::move(call));
+            if (next)
+                sim::QueueHostCall(st, HostDrivesTest::Call(2, 12345));
+        });
+        StatusRecord record;
+        EXPECT_EQ(PollState(record, &link), 0);
+        drives.QueueRequest(record.hostRequest);
+        drives.ServeRequests(stop.Handle());
+        sim::AHostCall done;
+        recorder.Change([&](sim::AState& st) {
+            if (const sim::AHostCall* d = sim::FindDoneCall(st, id))
+                done = *d;
+        });
+        return done;
+    };
+    const sim::AHostCall open = serve(HostDrivesTest::Named(1, "0:/S.BIN", c.code == 4 ? 2 : 0), false);
+    ASSERT_EQ(open.status, 0);
+    sim::AHostCall call = HostDrivesTest::Call(c.code, open.value);
+    if (c.code == 4) {
+        call.fetchCount = 100000;
+        call.data = Pattern(100000, 2);
+    } else {
+        call.returnCount = 100000;
+    }
+    recorder.ClearLog();
+    const sim::AHostCall done = serve(call, true);
+    EXPECT_TRUE(done.completed);
+    EXPECT_EQ(done.status, c.status);
+    EXPECT_EQ(done.value, c.value);
+    EXPECT_EQ(done.continueServing, c.continueServing);
+    size_t transfers = 0;
+    for (const auto& e : recorder.Log())
+        transfers += e.request && e.opcode == c.stopAt;
+    EXPECT_EQ(transfers, 1u) << "the transfer went on after the stop";
+    EXPECT_EQ(drives.QueuedCount(), 1u) << "the next request was served or lost";
+}
+
+INSTANTIATE_TEST_SUITE_P(Host, HostStopInATransfer,
+                         ::testing::Values(StopCase{"write", kFetch, 4, kHostCancelled, kHostCancelledValue, false},
+                                           StopCase{"read", kReturn, 3, kHostFailed, 1920, true}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 TEST_F(HostDrivesTest, ACompletionsNextRequestIsServedInTheSamePass)
 {
     recorder.Change([](sim::AState& s) {

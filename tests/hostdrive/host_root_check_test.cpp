@@ -36,6 +36,8 @@ TEST_F(HostRootCheck, RefusesWhatIsNoFolderOrWhatThePathCheckWouldRefuse)
         {File("take1.wav"), false, "is a file, not a folder"},
         {folder + "/NUL", false, "\"NUL\" is the name of a device"},
         {folder + "/com3.txt/", false, "\"com3.txt\" is the name of a device"},
+        // Roots are Unicode: the superscript one is two bytes here.
+        {folder + "/COM\xC2\xB9", false, "\"COM\xC2\xB9\" is the name of a device"},
         {"CON", false, "\"CON\" is the name of a device"},
         {folder + "/a\tb", false, "control character"},
         {folder + ":stream", false, "may only follow the drive letter"},

@@ -73,8 +73,50 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"comZero", "COM0"}, HostileCase{"lptZeroExtension", "lpt0.txt"},
                       HostileCase{"comSuperscriptOne", "COM\xB9"}, HostileCase{"lptSuperscriptTwo", "LPT\xB2.wav"},
                       HostileCase{"comSuperscriptThreeInAFolder", "A/com\xB3"},
-                      HostileCase{"lptSuperscriptOneBlanks", "A/LPT\xB9  .log"}),
+                      HostileCase{"lptSuperscriptOneBlanks", "A/LPT\xB9  .log"},
+                      // The system leaves off the dots and blanks at a name's
+                      // end: these would read as the parent, the folder
+                      // itself or no name at all.
+                      HostileCase{"parentBlank", ".. /VICTIM.TXT"}, HostileCase{"threeDots", ".../VICTIM.TXT"},
+                      HostileCase{"deepThreeDots", "A/..../../VICTIM.TXT"}, HostileCase{"dotBlankDot", ". ."},
+                      HostileCase{"blanksOnly", "A/  "}, HostileCase{"parentBlankDotLast", "A/.. ."}),
     [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(HostDrivesTest, TheRootItselfIsNeverRemovedRenamedOrMade)
+{
+    // Two roots side by side: drive 0 empty, drive 1 holding a file. The
+    // recorder may empty a root but not take the folder itself away.
+    fs::create_directory(temp.Path() / "zero");
+    fs::create_directory(temp.Path() / "one");
+    WriteWholeFile(temp.Path() / "one" / "KEEP.TXT", {9});
+    drives.SetRoot(0, temp.Root() + "zero/");
+    drives.SetRoot(1, temp.Root() + "one/");
+    for (const char* root : {"0:/", "0:/.", "0:/A/..", "1:/", "1:/./"}) {
+        EXPECT_EQ(Run(Named(9, root)).status, 93) << "remove " << root;
+        EXPECT_EQ(Run(Named(11, root)).status, 93) << "create " << root;
+        sim::AHostCall rename = Call(10);
+        rename.nameFlags = 2;
+        rename.first = root;
+        rename.second = "0:/MOVED";
+        EXPECT_EQ(Run(rename).status, 93) << "rename " << root;
+        rename.first = "1:/KEEP.TXT";
+        rename.second = root;
+        EXPECT_EQ(Run(rename).status, 93) << "rename onto " << root;
+    }
+    EXPECT_TRUE(fs::is_directory(temp.Path() / "zero"));
+    EXPECT_FALSE(fs::exists(temp.Path() / "zero" / "MOVED"));
+    EXPECT_EQ(ReadWholeFile(temp.Path() / "one" / "KEEP.TXT"), std::vector<uint8_t>{9});
+    // What is inside a root is the recorder's to change.
+    EXPECT_EQ(Run(Named(11, "0:/NEW")).status, 0);
+    sim::AHostCall rename = Call(10);
+    rename.nameFlags = 2;
+    rename.first = "0:/NEW";
+    rename.second = "0:/OLD";
+    EXPECT_EQ(Run(rename).status, 0);
+    EXPECT_TRUE(fs::is_directory(temp.Path() / "zero" / "OLD"));
+    EXPECT_EQ(Run(Named(9, "1:/KEEP.TXT")).status, 0);
+    EXPECT_FALSE(fs::exists(temp.Path() / "one" / "KEEP.TXT"));
+}
 
 TEST_F(HostDrivesTest, InnerParentsThatStayInsideAreServed)
 {
@@ -86,6 +128,10 @@ TEST_F(HostDrivesTest, InnerParentsThatStayInsideAreServed)
     EXPECT_NE(Open("0:/CONSOLE.TXT", 1), 0u);
     EXPECT_NE(Open("0:/COM10", 1), 0u);
     EXPECT_NE(Open("0:/LPT\xB4", 1), 0u) << "an accent is no digit";
+    EXPECT_NE(Open("0:/COM^", 1), 0u);
+    // Dots that are part of a name are no step up.
+    EXPECT_NE(Open("0:/..A", 1), 0u);
+    EXPECT_NE(Open("0:/A/.B..", 1), 0u);
 }
 
 TEST_F(HostDrivesTest, CountsAboveTheCeilingFailWithoutAllocatingOrMoving)

@@ -559,7 +559,9 @@ TEST_P(DialogTemplates, DefaultButtonIsTheAction)
         if (!IsClass(item.windowClass, Class::Button))
             continue;
         const bool isDefault = (item.style & 0xF) == BS_DEFPUSHBUTTON;
-        const bool action = item.id == 1 || item.id == 112 || item.id == 113;
+        // One default per dialog: Move's "Out > Now"; its "In  > Now" is
+        // the default only while it has the focus.
+        const bool action = item.id == 1 || item.id == 112;
         EXPECT_EQ(isDefault, action) << item.id;
     }
 }

@@ -6,6 +6,12 @@
 
 #include <string>
 
+#ifdef _WIN32
+#include "win32_owners.h"
+
+#include <windows.h>
+#endif
+
 namespace {
 
 class SettingsStore : public ::testing::Test {
@@ -78,6 +84,41 @@ TEST_F(SettingsStore, TextsRoundTripAndEmptyTextIsNotWritten)
     EXPECT_EQ(settings.ReadText("HostDrive 0", "a:/"), "c:/Sessions/Take \"one\"\\");
     EXPECT_EQ(settings.ReadNumber("HostDrive 0", 5), 0u) << "a text without digits reads as 0";
 }
+
+// Chinese, Greek and accented letters.
+const char* const kAnyScript = "c:/\xE9\x9F\xB3\xE4\xB9\x90 \xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1 Caf\xC3\xA9/";
+
+TEST_F(SettingsStore, TextsInAnyScriptRoundTrip)
+{
+    ASSERT_TRUE(settings.WriteText("HostDrive 2", kAnyScript));
+    EXPECT_EQ(settings.ReadText("HostDrive 2", "e:/"), kAnyScript);
+#ifdef _WIN32
+    // Stored as the characters themselves, as any other program reads them.
+    ARegKey key;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Brel\\Tovex Quill24", 0, KEY_READ, key.Receive()),
+              ERROR_SUCCESS);
+    wchar_t stored[64] = {};
+    DWORD size = sizeof stored - sizeof(wchar_t);
+    DWORD type = REG_NONE;
+    ASSERT_EQ(RegQueryValueExW(key.Get(), L"HostDrive 2", nullptr, &type, reinterpret_cast<BYTE*>(stored), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
+    EXPECT_EQ(std::wstring(stored), L"c:/\u97F3\u4E50 \u03A9\u03BC\u03AD\u03B3\u03B1 Caf\u00E9/");
+#endif
+}
+
+#ifdef _WIN32
+// What the program stored with the narrow calls (text in the ANSI code
+// page, 1252 in the test prefix) still reads as the same characters.
+TEST_F(SettingsStore, TextsTheNarrowCallsStoredStillRead)
+{
+    ASSERT_EQ(GetACP(), 1252u) << "the bytes below are that code page's";
+    RawWriteText("HostDrive 4", "e:/Mus\xE9" "e/");
+    EXPECT_EQ(settings.ReadText("HostDrive 4", "g:/"), "e:/Mus\xC3\xA9" "e/");
+    RawWriteBinary("HostDrive 5", std::string("f:/Caf\xE9/\0junk", 13));
+    EXPECT_EQ(settings.ReadText("HostDrive 5", "h:/"), "f:/Caf\xC3\xA9/");
+}
+#endif
 
 TEST_F(SettingsStore, DeletingAMissingValueReturnsFalseAndChangesNothing)
 {

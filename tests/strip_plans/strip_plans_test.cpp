@@ -3,6 +3,7 @@
 
 #include "meter_plan.h"
 #include "status_texts.h"
+#include "frame_rates.h"
 #include "strip_plan.h"
 #include "time/time_settings_fake.h"
 
@@ -48,7 +49,8 @@ TEST(StatusTexts, SampleRateShowsOnlyTheDigitsItNeeds)
 TEST(StatusTexts, FormatAndRelativeSwitch)
 {
     EXPECT_EQ(FormatText(24, "25 fps"), "24 Bit, 25 fps");
-    EXPECT_EQ(FormatText(16, ""), "16 Bit, ");
+    EXPECT_EQ(FormatText(16, ""), "16 Bit, Unknown");
+    EXPECT_EQ(FormatText(16, FrameRateNameOf(10)), "16 Bit, Unknown");
     EXPECT_STREQ(RelativeText(true, false), "Relative");
     EXPECT_STREQ(RelativeText(false, false), "Absolute");
     EXPECT_STREQ(RelativeText(true, true), "");

@@ -4,9 +4,10 @@
 // word, position and label back through the project's map, over maps with
 // meter and tempo changes, maps the recorder should never send, spans before
 // the first beat and at bar 9999, at every zoom: the two lists of bar ticks
-// must be the same, x, kind and label.
+// must be the same, x, kind and label, of the ticks that show.
 
 #include "packed_decimal.h"
+#include "ruler_check.h"
 #include "ruler_ticks.h"
 #include "time/time_settings_fake.h"
 #include "time_position.h"
@@ -37,18 +38,30 @@ class APlainBarRuling {
 public:
     APlainBarRuling(const ARulerFrame& frame, ATextWidth& widths) : frame_(frame), widths_(widths)
     {
-        start_ = ToDisplayPosition(frame.spanStart);
-        end_ = ToDisplayPosition(frame.spanEnd);
+        columnStart_ = ToDisplayPosition(frame.spanStart);
     }
 
+    // Positions past the count's low 32 bits show the bars of those bits:
+    // the period the picture starts in and the next are ruled, each in its
+    // own positions.
     std::string Run()
     {
-        Bars();
+        const int64_t period = int64_t{1} << 32;
+        const int64_t start = columnStart_;
+        const int64_t end = ToDisplayPosition(frame_.spanEnd);
+        int64_t base = start >= period ? start - start % period : 0;
+        for (int i = 0; i < 2 && base <= end; ++i, base += period) {
+            base_ = base;
+            start_ = std::max(start, base) - base;
+            end_ = std::min(end - base, period - 1);
+            if (!Bars())
+                break;
+        }
         return lines_;
     }
 
 private:
-    void Bars()
+    bool Bars()
     {
         ATimeSettings& settings = TimeSettings();
         int64_t firstBeat;
@@ -79,14 +92,19 @@ private:
             if (f <= e || value.SampleCount() <= eSamples || f <= cursor)
                 break;
             if (!Pass(e, f, 70, true) || !Pass(e, f, 5, false))
-                return;
+                return false;
             cursor = f;
         }
 
         value.FromPackedDecimal(0x99990101);
         const int64_t lastBar = value.SampleCount();
-        if (lastBar >= start_ && lastBar <= end_)
-            Line(X(lastBar), ATickKind::Major, Label(value));
+        if (lastBar >= start_ && lastBar <= end_) {
+            const std::string label = Label(value);
+            if (X(lastBar) - widths_.Width(label) / 2 >= frame_.pictureWidth)
+                return false;
+            Line(X(lastBar), ATickKind::Major, label);
+        }
+        return true;
     }
 
     bool Pass(uint64_t e, uint64_t f, int spacing, bool labelled)
@@ -94,7 +112,7 @@ private:
         const int64_t eSamples = SamplesOf(e);
         uint64_t step = kBarSteps[16];
         for (uint64_t candidate : kBarSteps) {
-            if (X(SamplesOf(PackedAdd(e, candidate))) - X(eSamples) >= spacing) {
+            if (Column(SamplesOf(PackedAdd(e, candidate))) - Column(eSamples) >= spacing) {
                 step = candidate;
                 break;
             }
@@ -128,12 +146,23 @@ private:
         return true;
     }
 
+    // Ticks' columns far off the picture saturate, as the ruling's do;
+    // a step's width is measured before.
+    int64_t Column(int64_t position) const
+    {
+        const double x =
+            (static_cast<double>(position + base_) - static_cast<double>(columnStart_)) * frame_.pixelsPerSample;
+        return static_cast<int64_t>(std::clamp(x, -0x1p58, 0x1p58));
+    }
     int32_t X(int64_t position) const
     {
-        return static_cast<int32_t>(static_cast<double>(position - start_) * frame_.pixelsPerSample);
+        return static_cast<int32_t>(std::clamp<int64_t>(Column(position), -(int64_t{1} << 30), int64_t{1} << 30));
     }
+    // Ticks that would not show left of the picture are left out.
     void Line(int32_t x, ATickKind kind, const std::string& label = {})
     {
+        if (kind == ATickKind::Minor ? x < 0 : x + widths_.Width(label) / 2 <= 0)
+            return;
         lines_ += std::to_string(x) + ' ' + std::to_string(static_cast<int>(kind)) + " '" + label + "'\n";
     }
     static std::string Label(ATimePosition& value)
@@ -157,7 +186,9 @@ private:
 
     const ARulerFrame& frame_;
     ATextWidth& widths_;
-    int64_t start_ = 0;
+    int64_t columnStart_ = 0;  // the picture's left edge
+    int64_t base_ = 0;         // where the period being ruled begins
+    int64_t start_ = 0;        // the span within the period
     int64_t end_ = 0;
     std::string lines_;
 };
@@ -283,6 +314,8 @@ size_t ExpectSameTicksAtEveryZoom(ATestTimeSettings& settings, int64_t centre, c
         settings.tempoMap.searchHint = hint;
         ComputeRulerTicks(frame, widths, walked);
         EXPECT_EQ(BarListing(walked), plain) << "centre " << centre << " zoom " << zoom;
+        EXPECT_EQ(TicksOffThePicture(walked, frame.pictureWidth, widths), "") << "centre " << centre << " zoom " << zoom;
+        EXPECT_LE(walked.size(), RulerTickBound(frame.pictureWidth)) << "centre " << centre << " zoom " << zoom;
         if (::testing::Test::HasFailure())
             return labels;
         labels += static_cast<size_t>(std::count_if(walked.begin(), walked.end(),

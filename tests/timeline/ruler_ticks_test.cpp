@@ -1,6 +1,8 @@
 #include "time_position.h"
 #include "time/time_settings_fake.h"
 #include "time_text.h"
+#include "frame_rates.h"
+#include "ruler_check.h"
 #include "ruler_ticks.h"
 #include "timeline_scale.h"
 
@@ -14,7 +16,12 @@ namespace {
 // Six pixels a character, as a stand-in for the ruler's font.
 class AFixedWidths : public ATextWidth {
 public:
-    int Width(std::string_view text) override { return 6 * static_cast<int>(text.size()); }
+    int Width(std::string_view text) override
+    {
+        ++calls;
+        return 6 * static_cast<int>(text.size());
+    }
+    int calls = 0;
 };
 
 constexpr int32_t kWindow = 900;
@@ -143,16 +150,126 @@ TEST(RulerTicks, DropFrameMinuteStepSkipsTheMissingLabelsFromTheProjectStart)
     EXPECT_EQ(Trimmed(majors[2]), "00:02:00:02");
 }
 
-TEST(RulerTicks, TimecodeStopsAt24Hours)
+// Past the wrap the clock starts again at 00:00:00:00, where the wrap length
+// of the frame rate and the sample rate says (a wrap length capped at 32
+// bits falls between two labels), and the ruler shows what the clock shows:
+// every label is the clock's label at its column, in the period that puts it
+// there. Whether the picture crosses the wrap or lies wholly past it, its
+// ticks stay on it and within the picture's width.
+TEST(RulerTicks, PastTheWrapTheLabelsAreTheClocksLabelsAtTheirColumns)
+{
+    const struct {
+        uint8_t code;
+        uint32_t rate;
+    } rules[] = {{2, 48000}, {4, 48000}, {7, 44100}, {9, 48000}, {3, 44100}, {2, 96000}};
+    ATestTimeSettings settings;
+    AFixedWidths widths;
+    for (const auto& r : rules) {
+        settings.SetRate(r.rate);
+        settings.frameRateCode = r.code;
+        const int64_t wrap = kWrapLengths[r.code - 1][settings.sampleRateIndex];
+        // Centred on the wrap; and one hour into a project whose timecode
+        // starts half an hour before it.
+        const struct {
+            int64_t centre;
+            int64_t origin;
+        } places[] = {{wrap, 0}, {int64_t{r.rate} * 3600, -(wrap - int64_t{r.rate} * 1800)}};
+        for (const auto& place : places) {
+            settings.absoluteOrigin = place.origin;
+            for (int32_t zoom : {kZoomClosest, -3, kDefaultZoom, 8, kZoomWidest}) {
+                SCOPED_TRACE(testing::Message() << "code " << int(r.code) << " rate " << r.rate << " centre "
+                                                << place.centre << " zoom " << zoom);
+                const ARulerFrame frame = FrameAround(place.centre, zoom, r.rate);
+                const std::vector<ARulerTick> ticks = Ticks(frame);
+                ASSERT_LE(ticks.size(), RulerTickBound(kPicture));
+                EXPECT_EQ(TicksOffThePicture(ticks, kPicture, widths), "");
+                const std::vector<ARulerTick> majors = Majors(ticks);
+                ASSERT_GE(majors.size(), 2u);
+                const int64_t shownStart = ToDisplayPosition(frame.spanStart);
+                int64_t previous = INT64_MIN;
+                for (const ARulerTick& major : majors) {
+                    const std::string label = Trimmed(major);
+                    ATimePosition typed;
+                    ParseForDisplay(typed, label);
+                    int64_t shown = typed.SampleCount();
+                    while (shown + wrap <= shownStart + (major.x + 1) / frame.pixelsPerSample)
+                        shown += wrap;
+                    EXPECT_EQ(static_cast<int32_t>((shown - shownStart) * frame.pixelsPerSample), major.x) << label;
+                    ATimePosition clock;
+                    clock.SetSamples(shown);
+                    EXPECT_EQ(FormatForDisplay(clock, false).substr(0, 11), label.substr(0, 11)) << shown;
+                    EXPECT_GT(shown, previous) << label;
+                    previous = shown;
+                }
+                // The clock's own 00:00:00:00 at the wrap, in the middle of
+                // the picture centred on it.
+                if (place.origin == 0) {
+                    const int32_t wrapColumn = static_cast<int32_t>((wrap - shownStart) * frame.pixelsPerSample);
+                    bool found = false;
+                    for (const ARulerTick& major : majors)
+                        found = found || (Trimmed(major).substr(0, 11) == "00:00:00:00" && major.x == wrapColumn);
+                    EXPECT_TRUE(found);
+                }
+            }
+        }
+    }
+}
+
+TEST(RulerTicks, AnUnknownFrameRateRulesNoTicks)
 {
     ATestTimeSettings settings;
     settings.SetRate(48000);
-    const ARulerFrame frame = FrameAround(int64_t{48000} * (24 * 3600 - 600), kZoomWidest, 48000);
-    const std::vector<ARulerTick> majors = Majors(Ticks(frame));
-    ASSERT_FALSE(majors.empty());
-    for (const ARulerTick& t : majors)
-        EXPECT_LE(Trimmed(t), "24:00:00:00");
-    EXPECT_LE(majors.size(), 16u);
+    for (uint8_t code : {uint8_t{0}, uint8_t{10}, uint8_t{255}}) {
+        settings.frameRateCode = code;
+        for (int32_t zoom = kZoomClosest; zoom <= kZoomWidest; ++zoom)
+            EXPECT_TRUE(Ticks(FrameAround(48000 * 90, zoom, 48000)).empty()) << int(code) << " zoom " << zoom;
+    }
+}
+
+// A settings rate far above the one the labels are counted at chooses a step
+// far narrower than the picture's labels can take: the labels stay as far
+// apart as bar labels, and the ruling within the picture's width.
+TEST(RulerTicks, ARateUnlikeTheCountingRateKeepsTheLabelsApart)
+{
+    ATestTimeSettings settings;
+    settings.SetRate(96000);
+    AFixedWidths widths;
+    for (uint32_t rate : {384000u, 10000000u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+        for (int32_t zoom : {kZoomClosest, kDefaultZoom, kZoomWidest}) {
+            SCOPED_TRACE(testing::Message() << "rate " << rate << " zoom " << zoom);
+            const ARulerFrame frame = FrameAround(96000 * 90, zoom, rate);
+            const std::vector<ARulerTick> ticks = Ticks(frame);
+            EXPECT_LE(ticks.size(), RulerTickBound(kPicture));
+            EXPECT_EQ(TicksOffThePicture(ticks, kPicture, widths), "");
+            const std::vector<ARulerTick> majors = Majors(ticks);
+            ASSERT_GE(majors.size(), 2u);
+            for (size_t i = 1; i < majors.size(); ++i)
+                EXPECT_GE(majors[i].x - majors[i - 1].x, 69) << majors[i].Label();
+        }
+    }
+}
+
+// A span far wider than the picture (a frame the window never makes, but
+// one whose columns pass 32 bits, up to a position near the end of the
+// 32-bit count) ends at the picture's right edge, in timecode and in bars.
+TEST(RulerTicks, TheRightEdgeEndsTheWalkWhateverTheSpan)
+{
+    ATestTimeSettings settings;
+    settings.SetRate(48000);
+    settings.tempoMap = ExampleTempoMap();
+    AFixedWidths widths;
+    for (bool bars : {false, true}) {
+        settings.barsDisplay = bars;
+        for (int32_t zoom : {kZoomClosest, -3, kDefaultZoom}) {
+            SCOPED_TRACE(testing::Message() << "bars " << bars << " zoom " << zoom);
+            ARulerFrame frame = FrameAround(48000 * 90, zoom, 48000);
+            frame.spanEnd = 0xF0000000;
+            const std::vector<ARulerTick> ticks = Ticks(frame);
+            EXPECT_LE(ticks.size(), RulerTickBound(kPicture));
+            EXPECT_EQ(TicksOffThePicture(ticks, kPicture, widths), "");
+            EXPECT_GE(Majors(ticks).size(), 3u);
+        }
+    }
 }
 
 TEST(RulerTicks, StepTableRowsAndTheFinestStep)
@@ -275,4 +392,55 @@ TEST_F(BarRuling, BarsOfMoreThan99BeatsDoNotBringASegmentRoundAgain)
     EXPECT_LT(widths.calls, ABudgetedWidths::kBudget);
     EXPECT_LT(ticks.size(), 1000u);
     EXPECT_FALSE(Majors(ticks).empty());
+}
+
+// A bar far longer than the picture, seen from its middle: the labelled
+// pass's step is measured from the bar's start, billions of columns to the
+// left, and still comes out as the picture's spacing needs, so the clocks
+// around the middle are labelled where they lie.
+TEST_F(BarRuling, ABarFarWiderThanThePictureIsLabelledInItsMiddle)
+{
+    settings.tempoMap = ChainedTempoMap(48000, 48000, {{1, 1, 99, 2}});  // 0.1 beats a minute
+    AFixedWidths widths;
+    for (int32_t zoom : {kZoomClosest, -3, kDefaultZoom}) {
+        SCOPED_TRACE(testing::Message() << "zoom " << zoom);
+        const ARulerFrame frame = FrameAround(48000 + int64_t{28800000} * 49, zoom, 48000);
+        const std::vector<ARulerTick> ticks = Ticks(frame);
+        EXPECT_EQ(TicksOffThePicture(ticks, kPicture, widths), "");
+        const std::vector<ARulerTick> majors = Majors(ticks);
+        ASSERT_FALSE(majors.empty());
+        for (const ARulerTick& t : majors)
+            EXPECT_EQ(ColumnOf(frame, ParsedPosition(Trimmed(t))), t.x) << t.Label();
+    }
+}
+
+// Bar positions are the count's low 32 bits, and the clock shows a position
+// past them with the bars of those bits; so does the ruler, on either side
+// of the boundary, measuring no more labels than the picture has room for.
+TEST_F(BarRuling, PastThe32BitCountTheLabelsAreTheClocks)
+{
+    settings.tempoMap = ChainedTempoMap(48000, 48000, {{1, 260, 4, 2}});  // bar 9693 at the boundary
+    const int64_t period = int64_t{1} << 32;
+    for (int64_t centre : {period, period + 48000 * 300, 2 * period + 48000 * 7}) {
+        for (int32_t zoom : {-3, kDefaultZoom, 8}) {
+            SCOPED_TRACE(testing::Message() << "centre " << centre << " zoom " << zoom);
+            const ARulerFrame frame = FrameAround(centre, zoom, 48000);
+            AFixedWidths widths;
+            std::vector<ARulerTick> ticks;
+            ComputeRulerTicks(frame, widths, ticks);
+            EXPECT_LE(widths.calls, static_cast<int>(RulerTickBound(kPicture)));
+            EXPECT_EQ(TicksOffThePicture(ticks, kPicture, widths), "");
+            const std::vector<ARulerTick> majors = Majors(ticks);
+            ASSERT_GE(majors.size(), 2u);
+            for (const ARulerTick& t : majors) {
+                int64_t at = ParsedPosition(Trimmed(t));
+                while (ColumnOf(frame, at + period) <= t.x)
+                    at += period;
+                EXPECT_EQ(ColumnOf(frame, at), t.x) << t.Label();
+                ATimePosition clock;
+                clock.SetSamples(at);
+                EXPECT_EQ(FormatForDisplay(clock, false), Trimmed(t)) << at;
+            }
+        }
+    }
 }

@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +20,18 @@
 namespace {
 
 using Opcodes = std::vector<uint16_t>;
+
+// A GetStatus request of `length` bytes, its header saying so (16 is the
+// well-formed one).
+std::vector<uint8_t> StatusRequest(uint16_t length)
+{
+    std::vector<uint8_t> request(length, 0);
+    const uint16_t opcode = 0x8C;
+    request[0] = 0xA5;
+    std::memcpy(&request[2], &opcode, 2);
+    std::memcpy(&request[4], &length, 2);
+    return request;
+}
 
 class UsbLinkTest : public ::testing::Test {
 protected:
@@ -99,7 +112,7 @@ TEST_F(UsbLinkTest, ConnectsAndClosesOverThePipes)
     EXPECT_EQ(log.rfind("ok 200 | ", 0), 0u) << log.substr(0, 80);
     EXPECT_GT(log.size(), 4096u);
     EXPECT_EQ(simulator.Control("fault sideways"),
-              "error unknown fault \"sideways\" (magic opcode nobit short long exact2048 oversize close delay)");
+              "error unknown fault \"sideways\" (magic opcode nobit short long exact2048 oversize close delay stall)");
     EXPECT_EQ(simulator.Control("ping"), "ok");
 }
 
@@ -150,12 +163,7 @@ TEST_F(UsbLinkTest, AnExactBlockReplyOrClosedPipesCloseTheLinkWithoutClosingComm
 TEST_F(UsbLinkTest, AWriteOf4097BytesGoesAsChunksOf4096And1)
 {
     OpenAndForget();
-    std::vector<uint8_t> request(4097, 0);
-    const uint16_t opcode = 0x8C;
-    const uint16_t length = 4097;
-    request[0] = 0xA5;
-    std::memcpy(&request[2], &opcode, 2);
-    std::memcpy(&request[4], &length, 2);
+    const std::vector<uint8_t> request = StatusRequest(4097);
     ASSERT_TRUE(link.Write(request.data(), uint32_t(request.size())));
     uint8_t reply[2048];
     uint32_t got = 0;
@@ -214,7 +222,7 @@ TEST_F(UsbLinkTest, ShortenedWaitsCutAnOverdueReplyShort)
     EXPECT_EQ(status, 0u);
     EXPECT_LT(took, 5000u) << "the read waited for its own time-out";
     EXPECT_FALSE(link.IsOpen());
-    EXPECT_EQ(link.AbandonedReads(), 0u) << "the pipe's read finished when it was cancelled";
+    EXPECT_EQ(link.AbandonedTransfers(), 0u) << "the pipe's read finished when it was cancelled";
 }
 
 // A read with nothing to come times out after its own short wait and closes
@@ -227,7 +235,81 @@ TEST_F(UsbLinkTest, AReadWithNothingToComeTimesOutAndCloses)
     EXPECT_FALSE(link.Read(block, sizeof block, 0, got));
     EXPECT_EQ(got, 0u);
     EXPECT_FALSE(link.IsOpen());
-    EXPECT_EQ(link.AbandonedReads(), 0u);
+    EXPECT_EQ(link.AbandonedTransfers(), 0u);
+}
+
+// A request the simulator takes before it stops reading, then more than the
+// pipe holds: the big write cannot finish while the simulator reads nothing.
+class UsbLinkStalledTest : public UsbLinkTest {
+protected:
+    void StopReading(AUsbLink& stalled)
+    {
+        ASSERT_TRUE(stalled.Open());
+        TakeLog();
+        ASSERT_EQ(simulator.Control("fault stall"), "ok");
+        const std::vector<uint8_t> status = StatusRequest(16);
+        ASSERT_TRUE(stalled.Write(status.data(), uint32_t(status.size())));
+        const std::vector<std::string> log = TakeLog();
+        ASSERT_EQ(log.size(), 1u);
+        ASSERT_NE(log[0].find("[fault=stall]"), std::string::npos) << log[0];
+    }
+
+    // Writes the big request on a thread of its own; true when it ended
+    // within the bound (a write that hangs is ended by taking the
+    // simulator down, so the test can report it).
+    bool WriteTooMuch(AUsbLink& stalled, DWORD boundMs, bool& written, const std::function<void()>& meanwhile)
+    {
+        AKernelHandle done(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+        std::vector<uint8_t> big(1024 * 1024, 0x5A);
+        std::thread writer([&] {
+            written = stalled.Write(big.data(), uint32_t(big.size()));
+            SetEvent(done.Get());
+        });
+        meanwhile();
+        const bool ended = WaitForSingleObject(done.Get(), boundMs) == WAIT_OBJECT_0;
+        if (!ended)
+            simulator.Control("quit");
+        writer.join();
+        return ended;
+    }
+};
+
+// The end of the run is not held by a device that takes no more data: once
+// the waits are shortened the blocked write gives up, its cancellation
+// finishes and the pipes close.
+TEST_F(UsbLinkStalledTest, ShortenedWaitsCutABlockedWriteShort)
+{
+    StopReading(link);
+    if (HasFatalFailure())
+        return;
+    bool written = true;
+    const bool ended = WriteTooMuch(link, 10000, written, [&] {
+        Sleep(300);
+        link.ShortenWaits();
+    });
+    EXPECT_TRUE(ended) << "the blocked write did not give up when the waits were shortened";
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(link.IsOpen());
+    EXPECT_EQ(link.AbandonedTransfers(), 0u) << "the pipe's write finished when it was cancelled";
+}
+
+// Without shortening, a write the device does not take gives up after the
+// link's write time-out (here a short one) and closes the device, so the
+// exchange's further attempts fail at once.
+TEST_F(UsbLinkStalledTest, ABlockedWriteTimesOutAndClosesTheDevice)
+{
+    AUsbLink quick(simulator.Path(), 300);
+    StopReading(quick);
+    if (HasFatalFailure())
+        return;
+    bool written = true;
+    EXPECT_TRUE(WriteTooMuch(quick, 20000, written, [] {})) << "the blocked write waited past its time-out";
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(quick.IsOpen());
+    EXPECT_EQ(GetStatus(&quick), 0u);
+    EXPECT_EQ(quick.AbandonedTransfers(), 0u);
+    ASSERT_TRUE(quick.Open()) << "the simulator takes the program again after the stall";
+    EXPECT_TRUE(quick.IsOpen());
 }
 
 TEST(UsbLinkWithoutDevice, OpenFailsAndEveryCommandReadsZeros)

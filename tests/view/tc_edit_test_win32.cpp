@@ -99,6 +99,13 @@ TEST_F(TimecodeEditWindow, TypingChangesTheTextAndTellsTheParentOfEveryCharacter
     EXPECT_EQ(Text(), "00:00:00:12");
     SendMessageA(edit, WM_KEYDOWN, VK_DELETE, 0);
     EXPECT_EQ(Text(), "00:00:00:00");
+    EXPECT_EQ(ChangeNotifications(), 6u) << "Backspace and Delete changed the text and are told";
+    // Keys that change nothing are not: Home, and Delete or Backspace with
+    // nothing left to take.
+    SendMessageA(edit, WM_KEYDOWN, VK_HOME, 0);
+    SendMessageA(edit, WM_KEYDOWN, VK_DELETE, 0);
+    SendMessageA(edit, WM_KEYDOWN, VK_BACK, 0);
+    EXPECT_EQ(ChangeNotifications(), 6u);
 
     // A buffer too small for the text takes what fits and a zero.
     SetWindowTextA(edit, "01:02:03:04");
@@ -142,7 +149,8 @@ TEST_F(TimecodeEditWindow, PaintsItsSchemeAndRefusesSchemesAboveSix)
     LOGFONTA font = {};
     font.lfHeight = -16;
     std::strcpy(font.lfFaceName, "Arial");
-    SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(CreateFontIndirectA(&font)), FALSE);
+    AFont arial(CreateFontIndirectA(&font));
+    SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(arial.Get()), FALSE);
     SetWindowTextA(edit, "00:00:00:00");
     SendMessageA(edit, EM_SETREADONLY, TRUE, 0);  // no highlight
     const struct {
@@ -162,4 +170,49 @@ TEST_F(TimecodeEditWindow, PaintsItsSchemeAndRefusesSchemesAboveSix)
     }
     EXPECT_EQ(TimecodeEditColours(5).text, static_cast<COLORREF>(0x279A38));
     EXPECT_EQ(TimecodeEditColours(2).text, TimecodeEditColours(3).text);
+}
+
+// The dialog manager lends every control of a dialog the dialog's font, and
+// the dialog then lends its time fields fonts of its own: neither may be
+// deleted by the control, or everything else in the dialog falls back to
+// the system font.
+TEST_F(TimecodeEditWindow, BorrowsItsFontsAndDeletesNone)
+{
+    AFont first(CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial"));
+    AFont second(CreateFontA(-14, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial"));
+    SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(first.Get()), FALSE);
+    SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(second.Get()), FALSE);
+    EXPECT_EQ(GetObjectType(first.Get()), static_cast<DWORD>(OBJ_FONT)) << "the replaced font was deleted";
+    EXPECT_EQ(SendMessageA(edit, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(second.Get()));
+    DestroyWindow(edit);
+    edit = nullptr;
+    EXPECT_EQ(GetObjectType(second.Get()), static_cast<DWORD>(OBJ_FONT)) << "the last font died with the control";
+}
+
+// A read-only field is a display: out of the Tab order and never drawn as
+// selected; made writable again it is a tab stop as it was.
+TEST_F(TimecodeEditWindow, ReadOnlyLeavesTheTabOrderAndShowsNoSelection)
+{
+    SetWindowLongA(edit, GWL_STYLE, GetWindowLongA(edit, GWL_STYLE) | WS_TABSTOP);
+    AFont arial(CreateFontA(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial"));
+    SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(arial.Get()), FALSE);
+    SendMessageA(edit, WM_COMMAND, MAKEWPARAM(kTimecodeEditScheme, 5), 0);
+    SetWindowTextA(edit, "88:88:88:88");
+    SendMessageA(edit, EM_SETREADONLY, TRUE, 0);
+    SendMessageA(edit, EM_SETREADONLY, TRUE, 0);
+    EXPECT_EQ(GetWindowLongA(edit, GWL_STYLE) & WS_TABSTOP, 0);
+    SetFocus(edit);
+    RedrawWindow(edit, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    {
+        AWindowDC dc(edit);
+        RECT client;
+        GetClientRect(edit, &client);
+        int highlighted = 0;
+        for (int y = 2; y < client.bottom - 2; ++y)
+            for (int x = 2; x < client.right - 2; ++x)
+                highlighted += GetPixel(dc.Get(), x, y) == GetSysColor(COLOR_HIGHLIGHT) ? 1 : 0;
+        EXPECT_EQ(highlighted, 0) << "a read-only field with the focus drew as selected";
+    }
+    SendMessageA(edit, EM_SETREADONLY, FALSE, 0);
+    EXPECT_NE(GetWindowLongA(edit, GWL_STYLE) & WS_TABSTOP, 0);
 }

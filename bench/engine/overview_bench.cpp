@@ -50,15 +50,15 @@ void OverviewsCompleteAtZoom2(benchmark::State& state)
         const auto deadline = start + std::chrono::seconds(60);
         auto fetchStart = start;
         bool fetching = false;
-        while (!(Overviews().regionCount.load() == regions && WavesComplete()) && Clock::now() < deadline) {
-            if (!fetching && Overviews().regionCount.load() == regions && Overviews().cacheCount.load() == regions) {
+        while (!(engine.Overviews().regionCount.load() == regions && engine.Overviews().Complete()) && Clock::now() < deadline) {
+            if (!fetching && engine.Overviews().regionCount.load() == regions && engine.Overviews().cacheCount.load() == regions) {
                 fetching = true;
                 fetchStart = Clock::now();
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         const auto end = Clock::now();
-        blocks = Overviews().blocksWanted.load();
+        blocks = engine.Overviews().blocksWanted.load();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         totals.push_back(Ms(end - start));
         startSum += Ms(fetchStart - start);

@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int round = 0; round < 3; ++round) {
             engine.Tracks().RequestWave(0, resolution, &link);
             for (int k = 0; k < 8; ++k)
-                FetchWaveAnswer(&link);
+                engine.Overviews().FetchAnswer(&link);
         }
         for (uint32_t t = 0; t < engine.Tracks().Count(); ++t) {
             ATrack& track = *engine.Tracks().Track(t);
@@ -71,8 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 region.ReadWave(0, uint32_t(points.size()), points.data());
             }
         }
-        WaveProgress();
-        WavesComplete();
+        engine.Overviews().Progress();
+        engine.Overviews().Complete();
         engine.Stop();
     }
     return 0;

@@ -92,8 +92,10 @@ void AEngine::Stop()
         if (AHostRequestService* service = HostService())
             service->EndSession();
     tracks_.RemoveAllRegions();
-    // A request still outstanding now is answered on no later connection.
-    ResetWaveRequests();
+    // A recorder may still hand over, on the next connection, what it
+    // prepared for this one: those answers are dropped before anything new
+    // is asked.
+    tracks_.Overviews().EndSession();
     link_.Close();
 }
 

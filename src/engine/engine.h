@@ -116,6 +116,7 @@ public:
 
     ARecorderState& State() { return state_; }
     ATrackTable& Tracks() { return tracks_; }
+    AOverviewState& Overviews() { return tracks_.Overviews(); }
     ADeviceLink& Link() { return link_; }
 
     void SetWaveformFetchEnabled(bool on) { waveformFetchEnabled_.store(on ? 1 : 0); }

@@ -17,8 +17,9 @@ bool AEngine::FetchOverviews()
     // Drained whenever requests are outstanding, not only on the recorder's
     // "answers waiting" flag: a flag that came while the fetch was paused is
     // gone, and with the ring full no request would ever raise it again.
-    if (OutstandingWaveRequests() != 0)
-        DrainWaveAnswers(kDrainMs, &link_);
+    AOverviewState& overviews = tracks_.Overviews();
+    if (overviews.Outstanding() != 0)
+        overviews.Drain(kDrainMs, &link_, overviews.giveUpMs);
 
     // Runs of blocks near the visible part first, the tracks in turn, until
     // the ring is full or nothing is left to ask for. A request the
@@ -27,34 +28,38 @@ bool AEngine::FetchOverviews()
     const int64_t from = int64_t(state_.Position()) - state_.WaveHalfSpan();
     const uint32_t point = from < 0 ? 0 : from > int64_t(UINT32_MAX) ? UINT32_MAX : uint32_t(from);
     bool asked = false;
-    for (;;) {
-        const uint32_t before = OutstandingWaveRequests();
+    // While requests are set aside nothing new goes out: its answer could
+    // not be told from theirs.
+    while (link_.IsOpen() && overviews.MayAsk()) {
+        const uint32_t before = overviews.Outstanding();
         if (before >= kMaxWaveRequests)
             break;
         if (!tracks_.RequestWave(point, resolution, &link_) && !tracks_.RequestWave(0, resolution, &link_))
             break;
         asked = true;
-        if (OutstandingWaveRequests() == before)
+        if (overviews.Outstanding() == before)
             break;
     }
 
-    state_.SetWaveProgress(WaveProgress());
-    return asked || OutstandingWaveRequests() != 0;
+    state_.SetWaveProgress(overviews.Progress());
+    return asked || overviews.Outstanding() != 0;
 }
 
 bool AEngine::OverviewWorkLeft()
 {
-    return OutstandingWaveRequests() != 0 || !WavesComplete();
+    AOverviewState& overviews = tracks_.Overviews();
+    return overviews.Outstanding() != 0 || !overviews.Complete();
 }
 
 void AEngine::FinishUpdateCycle(AUpdateCycleState& cycle)
 {
-    if (TakeTwentyBlocks()) {
+    AOverviewState& overviews = tracks_.Overviews();
+    if (overviews.TakeTwentyBlocks()) {
         ALockGuard guard(lock_);
         changes_.NotifyChange(ChangeWaveData, true);
     }
 
-    const bool complete = WavesComplete();
+    const bool complete = overviews.Complete();
     if (complete && !cycle.allComplete) {
         ALockGuard guard(lock_);
         changes_.NotifyChange(ChangeWavesComplete, true);

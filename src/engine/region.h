@@ -26,7 +26,9 @@ struct ARegionTemplate {
 
 class ARegion {
 public:
-    explicit ARegion(const ARegionTemplate& from);
+    // Counted into the regions of `overviews`, whose lock makes and
+    // destroys the region's overview cache.
+    ARegion(const ARegionTemplate& from, AOverviewState& overviews);
     ~ARegion();
     ARegion(const ARegion&) = delete;
     ARegion& operator=(const ARegion&) = delete;
@@ -57,6 +59,7 @@ public:
     void CacheFigures(uint32_t& received, uint32_t& blocks);
 
 private:
+    AOverviewState& overviews_;
     ALock lock_;
     uint32_t start_;
     uint32_t length_;

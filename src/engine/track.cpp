@@ -71,7 +71,7 @@ bool ATrack::AddRegion(const ARegionTemplate& from)
         --at;
     if (regions_.size() == regions_.capacity())
         regions_.reserve(regions_.size() + kRegionGrowth);
-    regions_.insert(regions_.begin() + static_cast<std::ptrdiff_t>(at), std::make_unique<ARegion>(from));
+    regions_.insert(regions_.begin() + static_cast<std::ptrdiff_t>(at), std::make_unique<ARegion>(from, overviews_));
     return true;
 }
 
@@ -165,36 +165,38 @@ bool ATrackTable::Create(uint32_t n)
 {
     if (count_ != 0 || n == 0)
         return false;
-    tracks_ = std::make_unique<ATrack[]>(n);
+    tracks_.clear();
+    for (uint32_t i = 0; i < n; ++i) {
+        tracks_.push_back(std::make_unique<ATrack>(overviews_));
+        tracks_.back()->SetNumber(static_cast<uint8_t>(i));
+    }
     count_ = n;
     cursor_ = 0;
-    for (uint32_t i = 0; i < n; ++i)
-        tracks_[i].SetNumber(static_cast<uint8_t>(i));
     return true;
 }
 
 void ATrackTable::DestroyAll()
 {
-    tracks_.reset();
+    tracks_.clear();
     count_ = 0;
 }
 
 void ATrackTable::RemoveAllRegions()
 {
     for (uint32_t i = 0; i < count_; ++i)
-        tracks_[i].RemoveAllRegions();
+        tracks_[i]->RemoveAllRegions();
 }
 
 void ATrackTable::DropWaveCaches()
 {
     for (uint32_t i = 0; i < count_; ++i)
-        tracks_[i].DropWaveCaches();
+        tracks_[i]->DropWaveCaches();
 }
 
 bool ATrackTable::RequestWave(uint32_t point, uint32_t resolution, ADeviceLink* link)
 {
     for (uint32_t asked = 0; asked < count_; ++asked) {
-        ATrack& track = tracks_[cursor_ % count_];
+        ATrack& track = *tracks_[cursor_ % count_];
         cursor_ = (cursor_ + 1) % count_;
         if (track.RequestWave(point, resolution, link))
             return true;

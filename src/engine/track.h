@@ -23,7 +23,8 @@ struct ARecordingSpan {
 
 class ATrack {
 public:
-    ATrack() = default;
+    // The regions count into `overviews` and keep their caches under its lock.
+    explicit ATrack(AOverviewState& overviews) : overviews_(overviews) {}
     ATrack(const ATrack&) = delete;
     ATrack& operator=(const ATrack&) = delete;
 
@@ -66,6 +67,7 @@ private:
     // The index of the region with `id`, or -1; under the lock.
     int32_t IndexOf(uint32_t id);
 
+    AOverviewState& overviews_;
     ALock lock_;
     std::vector<std::unique_ptr<ARegion>> regions_;
     std::string name_;
@@ -87,7 +89,9 @@ public:
 
     uint32_t Count() const { return count_; }
     // Null for an index at or beyond the count.
-    ATrack* Track(uint32_t index) { return index < count_ ? &tracks_[index] : nullptr; }
+    ATrack* Track(uint32_t index) { return index < count_ ? tracks_[index].get() : nullptr; }
+    // The overview fetch's state of these tracks' regions.
+    AOverviewState& Overviews() { return overviews_; }
 
     void RemoveAllRegions();
     void DropWaveCaches();
@@ -97,7 +101,9 @@ public:
     bool RequestWave(uint32_t point, uint32_t resolution, ADeviceLink* link);
 
 private:
-    std::unique_ptr<ATrack[]> tracks_;
+    // Made first and destroyed last: every region and cache counts into it.
+    AOverviewState overviews_;
+    std::vector<std::unique_ptr<ATrack>> tracks_;
     uint32_t count_ = 0;
     uint32_t cursor_ = 0;  // round robin of the overview fetch
 };

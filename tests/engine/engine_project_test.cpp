@@ -3,6 +3,7 @@
 
 #include "engine.h"
 #include "engine/engine_fixtures.h"
+#include "engine/overview_fixtures.h"
 #include "wave_cache.h"
 #include "link/answering_link.h"
 #include "link/sim_fixture.h"
@@ -34,7 +35,6 @@ sim::ARegionData SimRegion(uint8_t track, uint32_t start, uint32_t length, uint3
 struct EngineProjectTest : SimLinkTest {
     void SetUp() override
     {
-        ASSERT_EQ(Overviews().regionCount.load(), 0) << "an earlier test left regions";
         ASSERT_TRUE(link.Open());
         recorder.Change([](sim::AState& s) {
             s.updateFlags = 0;
@@ -87,7 +87,7 @@ TEST_F(EngineProjectTest, ABatchOfTwentyAppliesSixteenAndTheRestWithTheNextFlag)
     ASSERT_TRUE(engine.PollStatus(flags));
     EXPECT_NE(flags & 0x10, 0u) << "the recorder flags the rest";
     engine.RunOneUpdateCycle();
-    EXPECT_EQ(Overviews().regionCount.load(), 20);
+    EXPECT_EQ(engine.Overviews().regionCount.load(), 20);
 }
 
 // The recorder hands a batch of changes over once: a reply to it that does
@@ -119,7 +119,7 @@ TEST_F(EngineProjectTest, ChangesForTracksBeyondTheTableAndUnknownKindsAreSkippe
            {SimRegion(1, 0, 20, 5), 3},
            {SimRegion(1, 0, 10, 6), 2}});
     engine.ReadRegionChanges();
-    EXPECT_EQ(Overviews().regionCount.load(), 2);
+    EXPECT_EQ(engine.Overviews().regionCount.load(), 2);
     EXPECT_EQ(engine.Tracks().Track(0)->Region(0)->Shade(), kShadeNormal) << "track 0 is active";
     EXPECT_EQ(engine.Tracks().Track(1)->Region(0)->Shade(), kShadeDimmed);
     EXPECT_EQ(engine.Tracks().Track(1)->Region(0)->Length(), 20u);
@@ -369,7 +369,6 @@ void CountCompletion(AEngine* engine, uint32_t)
 
 TEST(EngineOverviewSession, TheDemoProjectCompletesAtZoom2WithTheRecordersOwnPoints)
 {
-    ASSERT_EQ(Overviews().regionCount.load(), 0);
     sim::ARecorder recorder;
     ASimLink link(recorder);
     const size_t demoRegions = recorder.State().data.regions.size();
@@ -385,45 +384,26 @@ TEST(EngineOverviewSession, TheDemoProjectCompletesAtZoom2WithTheRecordersOwnPoi
         // About 5 s on an idle machine; the bound only keeps a hang from
         // running forever (sanitizer builds on two cores take far longer).
         const auto deadline = std::chrono::steady_clock::now() + 100s;
-        while (!(Overviews().regionCount.load() == int32_t(demoRegions) && WavesComplete() &&
+        while (!(engine.Overviews().regionCount.load() == int32_t(demoRegions) && engine.Overviews().Complete() &&
                  engine.State().WaveProgress() == 1000) &&
                std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(10ms);
-        ASSERT_TRUE(WavesComplete()) << Overviews().blocksReceived.load() << "/" << Overviews().blocksWanted.load();
-        ASSERT_EQ(Overviews().regionCount.load(), int32_t(demoRegions));
+        ASSERT_TRUE(engine.Overviews().Complete()) << engine.Overviews().blocksReceived.load() << "/" << engine.Overviews().blocksWanted.load();
+        ASSERT_EQ(engine.Overviews().regionCount.load(), int32_t(demoRegions));
         std::this_thread::sleep_for(100ms);  // a few more cycles: no second completion
         EXPECT_EQ(completions.load(), 1);
 
         const sim::AState s = recorder.State();
-        size_t compared = 0;
-        for (const sim::ARegionData& r : s.data.regions) {
-            ATrack& track = *engine.Tracks().Track(r.track);
-            ALockGuard guard(track.Lock());
-            ARegion* region = nullptr;
-            for (uint32_t i = 0; i < track.RegionCount(); ++i)
-                if (track.Region(i)->Id() == r.id)
-                    region = track.Region(i);
-            ASSERT_NE(region, nullptr) << "region " << r.id;
-            EXPECT_EQ(region->Start(), r.start);
-            EXPECT_EQ(region->Length(), r.length);
-            const uint32_t blocks = AWaveCache::BlockCount(r.length, 256);
-            std::vector<WavePoint> points(blocks * 256);
-            const uint32_t first = r.start / 256 * 256;
-            region->ReadWave(r.start, uint32_t(points.size()), points.data());
-            for (uint32_t p = 0; p < points.size(); ++p) {
-                uint8_t upper = 0, lower = 0;
-                sim::OverviewPoint(s, r.track, uint64_t(first) + uint64_t(p) * 256, 256, upper, lower);
-                ASSERT_EQ(points[p].valid, 1u) << "region " << r.id << " point " << p;
-                ASSERT_EQ(points[p].first, upper) << "region " << r.id << " point " << p;
-                ASSERT_EQ(points[p].second, lower) << "region " << r.id << " point " << p;
-                ++compared;
-            }
-        }
-        EXPECT_EQ(compared, size_t(Overviews().blocksWanted.load()) * 256) << "every wanted block was compared";
+        uint32_t blocks = 0;
+        for (const sim::ARegionData& r : s.data.regions)
+            blocks += AWaveCache::BlockCount(r.length, 256);
+        EXPECT_EQ(blocks, engine.Overviews().blocksWanted.load()) << "every wanted block is compared";
+        std::string first;
+        EXPECT_EQ(WrongBlocks(engine, s, 256, &first), 0u) << "first: " << first;
         engine.Stop();
+        EXPECT_EQ(engine.Overviews().regionCount.load(), 0) << "the stop removed the regions";
+        EXPECT_EQ(engine.Overviews().ring.Outstanding(), 0u);
     }
-    EXPECT_EQ(Overviews().regionCount.load(), 0) << "the stop removed the regions";
-    EXPECT_EQ(Overviews().ring.Outstanding(), 0u);
 }
 
 }  // namespace
@@ -465,7 +445,7 @@ struct OverviewCycleTest : EngineProjectTest {
 TEST_F(OverviewCycleTest, FetchesOnlyWhenIdleStoppedOrWindingAndFasterWhileItWorks)
 {
     Cycle(8);  // the region changes, then a cycle without them
-    ASSERT_EQ(Overviews().regionCount.load(), int32_t(recorder.State().data.regions.size()));
+    ASSERT_EQ(engine.Overviews().regionCount.load(), int32_t(recorder.State().data.regions.size()));
     TakeRequests();
     struct Case {
         const char* label;
@@ -520,7 +500,7 @@ TEST_F(OverviewCycleTest, TheFetchStartsOnePollAfterTheLastRegionBatchAndFillsTh
         EXPECT_EQ(t.requests, 0u) << "no fetch while region changes arrive";
     }
     ASSERT_GT(batches, 1) << "the demo project comes in several batches";
-    ASSERT_EQ(Overviews().regionCount.load(), int32_t(recorder.State().data.regions.size()));
+    ASSERT_EQ(engine.Overviews().regionCount.load(), int32_t(recorder.State().data.regions.size()));
     // The first cycle without region changes fetches, and fills the ring.
     EXPECT_EQ(t.requests, 6u);
     EXPECT_EQ(wait, 40u);
@@ -531,7 +511,7 @@ TEST_F(OverviewCycleTest, TheFetchStartsOnePollAfterTheLastRegionBatchAndFillsTh
         EXPECT_EQ(t.answers, 6u) << "cycle " << i;
         EXPECT_EQ(t.requests, 6u) << "cycle " << i;
     }
-    EXPECT_EQ(Overviews().blocksReceived.load(), 18u);
+    EXPECT_EQ(engine.Overviews().blocksReceived.load(), 18u);
 }
 
 TEST_F(OverviewCycleTest, AnswersAnnouncedWhileTheFetchWasPausedAreStillFetched)
@@ -539,7 +519,7 @@ TEST_F(OverviewCycleTest, AnswersAnnouncedWhileTheFetchWasPausedAreStillFetched)
     // Answers that take long fill the ring.
     recorder.Change([](sim::AState& s) { s.data.behaviour.waveDelayMs = 60000; });
     Cycle(10);
-    ASSERT_EQ(Overviews().ring.Outstanding(), 6u) << "the ring is full";
+    ASSERT_EQ(engine.Overviews().ring.Outstanding(), 6u) << "the ring is full";
     // The answers are ready, and the recorder says so while a host request
     // is served: that cycle must skip the fetch, and no later poll repeats
     // the flag (the recorder raises it when it takes requests, and the
@@ -553,27 +533,27 @@ TEST_F(OverviewCycleTest, AnswersAnnouncedWhileTheFetchWasPausedAreStillFetched)
     engine.EnterBusy();
     Cycle(1);
     engine.LeaveBusy();
-    const uint32_t received = Overviews().blocksReceived.load();
+    const uint32_t received = engine.Overviews().blocksReceived.load();
     EXPECT_EQ(wait, 40u) << "paused with work left, the cycle comes back at the fetch's pace";
     Cycle(1);
-    EXPECT_EQ(Overviews().blocksReceived.load(), received + 6) << "the full ring was drained";
-    EXPECT_EQ(Overviews().ring.Outstanding(), 6u) << "and filled again";
+    EXPECT_EQ(engine.Overviews().blocksReceived.load(), received + 6) << "the full ring was drained";
+    EXPECT_EQ(engine.Overviews().ring.Outstanding(), 6u) << "and filled again";
 }
 
 TEST_F(OverviewCycleTest, SwitchingTheFetchOffDropsTheCachesAndAnUnloadedProjectTheRegions)
 {
     Cycle(12);
-    EXPECT_GT(Overviews().cacheCount.load(), 0);
+    EXPECT_GT(engine.Overviews().cacheCount.load(), 0);
     EXPECT_GT(engine.State().WaveProgress(), 0u);
     engine.SetWaveformFetchEnabled(false);
     Cycle(1);
-    EXPECT_EQ(Overviews().cacheCount.load(), 0);
-    EXPECT_GT(Overviews().regionCount.load(), 0);
+    EXPECT_EQ(engine.Overviews().cacheCount.load(), 0);
+    EXPECT_GT(engine.Overviews().regionCount.load(), 0);
 
     recorder.Change([](sim::AState& s) { s.statusWord = 0; });
     engine.AddLinkModeFlags(0);  // the status word comes back with the mode flags
     Cycle(1);
-    EXPECT_EQ(Overviews().regionCount.load(), 0);
+    EXPECT_EQ(engine.Overviews().regionCount.load(), 0);
 }
 
 }  // namespace

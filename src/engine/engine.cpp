@@ -304,9 +304,14 @@ uint32_t AEngine::RunUpdateCycle(AUpdateCycleState& cycle)
             EnterBusy();
             cycle.regionsBusy = true;
         }
-        ReadRegionChanges();
+        const bool more = ReadRegionChanges();
         ALockGuard guard(lock_);
         cycle.regionsReadAtPoll = statusPolls_;
+        // The rest at once, not with the next poll.
+        if (more) {
+            pendingUpdates_ |= kUpdateRegions;
+            updateEvent_.Set();
+        }
     } else if (cycle.regionsBusy && polls != cycle.regionsReadAtPoll) {
         LeaveBusy();
         cycle.regionsBusy = false;

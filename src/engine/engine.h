@@ -107,10 +107,12 @@ public:
     // half rebuilt.
     void CopyLocatePoints(std::vector<ALocatePoint>& target);
 
-    // The project reads "SystemUpdate" makes on the update flags. The list
-    // and the names are put in place only when every reply answered; false
-    // asks for the read again.
-    void ReadRegionChanges();
+    // The project reads "SystemUpdate" makes on the update flags. The
+    // region changes are read batch after batch while they come full; true
+    // when the bound of one read left some for the next cycle. The list and
+    // the names are put in place only when every reply answered; false asks
+    // for the read again.
+    bool ReadRegionChanges();
     bool ReadLocatePoints();
     bool ReadTrackNames();
 
@@ -168,6 +170,9 @@ private:
     void FinishUpdateCycle(AUpdateCycleState& cycle);
 
     AHostRequestService* HostService();
+    // One reply's changes applied; returns their number (a clear sets
+    // `cleared`).
+    uint32_t ApplyRegionBatch(bool& cleared);
 
     static int StateThreadMain(AThread& thread, void* engine);
     static int SystemUpdateMain(AThread& thread, void* engine);

@@ -73,21 +73,37 @@ TEST_F(EngineProjectTest, AClearFollowedByAddsRemovesFirstAndRaisesBits5_4And29A
               ChangeMask(ChangeRegionsCleared) | ChangeMask(ChangeRegions) | ChangeMask(ChangeWaveData));
 }
 
-TEST_F(EngineProjectTest, ABatchOfTwentyAppliesSixteenAndTheRestWithTheNextFlag)
+// A reply carries sixteen changes and the recorder flags the rest with its
+// next poll; the engine reads the batches back to back instead, up to 4,096
+// changes a cycle, and the next cycle comes at once for the rest.
+TEST_F(EngineProjectTest, FullBatchesAreReadBackToBackUpTo4096ChangesACycle)
 {
-    for (uint32_t i = 0; i < 20; ++i)
-        Queue({{SimRegion(uint8_t(i % 24), 1000 * i, 500, i + 1), 1}});
-    uint32_t flags = 0;
-    ASSERT_TRUE(engine.PollStatus(flags));
-    engine.RunOneUpdateCycle();
-    uint32_t regions = 0;
-    for (uint32_t t = 0; t < 24; ++t)
-        regions += engine.Tracks().Track(t)->RegionCount();
-    EXPECT_EQ(regions, 16u);
-    ASSERT_TRUE(engine.PollStatus(flags));
-    EXPECT_NE(flags & 0x10, 0u) << "the recorder flags the rest";
-    engine.RunOneUpdateCycle();
-    EXPECT_EQ(engine.Overviews().regionCount.load(), 20);
+    struct Case {
+        uint32_t changes, afterOneCycle;
+    };
+    for (const Case c : {Case{20, 20}, Case{32, 32}, Case{4096 + 5, 4096}}) {
+        SCOPED_TRACE(c.changes);
+        recorder.Change([&](sim::AState& s) {
+            for (uint32_t i = 0; i < c.changes; ++i)
+                sim::ReportRegionChange(s, SimRegion(uint8_t(i % 24), 1000 * i, 500, i + 1), 1);
+        });
+        uint32_t flags = 0;
+        ASSERT_TRUE(engine.PollStatus(flags));
+        ATestEngine::AUpdateCycleState cycle;
+        TakeRequests();
+        engine.RunCycle(cycle);
+        EXPECT_EQ(engine.Overviews().regionCount.load(), int32_t(c.afterOneCycle));
+        size_t reads = 0;
+        for (uint16_t op : TakeOpcodes())
+            reads += op == 0x50 ? 1 : 0;
+        // A full last batch costs one read more, which comes back empty.
+        EXPECT_EQ(reads, std::min<size_t>(c.changes / 16 + 1, 256));
+        // The rest without waiting for a poll to name it.
+        engine.RunCycle(cycle);
+        EXPECT_EQ(engine.Overviews().regionCount.load(), int32_t(c.changes));
+        engine.Tracks().RemoveAllRegions();
+        recorder.Change([](sim::AState& s) { s.updateFlags = 0; });
+    }
 }
 
 // The recorder hands a batch of changes over once: a reply to it that does
@@ -499,7 +515,9 @@ TEST_F(OverviewCycleTest, TheFetchStartsOnePollAfterTheLastRegionBatchAndFillsTh
         EXPECT_EQ(wait, 40u) << "after batch " << batches;
         EXPECT_EQ(t.requests, 0u) << "no fetch while region changes arrive";
     }
-    ASSERT_GT(batches, 1) << "the demo project comes in several batches";
+    // The first cycle reads every batch back to back; a flag the recorder
+    // raised while they were read finds at most an empty one in the next.
+    EXPECT_LE(batches, 2) << "the batches waited for the polls";
     ASSERT_EQ(engine.Overviews().regionCount.load(), int32_t(recorder.State().data.regions.size()));
     // The first cycle without region changes fetches, and fills the ring.
     EXPECT_EQ(t.requests, 6u);

@@ -199,5 +199,7 @@ private:
     std::atomic<int32_t> waveformFetchEnabled_{0};
     std::atomic<int32_t> meterPollEnabled_{0};
     std::atomic<bool> shuttingDown_{false};
+    // The resolution every region's cache was last made for ("SystemUpdate").
+    uint32_t cachesResolution_ = 0;
     AMeterBanks meters_;
 };

@@ -128,7 +128,7 @@ bool AWaveCache::Allocate()
     return blocks_ != nullptr;
 }
 
-bool AWaveCache::UpdateWaveform(uint32_t point, ADeviceLink* link)
+bool AWaveCache::UpdateWaveform(uint32_t point, ADeviceLink* link, uint64_t limit)
 {
     if (!Allocate())
         return false;
@@ -140,6 +140,8 @@ bool AWaveCache::UpdateWaveform(uint32_t point, ADeviceLink* link)
         return false;
 
     const WaveRequestRing& ring = overviews_.ring;
+    if (limit != kWaveNoLimit)
+        return RequestSpan(uint32_t(i), limit, link);
     uint32_t pass = 0;
     auto skip = [&](uint32_t b) {
         const uint16_t header = blocks_[b].header;
@@ -165,6 +167,27 @@ bool AWaveCache::UpdateWaveform(uint32_t point, ADeviceLink* link)
     }
     for (uint32_t k = 0; k < kRunLength && i + k < blockCount_; ++k)
         RequestBlock(uint32_t(i + k), link);  // a full ring drops the rest
+    return true;
+}
+
+bool AWaveCache::RequestSpan(uint32_t from, uint64_t limit, ADeviceLink* link)
+{
+    const uint64_t pointsPerBlock = uint64_t(resolution_) * kWavePointsPerBlock;
+    const uint64_t first = uint64_t(start_ / resolution_) * resolution_;
+    const uint64_t reach = limit <= first ? 0 : (limit - first + pointsPerBlock - 1) / pointsPerBlock;
+    const uint32_t end = reach < blockCount_ ? uint32_t(reach) : blockCount_;
+    const WaveRequestRing& ring = overviews_.ring;
+    auto wanted = [&](uint32_t b) {
+        return (blocks_[b].header & kWaveBlockAnswered) == 0 && !ring.Holds(&region_, b);
+    };
+    uint32_t b = from;
+    while (b < end && !wanted(b))
+        ++b;
+    if (b >= end)
+        return false;
+    for (uint32_t k = 0; k < kRunLength && b + k < end && wanted(b + k); ++k)
+        if (!RequestBlock(b + k, link))
+            break;
     return true;
 }
 

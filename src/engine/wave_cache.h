@@ -52,6 +52,8 @@ constexpr uint32_t kMaxTotalWaveBlocks = 0x40000;
 // answer one put aside doubles the time, up to the longest below.
 constexpr uint32_t kWaveAnswerGiveUpMs = 5000;
 constexpr uint32_t kWaveAnswerGiveUpMaxMs = 160000;
+// The end of a span asked for that leaves no block out.
+constexpr uint64_t kWaveNoLimit = UINT64_MAX;
 
 struct WaveBlock {
     uint16_t header = 0;
@@ -216,8 +218,11 @@ public:
     const WaveBlock* Block(uint32_t index) const;
 
     // Asks for the next blocks at or after `point` (holding the overview and
-    // region locks). False when there was nothing to ask for.
-    bool UpdateWaveform(uint32_t point, ADeviceLink* link);
+    // region locks). False when there was nothing to ask for. With a
+    // `limit`, only blocks that begin before that sample and have no answer
+    // yet are asked for, and the search does not go round to the start:
+    // the span the screen shows.
+    bool UpdateWaveform(uint32_t point, ADeviceLink* link, uint64_t limit = kWaveNoLimit);
     bool RequestBlock(uint32_t block, ADeviceLink* link);
     // An answer to a request for `block` (under the region's lock).
     bool StoreBlock(uint32_t block, const uint8_t* points, uint32_t pointCount);
@@ -229,6 +234,8 @@ public:
 
 private:
     bool Allocate();
+    // The bounded search of UpdateWaveform from block `from`.
+    bool RequestSpan(uint32_t from, uint64_t limit, ADeviceLink* link);
 
     AOverviewState& overviews_;
     ARegion& region_;

@@ -8,6 +8,7 @@
 #include "link/answering_link.h"
 #include "link/sim_fixture.h"
 #include "project_data.h"
+#include "transport.h"
 #include "support/trace_capture.h"
 
 #include <gtest/gtest.h>
@@ -572,6 +573,43 @@ TEST_F(OverviewCycleTest, SwitchingTheFetchOffDropsTheCachesAndAnUnloadedProject
     engine.AddLinkModeFlags(0);  // the status word comes back with the mode flags
     Cycle(1);
     EXPECT_EQ(engine.Overviews().regionCount.load(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The screen shows two blocks either side of the position on four tracks
+// (five blocks each); two more tracks have nothing there. Every one of the
+// twenty is asked for before any block off the screen.
+TEST_F(OverviewCycleTest, TheBlocksTheScreenShowsAreAskedForFirstOnEveryTrack)
+{
+    constexpr uint32_t kBlock = 256 * 256;
+    recorder.Change([](sim::AState& s) {
+        s.data.regions.clear();
+        for (uint8_t t = 0; t < 6; ++t) {
+            s.data.regions.push_back(SimRegion(t, 0, 40 * kBlock, 1 + 2u * t));
+            if (t < 4)
+                s.data.regions.push_back(SimRegion(t, 100 * kBlock, 40 * kBlock, 2 + 2u * t));
+        }
+        sim::AnnounceProject(s);
+        sim::Locate(s, 120 * kBlock + 1000);
+    });
+    engine.State().SetWaveHalfSpan(2 * kBlock);
+    const uint64_t first = 118 * kBlock, end = 123 * kBlock;
+    std::vector<uint64_t> asked;
+    for (int i = 0; i < 12 && asked.size() < 30; ++i) {
+        Cycle(1);
+        for (const auto& e : TakeRequests()) {
+            if (e.opcode != 0x54)
+                continue;
+            const auto at = e.fields.find("position=");
+            asked.push_back(std::stoull(e.fields.substr(at + 9)));
+        }
+    }
+    ASSERT_GE(asked.size(), 20u);
+    for (size_t i = 0; i < 20; ++i)
+        EXPECT_TRUE(asked[i] >= first && asked[i] < end) << "request " << i << " at block " << asked[i] / kBlock;
 }
 
 }  // namespace

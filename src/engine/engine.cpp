@@ -269,7 +269,9 @@ bool AEngine::PollStatus(uint32_t& updateFlags)
     ALockGuard guard(lock_);
     pendingUpdates_ |= record.updateFlags & ~kNotForwarded;
     ++statusPolls_;
-    if (pendingUpdates_ != 0)
+    // A cycle waiting for a poll after the last region changes (to end the
+    // fetch's pause) comes with this one, not at its time-out.
+    if (pendingUpdates_ != 0 || regionsAwaitPoll_)
         updateEvent_.Set();
     updateFlags = record.updateFlags;
     return true;
@@ -298,15 +300,19 @@ uint32_t AEngine::RunUpdateCycle(AUpdateCycleState& cycle)
 
     // The count stays raised from a cycle with region changes until a cycle
     // without them that has seen a status poll made after they were read
-    // (a later batch would have been named there).
-    if ((flags & kUpdateRegions) != 0) {
+    // (a later batch would have been named there). A read that finds no
+    // change (the recorder flags the rest of a batch it has meanwhile
+    // handed over) is no change arriving.
+    bool more = false;
+    const bool changed = (flags & kUpdateRegions) != 0 && ReadRegionChanges(&more);
+    if (changed || more) {
         if (!cycle.regionsBusy) {
             EnterBusy();
             cycle.regionsBusy = true;
         }
-        const bool more = ReadRegionChanges();
         ALockGuard guard(lock_);
         cycle.regionsReadAtPoll = statusPolls_;
+        regionsAwaitPoll_ = true;
         // The rest at once, not with the next poll.
         if (more) {
             pendingUpdates_ |= kUpdateRegions;
@@ -315,6 +321,8 @@ uint32_t AEngine::RunUpdateCycle(AUpdateCycleState& cycle)
     } else if (cycle.regionsBusy && polls != cycle.regionsReadAtPoll) {
         LeaveBusy();
         cycle.regionsBusy = false;
+        ALockGuard guard(lock_);
+        regionsAwaitPoll_ = false;
     }
 
     if ((flags & kUpdateAckEvent) != 0)
@@ -402,6 +410,10 @@ int AEngine::SystemUpdateMain(AThread& thread, void* argument)
     uint32_t wait = kUpdatePeriodMs;
     while (list.Wait(wait) != 0)
         wait = engine->RunUpdateCycle(cycle);
+    {
+        ALockGuard guard(engine->lock_);
+        engine->regionsAwaitPoll_ = false;
+    }
     // The counts this thread holds go with it: a later start would otherwise
     // find the overview fetch paused for good.
     if (cycle.regionsBusy)

@@ -109,10 +109,10 @@ public:
 
     // The project reads "SystemUpdate" makes on the update flags. The
     // region changes are read batch after batch while they come full; true
-    // when the bound of one read left some for the next cycle. The list and
-    // the names are put in place only when every reply answered; false asks
-    // for the read again.
-    bool ReadRegionChanges();
+    // when any was applied, and `more` says when the bound of one read left
+    // some for the next cycle. The list and the names are put in place only
+    // when every reply answered; false asks for the read again.
+    bool ReadRegionChanges(bool* more = nullptr);
     bool ReadLocatePoints();
     bool ReadTrackNames();
 
@@ -193,6 +193,9 @@ private:
     std::string recorderInfo_;
     uint32_t pendingUpdates_ = 0;
     uint32_t statusPolls_ = 0;  // usable status replies so far (E)
+    // "SystemUpdate" holds the fetch's pause for region changes until the
+    // next status poll, which wakes it (E).
+    bool regionsAwaitPoll_ = false;
     uint32_t editHandle_ = 0;
     uint32_t undoHandle_ = 0;
     std::atomic<int32_t> busyCount_{0};

@@ -33,7 +33,7 @@ void AEngine::CopyLocatePoints(std::vector<ALocatePoint>& target)
     target = locatePoints_;
 }
 
-bool AEngine::ReadRegionChanges()
+bool AEngine::ReadRegionChanges(bool* more)
 {
     // A reply carries at most sixteen changes, and the recorder flags the
     // rest with its next poll. Waiting for that poll made a big project
@@ -42,10 +42,12 @@ bool AEngine::ReadRegionChanges()
     // sending leaves the cycle its other reads.
     bool cleared = false;
     uint32_t applied = 0;
-    bool more = false;
+    if (more != nullptr)
+        *more = false;
     for (uint32_t batch = 0;; ++batch) {
         if (batch == kRegionBatchesPerRead) {
-            more = true;
+            if (more != nullptr)
+                *more = true;
             break;
         }
         const uint32_t count = ApplyRegionBatch(cleared);
@@ -56,14 +58,14 @@ bool AEngine::ReadRegionChanges()
             break;
     }
     if (applied == 0 && !cleared)
-        return more;
+        return false;
     ALockGuard guard(lock_);
     if (cleared)
         changes_.NotifyChange(ChangeRegionsCleared, true);
     changes_.NotifyChange(ChangeRegions, true);
     changes_.NotifyChange(ChangeWaveData, true);
     changes_.ClearChangeForAll(ChangeWavesComplete);
-    return more;
+    return true;
 }
 
 uint32_t AEngine::ApplyRegionBatch(bool& cleared)

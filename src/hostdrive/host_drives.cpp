@@ -144,6 +144,14 @@ bool AHostDrives::ABuffer::Reserve(size_t size)
 
 bool AHostDrives::ServeRequests()
 {
+    // The polling thread wakes a pass after every status reply: one over
+    // an empty queue serves nothing, and raising the busy count for it
+    // would pause the overview fetch at every poll.
+    {
+        ALockGuard guard(lock_);
+        if (queue_.empty())
+            return true;
+    }
     CallHook(true);
     bool allMoved = true;
     AServed served;

@@ -504,23 +504,22 @@ TEST_F(OverviewCycleTest, TheFetchStartsOnePollAfterTheLastRegionBatchAndFillsTh
         return t;
     };
     TakeRequests();
-    ACycleTraffic t;
-    int batches = 0;
-    for (; batches < 100; ++batches) {
-        Cycle(1);
-        t = traffic();
-        if (t.regionReads == 0)
-            break;
-        // The next cycle comes one poll period later: the next batch, or
-        // the start of the fetch, is not left to the 1000 ms time-out.
-        EXPECT_EQ(wait, 40u) << "after batch " << batches;
-        EXPECT_EQ(t.requests, 0u) << "no fetch while region changes arrive";
-    }
-    // The first cycle reads every batch back to back; a flag the recorder
-    // raised while they were read finds at most an empty one in the next.
-    EXPECT_LE(batches, 2) << "the batches waited for the polls";
-    ASSERT_EQ(engine.Overviews().regionCount.load(), int32_t(recorder.State().data.regions.size()));
-    // The first cycle without region changes fetches, and fills the ring.
+    // The first cycle reads every batch back to back and does not fetch;
+    // the next comes one poll period later, not at the 1000 ms time-out.
+    Cycle(1);
+    ACycleTraffic t = traffic();
+    EXPECT_GT(t.regionReads, 1u) << "the demo project comes in several batches";
+    EXPECT_EQ(t.requests, 0u) << "no fetch while region changes arrive";
+    EXPECT_EQ(wait, 40u);
+    const int32_t regions = engine.Overviews().regionCount.load();
+    ASSERT_EQ(regions, int32_t(recorder.State().data.regions.size()));
+    // The poll after the batches ends the pause: that cycle fetches (a flag
+    // the recorder raised while they were read finds no change), and fills
+    // the ring.
+    Cycle(1);
+    t = traffic();
+    EXPECT_LE(t.regionReads, 1u);
+    EXPECT_EQ(engine.Overviews().regionCount.load(), regions);
     EXPECT_EQ(t.requests, 6u);
     EXPECT_EQ(wait, 40u);
     // Every later cycle takes the six answers and asks for six more.

@@ -87,7 +87,7 @@ bool VisibleComplete(AEngine& engine, uint32_t& blocks)
 // state.range(1) seconds.
 void OverviewsAtZoom2(benchmark::State& state)
 {
-    double blocks = 0, visibleBlocks = 0;
+    double blocks = 0, visibleBlocks = 0, regionCount = 0;
     double visibleSum = 0, knownSum = 0, untilFetchSum = 0, totalSum = 0;
     size_t runs = 0;
     for (auto _ : state) {
@@ -103,6 +103,7 @@ void OverviewsAtZoom2(benchmark::State& state)
         }
         ASimLink link(recorder);
         const int32_t regions = int32_t(recorder.State().data.regions.size());
+        regionCount = regions;
         AEngine engine(link, 16);
         engine.State().SetWaveResolution(kResolution);
         engine.State().SetWaveHalfSpan(kHalfSpan);
@@ -149,7 +150,7 @@ void OverviewsAtZoom2(benchmark::State& state)
     }
     const double n = double(runs);
     const double total = totalSum / n, untilFetch = untilFetchSum / n;
-    state.counters["regions"] = double(state.range(0));
+    state.counters["regions"] = regionCount;
     state.counters["blocks"] = blocks;
     state.counters["visible_blocks"] = visibleBlocks;
     state.counters["visible_ms"] = visibleSum / n;

@@ -72,6 +72,7 @@ uint32_t AEngine::ApplyRegionBatch(bool& cleared)
 {
     RegionChange changes[kRegionChangesPerReply];
     const uint32_t count = GetRegionChanges(changes, &link_);
+    uint32_t added = 0;  // tracks with new regions
     for (uint32_t i = 0; i < count; ++i) {
         const RegionChange& change = changes[i];
         if (change.kind == kRegionChangeClearAll) {
@@ -89,8 +90,10 @@ uint32_t AEngine::ApplyRegionBatch(bool& cleared)
         region.offset = change.offset;
         switch (change.kind) {
         case kRegionChangeAdd:
+            // Shaded after the batch: shading every region of the track at
+            // each add made a big project's arrival quadratic.
             track->AddRegion(region);
-            track->SetShade(state_.IsTrackActive(change.track) ? kShadeNormal : kShadeDimmed);
+            added |= 1u << change.track;
             break;
         case kRegionChangeRemove:
             track->RemoveRegion(region);
@@ -102,6 +105,9 @@ uint32_t AEngine::ApplyRegionBatch(bool& cleared)
             break;
         }
     }
+    for (uint32_t t = 0; t < tracks_.Count(); ++t)
+        if ((added & (1u << t)) != 0)
+            tracks_.Track(t)->SetShade(state_.IsTrackActive(t) ? kShadeNormal : kShadeDimmed);
     return count;
 }
 

@@ -56,6 +56,10 @@ ARecordingSpan ATrack::RecordingSpan()
 
 int32_t ATrack::IndexOf(uint32_t id)
 {
+    // A big project's regions arrive by the thousand: a new id is told at
+    // once, not by a walk over every region the track holds.
+    if (ids_.count(id) == 0)
+        return -1;
     for (size_t i = 0; i < regions_.size(); ++i)
         if (regions_[i]->Id() == id)
             return static_cast<int32_t>(i);
@@ -73,6 +77,7 @@ bool ATrack::AddRegion(const ARegionTemplate& from)
     if (regions_.size() == regions_.capacity())
         regions_.reserve(regions_.size() + kRegionGrowth);
     regions_.insert(regions_.begin() + static_cast<std::ptrdiff_t>(at), std::make_unique<ARegion>(from, overviews_));
+    ids_.insert(from.id);
     longest_ = std::max(longest_, from.length);
     ForgetSearches();
     return true;
@@ -85,6 +90,7 @@ bool ATrack::RemoveRegion(const ARegionTemplate& from)
     if (index < 0)
         return false;
     regions_.erase(regions_.begin() + index);
+    ids_.erase(from.id);
     ForgetSearches();
     return true;
 }
@@ -106,6 +112,7 @@ bool ATrack::UpdateRegion(const ARegionTemplate& from)
     ARegionTemplate moved = from;
     moved.shade = region.Shade();
     regions_.erase(regions_.begin() + index);
+    ids_.erase(from.id);
     return AddRegion(moved);
 }
 
@@ -113,6 +120,7 @@ void ATrack::RemoveAllRegions()
 {
     ALockGuard guard(lock_);
     regions_.clear();
+    ids_.clear();
     longest_ = 0;
     ForgetSearches();
 }

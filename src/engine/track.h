@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 struct ARecordingSpan {
@@ -89,6 +90,7 @@ private:
     AOverviewState& overviews_;
     ALock lock_;
     std::vector<std::unique_ptr<ARegion>> regions_;
+    std::unordered_set<uint32_t> ids_;  // of the regions above
     std::string name_;
     ARecordingSpan span_;
     uint8_t number_ = 0;

@@ -141,14 +141,13 @@ public:
     // ready. A reply that does not answer ends the session (the recorder
     // may have handed the answer over into it).
     bool FetchAnswer(ADeviceLink* link);
-    // Gives up when the oldest request was sent `giveUpMs` or more ago (or
-    // the requests set aside have waited that long since the recorder's
-    // last answer) and the recorder's last replies were all "not ready";
-    // true when it did.
+    // Gives up when the oldest request was sent `giveUpMs` or more ago (for
+    // requests set aside: that long since the recorder's last answer, four
+    // times that after a give-up) and the recorder's last replies were all
+    // "not ready"; true when it did.
     bool AbandonStale(uint32_t giveUpMs);
     // Whether new requests may go out: none is set aside.
     bool MayAsk() const { return setAside_ == AWaveSetAside::None && !asideDue_; }
-    AWaveSetAside SetAside() const { return setAside_; }
     // A request was sent and its reply did not answer: the recorder may
     // hold an answer to it. What is outstanding is set aside with the next
     // drain (the caller holds a region's lock, under which no other

@@ -39,6 +39,32 @@ std::string Joined(const std::vector<std::string>& w, size_t first)
 }
 
 constexpr size_t kTrackNameLength = 16;
+constexpr uint32_t kMaxLargeRegions = 1000000;
+constexpr uint32_t kMaxLargeSeconds = 86400;
+
+// `count` regions dealt out to the 24 tracks in turn, each track's end to
+// end over `samples` with a gap of a tenth of a region after each.
+std::vector<ARegionData> LargeProjectRegions(uint32_t count, uint32_t samples, uint32_t& nextId)
+{
+    std::vector<ARegionData> regions;
+    regions.reserve(count);
+    for (uint32_t t = 0; t < kTrackCount; ++t) {
+        const uint32_t onTrack = count / kTrackCount + (t < count % kTrackCount ? 1 : 0);
+        if (onTrack == 0)
+            continue;
+        const uint32_t slot = samples / onTrack;
+        for (uint32_t k = 0; k < onTrack; ++k) {
+            ARegionData r;
+            r.track = uint8_t(t);
+            r.start = k * slot;
+            r.length = slot - slot / 10 > 0 ? slot - slot / 10 : 1;
+            r.offset = k * slot;
+            r.id = nextId++;
+            regions.push_back(r);
+        }
+    }
+    return regions;
+}
 } // namespace
 
 std::string ProjectControl(ARecorder& recorder, const std::vector<std::string>& w)
@@ -139,12 +165,27 @@ std::string ProjectControl(ARecorder& recorder, const std::vector<std::string>& 
         recorder.Change([](AState& s) { s.data.waves.clear(); });
         return "ok";
     }
+    if (what == "large" && w.size() == 4 && Decimal(w[2], kMaxLargeRegions, n) && n >= 1 &&
+        Decimal(w[3], kMaxLargeSeconds, points) && points >= 1) {
+        const uint32_t regions = n, seconds = points;
+        std::string answer = "ok";
+        recorder.Change([&](AState& s) {
+            if (uint64_t(s.project.sampleRate) * seconds > UINT32_MAX) {
+                answer = "error project large: the tracks would end past the last sample position";
+                return;
+            }
+            s.data.regions = LargeProjectRegions(regions, s.project.sampleRate * seconds, s.data.nextRegionId);
+            AnnounceProject(s);
+        });
+        return answer;
+    }
     if (what == "announce" && w.size() == 2) {
         recorder.Change([](AState& s) { AnnounceProject(s); });
         return "ok";
     }
     return "error project takes names on|off, refuse N, short N [POINTS 0..256], delay MS, discard, name TEXT, "
-           "trackname TRACK TEXT, framerate 1..9, disk SIZE FREE, regions TRACK, memories or announce";
+           "trackname TRACK TEXT, framerate 1..9, disk SIZE FREE, regions TRACK, memories, large REGIONS SECONDS or "
+           "announce";
 }
 
 } // namespace sim

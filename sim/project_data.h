@@ -94,5 +94,9 @@ uint32_t ProjectEnd(const AState& state);
 // upper and lower rows (128 is silence), over `step` samples.
 void OverviewPoint(const AState& state, uint8_t track, uint64_t sample, uint32_t step, uint8_t& upper,
                    uint8_t& lower);
+// `count` such points from `position` on, `step` apart, as upper and lower
+// byte pairs: a block's answer.
+void OverviewPoints(const AState& state, uint8_t track, uint64_t position, uint32_t step, uint32_t count,
+                    uint8_t* pairs);
 
 } // namespace sim

@@ -41,6 +41,10 @@
 //                                 lost them would
 //   project regions TRACK         ok START+LENGTH ...: track 1..24's regions
 //                                 in time order
+//   project large REGIONS SECONDS the project becomes REGIONS regions dealt
+//                                 out to the tracks in turn, each track's
+//                                 end to end over SECONDS, and is reported
+//                                 anew (a big project for the figures)
 //   project announce              report every region, point and name anew
 //   project name TEXT             the project is renamed (words joined by
 //                                 single spaces, at most 64 characters)

@@ -36,9 +36,8 @@ void RequestWaveform(AState& s, AExchange& x)
         --behaviour.shortWaves;
         answer.validPoints = behaviour.shortPoints;
     }
-    for (uint32_t i = 0; i < kPoints && i < answer.validPoints; ++i)
-        OverviewPoint(s, track, uint64_t(position) + uint64_t(i) * step, step, answer.points[2 * i],
-                      answer.points[2 * i + 1]);
+    OverviewPoints(s, track, position, step, answer.validPoints < kPoints ? answer.validPoints : kPoints,
+                   answer.points);
     s.data.waves.push_back(answer);
     s.updateFlags |= kFlagWaveAnswers;
     x.out.U8(1);

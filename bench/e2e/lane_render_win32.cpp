@@ -51,13 +51,13 @@ int main()
     }
     const auto regions = static_cast<int32_t>(recorder.State().data.regions.size());
     const auto complete = [&] {
-        return Overviews().regionCount.load() == regions && WavesComplete() && engine.State().WaveProgress() == 1000;
+        return engine.Overviews().regionCount.load() == regions && engine.Overviews().Complete() && engine.State().WaveProgress() == 1000;
     };
     const DWORD start = GetTickCount();
     while (!complete() && GetTickCount() - start < 120000)
         Sleep(20);
     std::printf("overviews complete: %s (%u of %u blocks)\n", complete() ? "yes" : "no",
-                Overviews().blocksReceived.load(), Overviews().blocksWanted.load());
+                engine.Overviews().blocksReceived.load(), engine.Overviews().blocksWanted.load());
 
     HWND main = CreateWindowExA(0, "STATIC", "lanes", WS_POPUP | WS_VISIBLE, 0, 0, kLanesWidth, kLanesHeight, nullptr,
                                 nullptr, GetModuleHandleA(nullptr), nullptr);

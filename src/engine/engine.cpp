@@ -96,8 +96,10 @@ void AEngine::Stop()
         if (AHostRequestService* service = HostService())
             service->EndSession();
     tracks_.RemoveAllRegions();
-    // A request still outstanding now is answered on no later connection.
-    ResetWaveRequests();
+    // A recorder may still hand over, on the next connection, what it
+    // prepared for this one: those answers are dropped before anything new
+    // is asked.
+    tracks_.Overviews().EndSession();
     link_.Close();
 }
 
@@ -271,7 +273,9 @@ bool AEngine::PollStatus(uint32_t& updateFlags)
     ALockGuard guard(lock_);
     pendingUpdates_ |= record.updateFlags & ~kNotForwarded;
     ++statusPolls_;
-    if (pendingUpdates_ != 0)
+    // A cycle waiting for a poll after the last region changes (to end the
+    // fetch's pause) comes with this one, not at its time-out.
+    if (pendingUpdates_ != 0 || regionsAwaitPoll_)
         updateEvent_.Set();
     updateFlags = record.updateFlags;
     return true;
@@ -300,18 +304,29 @@ uint32_t AEngine::RunUpdateCycle(AUpdateCycleState& cycle)
 
     // The count stays raised from a cycle with region changes until a cycle
     // without them that has seen a status poll made after they were read
-    // (a later batch would have been named there).
-    if ((flags & kUpdateRegions) != 0) {
+    // (a later batch would have been named there). A read that finds no
+    // change (the recorder flags the rest of a batch it has meanwhile
+    // handed over) is no change arriving.
+    bool more = false;
+    const bool changed = (flags & kUpdateRegions) != 0 && ReadRegionChanges(&more);
+    if (changed || more) {
         if (!cycle.regionsBusy) {
             EnterBusy();
             cycle.regionsBusy = true;
         }
-        ReadRegionChanges();
         ALockGuard guard(lock_);
         cycle.regionsReadAtPoll = statusPolls_;
+        regionsAwaitPoll_ = true;
+        // The rest at once, not with the next poll.
+        if (more) {
+            pendingUpdates_ |= kUpdateRegions;
+            updateEvent_.Set();
+        }
     } else if (cycle.regionsBusy && polls != cycle.regionsReadAtPoll) {
         LeaveBusy();
         cycle.regionsBusy = false;
+        ALockGuard guard(lock_);
+        regionsAwaitPoll_ = false;
     }
 
     if ((flags & kUpdateAckEvent) != 0)
@@ -399,6 +414,10 @@ int AEngine::SystemUpdateMain(AThread& thread, void* argument)
     uint32_t wait = kUpdatePeriodMs;
     while (list.Wait(wait) != 0)
         wait = engine->RunUpdateCycle(cycle);
+    {
+        ALockGuard guard(engine->lock_);
+        engine->regionsAwaitPoll_ = false;
+    }
     // The counts this thread holds go with it: a later start would otherwise
     // find the overview fetch paused for good.
     if (cycle.regionsBusy)

@@ -107,15 +107,18 @@ public:
     // half rebuilt.
     void CopyLocatePoints(std::vector<ALocatePoint>& target);
 
-    // The project reads "SystemUpdate" makes on the update flags. The list
-    // and the names are put in place only when every reply answered; false
-    // asks for the read again.
-    void ReadRegionChanges();
+    // The project reads "SystemUpdate" makes on the update flags. The
+    // region changes are read batch after batch while they come full; true
+    // when any was applied, and `more` says when the bound of one read left
+    // some for the next cycle. The list and the names are put in place only
+    // when every reply answered; false asks for the read again.
+    bool ReadRegionChanges(bool* more = nullptr);
     bool ReadLocatePoints();
     bool ReadTrackNames();
 
     ARecorderState& State() { return state_; }
     ATrackTable& Tracks() { return tracks_; }
+    AOverviewState& Overviews() { return tracks_.Overviews(); }
     ADeviceLink& Link() { return link_; }
 
     void SetWaveformFetchEnabled(bool on) { waveformFetchEnabled_.store(on ? 1 : 0); }
@@ -167,6 +170,9 @@ private:
     void FinishUpdateCycle(AUpdateCycleState& cycle);
 
     AHostRequestService* HostService();
+    // One reply's changes applied; returns their number (a clear sets
+    // `cleared`).
+    uint32_t ApplyRegionBatch(bool& cleared);
 
     static int StateThreadMain(AThread& thread, void* engine);
     static int SystemUpdateMain(AThread& thread, void* engine);
@@ -187,11 +193,16 @@ private:
     std::string recorderInfo_;
     uint32_t pendingUpdates_ = 0;
     uint32_t statusPolls_ = 0;  // usable status replies so far (E)
+    // "SystemUpdate" holds the fetch's pause for region changes until the
+    // next status poll, which wakes it (E).
+    bool regionsAwaitPoll_ = false;
     uint32_t editHandle_ = 0;
     uint32_t undoHandle_ = 0;
     std::atomic<int32_t> busyCount_{0};
     std::atomic<int32_t> waveformFetchEnabled_{0};
     std::atomic<int32_t> meterPollEnabled_{0};
     std::atomic<bool> shuttingDown_{false};
+    // The resolution every region's cache was last made for ("SystemUpdate").
+    uint32_t cachesResolution_ = 0;
     AMeterBanks meters_;
 };

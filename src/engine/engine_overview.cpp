@@ -17,44 +17,62 @@ bool AEngine::FetchOverviews()
     // Drained whenever requests are outstanding, not only on the recorder's
     // "answers waiting" flag: a flag that came while the fetch was paused is
     // gone, and with the ring full no request would ever raise it again.
-    if (OutstandingWaveRequests() != 0)
-        DrainWaveAnswers(kDrainMs, &link_);
+    AOverviewState& overviews = tracks_.Overviews();
+    if (overviews.Outstanding() != 0)
+        overviews.Drain(kDrainMs, &link_, overviews.giveUpMs);
 
-    // Runs of blocks near the visible part first, the tracks in turn, until
-    // the ring is full or nothing is left to ask for. A request the
-    // recorder refuses ends the cycle's asking.
+    // The screen shows `waveHalfSpan` either side of the position: its
+    // blocks first, on every track in turn, then runs from its start on,
+    // then from the project's start, until the ring is full or nothing is
+    // left to ask for. A request the recorder refuses ends the cycle's
+    // asking.
     const uint32_t resolution = state_.WaveResolution();
-    const int64_t from = int64_t(state_.Position()) - state_.WaveHalfSpan();
+    const int64_t position = int64_t(state_.Position());
+    const int64_t halfSpan = state_.WaveHalfSpan();
+    const int64_t from = position - halfSpan;
     const uint32_t point = from < 0 ? 0 : from > int64_t(UINT32_MAX) ? UINT32_MAX : uint32_t(from);
+    const int64_t to = position + halfSpan + 1;
+    const uint64_t limit = to < 0 ? 0 : uint64_t(to);
+    // Requests wait until every region has its cache; made here at once,
+    // the screen's blocks need not wait for the fetch to reach the others.
+    if (overviews.regionCount.load() != overviews.cacheCount.load() || resolution != cachesResolution_) {
+        tracks_.EnsureCaches(resolution);
+        cachesResolution_ = resolution;
+    }
     bool asked = false;
-    for (;;) {
-        const uint32_t before = OutstandingWaveRequests();
+    // While requests are set aside nothing new goes out: its answer could
+    // not be told from theirs.
+    while (link_.IsOpen() && overviews.MayAsk()) {
+        const uint32_t before = overviews.Outstanding();
         if (before >= kMaxWaveRequests)
             break;
-        if (!tracks_.RequestWave(point, resolution, &link_) && !tracks_.RequestWave(0, resolution, &link_))
+        if (!tracks_.RequestWave(point, resolution, &link_, limit) && !tracks_.RequestWave(point, resolution, &link_) &&
+            !tracks_.RequestWave(0, resolution, &link_))
             break;
         asked = true;
-        if (OutstandingWaveRequests() == before)
+        if (overviews.Outstanding() == before)
             break;
     }
 
-    state_.SetWaveProgress(WaveProgress());
-    return asked || OutstandingWaveRequests() != 0;
+    state_.SetWaveProgress(overviews.Progress());
+    return asked || overviews.Outstanding() != 0;
 }
 
 bool AEngine::OverviewWorkLeft()
 {
-    return OutstandingWaveRequests() != 0 || !WavesComplete();
+    AOverviewState& overviews = tracks_.Overviews();
+    return overviews.Outstanding() != 0 || !overviews.Complete();
 }
 
 void AEngine::FinishUpdateCycle(AUpdateCycleState& cycle)
 {
-    if (TakeTwentyBlocks()) {
+    AOverviewState& overviews = tracks_.Overviews();
+    if (overviews.TakeTwentyBlocks()) {
         ALockGuard guard(lock_);
         changes_.NotifyChange(ChangeWaveData, true);
     }
 
-    const bool complete = WavesComplete();
+    const bool complete = overviews.Complete();
     if (complete && !cycle.allComplete) {
         ALockGuard guard(lock_);
         changes_.NotifyChange(ChangeWavesComplete, true);

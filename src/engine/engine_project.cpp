@@ -7,6 +7,11 @@
 
 #include <cstring>
 
+namespace {
+// Full batches read in one go (4,096 changes) before the cycle moves on.
+constexpr uint32_t kRegionBatchesPerRead = 256;
+}  // namespace
+
 uint32_t AEngine::StoreLocatePoint(const ALocatePoint& point)
 {
     ALocatePointRecord record;
@@ -28,11 +33,46 @@ void AEngine::CopyLocatePoints(std::vector<ALocatePoint>& target)
     target = locatePoints_;
 }
 
-void AEngine::ReadRegionChanges()
+bool AEngine::ReadRegionChanges(bool* more)
+{
+    // A reply carries at most sixteen changes, and the recorder flags the
+    // rest with its next poll. Waiting for that poll made a big project
+    // take 2.5 ms a region: the batches are read back to back while each
+    // comes full, up to a bound per cycle, so a recorder that never stops
+    // sending leaves the cycle its other reads.
+    bool cleared = false;
+    uint32_t applied = 0;
+    if (more != nullptr)
+        *more = false;
+    for (uint32_t batch = 0;; ++batch) {
+        if (batch == kRegionBatchesPerRead) {
+            if (more != nullptr)
+                *more = true;
+            break;
+        }
+        const uint32_t count = ApplyRegionBatch(cleared);
+        applied += count;
+        // A short batch was the last; a reply that did not answer has
+        // ended the session.
+        if (count < kRegionChangesPerReply || !link_.IsOpen())
+            break;
+    }
+    if (applied == 0 && !cleared)
+        return false;
+    ALockGuard guard(lock_);
+    if (cleared)
+        changes_.NotifyChange(ChangeRegionsCleared, true);
+    changes_.NotifyChange(ChangeRegions, true);
+    changes_.NotifyChange(ChangeWaveData, true);
+    changes_.ClearChangeForAll(ChangeWavesComplete);
+    return true;
+}
+
+uint32_t AEngine::ApplyRegionBatch(bool& cleared)
 {
     RegionChange changes[kRegionChangesPerReply];
     const uint32_t count = GetRegionChanges(changes, &link_);
-    bool cleared = false;
+    uint32_t added = 0;  // tracks with new regions
     for (uint32_t i = 0; i < count; ++i) {
         const RegionChange& change = changes[i];
         if (change.kind == kRegionChangeClearAll) {
@@ -50,8 +90,10 @@ void AEngine::ReadRegionChanges()
         region.offset = change.offset;
         switch (change.kind) {
         case kRegionChangeAdd:
+            // Shaded after the batch: shading every region of the track at
+            // each add made a big project's arrival quadratic.
             track->AddRegion(region);
-            track->SetShade(state_.IsTrackActive(change.track) ? kShadeNormal : kShadeDimmed);
+            added |= 1u << change.track;
             break;
         case kRegionChangeRemove:
             track->RemoveRegion(region);
@@ -63,14 +105,10 @@ void AEngine::ReadRegionChanges()
             break;
         }
     }
-    if (count == 0 && !cleared)
-        return;
-    ALockGuard guard(lock_);
-    if (cleared)
-        changes_.NotifyChange(ChangeRegionsCleared, true);
-    changes_.NotifyChange(ChangeRegions, true);
-    changes_.NotifyChange(ChangeWaveData, true);
-    changes_.ClearChangeForAll(ChangeWavesComplete);
+    for (uint32_t t = 0; t < tracks_.Count(); ++t)
+        if ((added & (1u << t)) != 0)
+            tracks_.Track(t)->SetShade(state_.IsTrackActive(t) ? kShadeNormal : kShadeDimmed);
+    return count;
 }
 
 bool AEngine::ReadLocatePoints()

@@ -2,16 +2,17 @@
 
 #include <cstring>
 
-ARegion::ARegion(const ARegionTemplate& from)
-    : start_(from.start), length_(from.length), offset_(from.offset), id_(from.id), shade_(from.shade)
+ARegion::ARegion(const ARegionTemplate& from, AOverviewState& overviews)
+    : overviews_(overviews), start_(from.start), length_(from.length), offset_(from.offset), id_(from.id),
+      shade_(from.shade)
 {
-    Overviews().regionCount.fetch_add(1);
+    overviews_.regionCount.fetch_add(1);
 }
 
 ARegion::~ARegion()
 {
     DropCache();
-    Overviews().regionCount.fetch_sub(1);
+    overviews_.regionCount.fetch_sub(1);
 }
 
 uint32_t ARegion::Start()
@@ -64,31 +65,43 @@ bool ARegion::HasCacheFor(uint32_t resolution)
            cache_->Resolution() == resolution;
 }
 
-bool ARegion::EnsureWave(uint32_t point, uint32_t track, uint32_t resolution, ADeviceLink* link)
+void ARegion::EnsureCache(uint32_t track, uint32_t resolution)
 {
-    AOverviewState& overviews = Overviews();
-    ALockGuard overviewGuard(overviews.lock);
     ALockGuard guard(lock_);
     // A cache the total bound left without blocks is made again once there
     // is room (other caches went, or a wider zoom made them smaller).
     const bool wantsOverview = id_ != 0 && length_ != 0;
-    const bool roomMade = cache_ != nullptr && cache_->OverBound() && AWaveCache::Fits(length_, resolution);
+    const bool roomMade = cache_ != nullptr && cache_->OverBound() && AWaveCache::Fits(overviews_, length_, resolution);
     if (!HasCacheFor(resolution) || roomMade) {
         // A region the recorder gives no overview (id or length 0) still gets
         // a cache, one without blocks: requests start only once every region
         // has a cache, and such a region would otherwise hold back all.
         cache_.reset();
-        cache_ = std::make_unique<AWaveCache>(*this, start_, length_, track, resolution, wantsOverview);
+        cache_ = std::make_unique<AWaveCache>(overviews_, *this, start_, length_, track, resolution, wantsOverview);
     }
+}
+
+bool ARegion::EnsureWave(uint32_t point, uint32_t track, uint32_t resolution, ADeviceLink* link, uint64_t limit)
+{
+    AOverviewState& overviews = overviews_;
+    ALockGuard overviewGuard(overviews.lock);
+    ALockGuard guard(lock_);
+    EnsureCache(track, resolution);
     if (cache_->InFlight() + cache_->Received() != cache_->Blocks() &&
         overviews.regionCount.load() == overviews.cacheCount.load())
-        return cache_->UpdateWaveform(point, link);
+        return cache_->UpdateWaveform(point, link, limit);
     return false;
+}
+
+bool ARegion::WaveComplete(uint32_t resolution)
+{
+    ALockGuard guard(lock_);
+    return HasCacheFor(resolution) && !cache_->OverBound() && cache_->Complete();
 }
 
 void ARegion::DropCache()
 {
-    ALockGuard overviewGuard(Overviews().lock);
+    ALockGuard overviewGuard(overviews_.lock);
     ALockGuard guard(lock_);
     cache_.reset();
 }

@@ -26,7 +26,9 @@ struct ARegionTemplate {
 
 class ARegion {
 public:
-    explicit ARegion(const ARegionTemplate& from);
+    // Counted into the regions of `overviews`, whose lock makes and
+    // destroys the region's overview cache.
+    ARegion(const ARegionTemplate& from, AOverviewState& overviews);
     ~ARegion();
     ARegion(const ARegion&) = delete;
     ARegion& operator=(const ARegion&) = delete;
@@ -43,10 +45,19 @@ public:
 
     // A cache whose start and length are the region's, at `resolution`.
     bool HasCacheFor(uint32_t resolution);
+    // Makes the cache for `resolution` when there is none (the caller holds
+    // the overview lock).
+    void EnsureCache(uint32_t track, uint32_t resolution);
     // Makes the cache for `resolution` when there is none and asks for the
-    // next blocks at or after `point`. True when blocks were asked for.
-    bool EnsureWave(uint32_t point, uint32_t track, uint32_t resolution, ADeviceLink* link);
+    // next blocks at or after `point` (only those that begin before `limit`
+    // when one is given, see AWaveCache::UpdateWaveform). True when blocks
+    // were asked for.
+    bool EnsureWave(uint32_t point, uint32_t track, uint32_t resolution, ADeviceLink* link,
+                    uint64_t limit = kWaveNoLimit);
     void DropCache();
+    // Whether the cache for `resolution` holds every block (one the total
+    // bound left without blocks does not count: it may get them yet).
+    bool WaveComplete(uint32_t resolution);
     // `count` points from `position`; zeros without a cache (true then).
     bool ReadWave(uint32_t position, uint32_t count, WavePoint* out);
     // An answer for `block`; without a cache it is dropped.
@@ -57,6 +68,7 @@ public:
     void CacheFigures(uint32_t& received, uint32_t& blocks);
 
 private:
+    AOverviewState& overviews_;
     ALock lock_;
     uint32_t start_;
     uint32_t length_;

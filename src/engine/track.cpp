@@ -1,5 +1,6 @@
 #include "track.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -55,6 +56,10 @@ ARecordingSpan ATrack::RecordingSpan()
 
 int32_t ATrack::IndexOf(uint32_t id)
 {
+    // A big project's regions arrive by the thousand: a new id is told at
+    // once, not by a walk over every region the track holds.
+    if (ids_.count(id) == 0)
+        return -1;
     for (size_t i = 0; i < regions_.size(); ++i)
         if (regions_[i]->Id() == id)
             return static_cast<int32_t>(i);
@@ -71,7 +76,10 @@ bool ATrack::AddRegion(const ARegionTemplate& from)
         --at;
     if (regions_.size() == regions_.capacity())
         regions_.reserve(regions_.size() + kRegionGrowth);
-    regions_.insert(regions_.begin() + static_cast<std::ptrdiff_t>(at), std::make_unique<ARegion>(from));
+    regions_.insert(regions_.begin() + static_cast<std::ptrdiff_t>(at), std::make_unique<ARegion>(from, overviews_));
+    ids_.insert(from.id);
+    longest_ = std::max(longest_, from.length);
+    ForgetSearches();
     return true;
 }
 
@@ -82,6 +90,8 @@ bool ATrack::RemoveRegion(const ARegionTemplate& from)
     if (index < 0)
         return false;
     regions_.erase(regions_.begin() + index);
+    ids_.erase(from.id);
+    ForgetSearches();
     return true;
 }
 
@@ -94,12 +104,15 @@ bool ATrack::UpdateRegion(const ARegionTemplate& from)
     ARegion& region = *regions_[static_cast<size_t>(index)];
     if (region.Start() == from.start) {
         region.Update(from);
+        longest_ = std::max(longest_, from.length);
+        ForgetSearches();
         return true;
     }
     // The region keeps its shade when it moves.
     ARegionTemplate moved = from;
     moved.shade = region.Shade();
     regions_.erase(regions_.begin() + index);
+    ids_.erase(from.id);
     return AddRegion(moved);
 }
 
@@ -107,6 +120,9 @@ void ATrack::RemoveAllRegions()
 {
     ALockGuard guard(lock_);
     regions_.clear();
+    ids_.clear();
+    longest_ = 0;
+    ForgetSearches();
 }
 
 void ATrack::SetShade(uint8_t shade)
@@ -121,6 +137,25 @@ void ATrack::DropWaveCaches()
     ALockGuard guard(lock_);
     for (auto& region : regions_)
         region->DropCache();
+    ForgetSearches();
+}
+
+void ATrack::ForgetSearches()
+{
+    for (ASearchHint& hint : hints_)
+        hint.valid = false;
+}
+
+size_t ATrack::FirstToAsk(uint32_t point, uint32_t resolution)
+{
+    const uint64_t reach = point > longest_ ? point - longest_ : 0;
+    const auto first = std::partition_point(regions_.begin(), regions_.end(),
+                                            [&](const std::unique_ptr<ARegion>& r) { return r->Start() < reach; });
+    size_t index = static_cast<size_t>(first - regions_.begin());
+    for (const ASearchHint& hint : hints_)
+        if (hint.valid && hint.point == point && hint.resolution == resolution && hint.index > index)
+            index = hint.index;
+    return index;
 }
 
 int32_t ATrack::FindRegionAt(uint32_t position)
@@ -152,52 +187,97 @@ ARegion* ATrack::Region(uint32_t index)
     return index < regions_.size() ? regions_[index].get() : nullptr;
 }
 
-bool ATrack::RequestWave(uint32_t point, uint32_t resolution, ADeviceLink* link)
+bool ATrack::RequestWave(uint32_t point, uint32_t resolution, ADeviceLink* link, uint64_t limit)
 {
     ALockGuard guard(lock_);
+    // A big project's regions are walked from where the work is, not from
+    // the first, whose overviews are long complete, every time.
+    const size_t begin = FirstToAsk(point, resolution);
+    bool leadingComplete = limit == kWaveNoLimit;
+    size_t completeUpTo = begin;
+    bool found = false;
+    for (size_t i = begin; i < regions_.size(); ++i) {
+        ARegion& region = *regions_[i];
+        // Sorted by start: the rest lie beyond the span too.
+        if (limit != kWaveNoLimit && region.Start() >= limit)
+            break;
+        if (leadingComplete && region.WaveComplete(resolution)) {
+            completeUpTo = i + 1;
+            continue;
+        }
+        leadingComplete = false;
+        if (region.EnsureWave(point, number_, resolution, link, limit)) {
+            found = true;
+            break;
+        }
+    }
+    if (completeUpTo > begin) {
+        ASearchHint* hint = nullptr;
+        for (ASearchHint& h : hints_)
+            if (h.valid && h.point == point && h.resolution == resolution)
+                hint = &h;
+        if (hint == nullptr) {
+            hint = &hints_[nextHint_];
+            nextHint_ = (nextHint_ + 1) % kSearchHints;
+        }
+        *hint = {true, point, resolution, completeUpTo};
+    }
+    return found;
+}
+
+void ATrack::EnsureCaches(uint32_t resolution)
+{
+    ALockGuard guard(lock_);
+    ALockGuard overviewGuard(overviews_.lock);
     for (auto& region : regions_)
-        if (region->EnsureWave(point, number_, resolution, link))
-            return true;
-    return false;
+        region->EnsureCache(number_, resolution);
 }
 
 bool ATrackTable::Create(uint32_t n)
 {
     if (count_ != 0 || n == 0)
         return false;
-    tracks_ = std::make_unique<ATrack[]>(n);
+    tracks_.clear();
+    for (uint32_t i = 0; i < n; ++i) {
+        tracks_.push_back(std::make_unique<ATrack>(overviews_));
+        tracks_.back()->SetNumber(static_cast<uint8_t>(i));
+    }
     count_ = n;
     cursor_ = 0;
-    for (uint32_t i = 0; i < n; ++i)
-        tracks_[i].SetNumber(static_cast<uint8_t>(i));
     return true;
 }
 
 void ATrackTable::DestroyAll()
 {
-    tracks_.reset();
+    tracks_.clear();
     count_ = 0;
 }
 
 void ATrackTable::RemoveAllRegions()
 {
     for (uint32_t i = 0; i < count_; ++i)
-        tracks_[i].RemoveAllRegions();
+        tracks_[i]->RemoveAllRegions();
 }
 
 void ATrackTable::DropWaveCaches()
 {
     for (uint32_t i = 0; i < count_; ++i)
-        tracks_[i].DropWaveCaches();
+        tracks_[i]->DropWaveCaches();
 }
 
-bool ATrackTable::RequestWave(uint32_t point, uint32_t resolution, ADeviceLink* link)
+bool ATrackTable::RequestWave(uint32_t point, uint32_t resolution, ADeviceLink* link, uint64_t limit)
 {
     for (uint32_t asked = 0; asked < count_; ++asked) {
-        ATrack& track = tracks_[cursor_ % count_];
+        ATrack& track = *tracks_[cursor_ % count_];
         cursor_ = (cursor_ + 1) % count_;
-        if (track.RequestWave(point, resolution, link))
+        if (track.RequestWave(point, resolution, link, limit))
             return true;
     }
     return false;
+}
+
+void ATrackTable::EnsureCaches(uint32_t resolution)
+{
+    for (uint32_t i = 0; i < count_; ++i)
+        tracks_[i]->EnsureCaches(resolution);
 }

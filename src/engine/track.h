@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 struct ARecordingSpan {
@@ -23,7 +24,8 @@ struct ARecordingSpan {
 
 class ATrack {
 public:
-    ATrack() = default;
+    // The regions count into `overviews` and keep their caches under its lock.
+    explicit ATrack(AOverviewState& overviews) : overviews_(overviews) {}
     ATrack(const ATrack&) = delete;
     ATrack& operator=(const ATrack&) = delete;
 
@@ -58,19 +60,45 @@ public:
     uint32_t RegionCount();
     // Null beyond the count. Valid while the caller holds the track's lock.
     ARegion* Region(uint32_t index);
-    // Asks the regions in order for overview blocks at or after `point`;
-    // true at the first that asked for some.
-    bool RequestWave(uint32_t point, uint32_t resolution, ADeviceLink* link);
+    // Asks the regions in order for overview blocks at or after `point`
+    // (and before `limit`); true at the first that asked for some.
+    bool RequestWave(uint32_t point, uint32_t resolution, ADeviceLink* link, uint64_t limit = kWaveNoLimit);
+    // Gives every region its cache for `resolution`.
+    void EnsureCaches(uint32_t resolution);
 
 private:
     // The index of the region with `id`, or -1; under the lock.
     int32_t IndexOf(uint32_t id);
+    // Where a search for blocks at or after `point` may begin: past the
+    // regions that end before it, and past those an earlier search from
+    // the same point found complete. Under the lock.
+    size_t FirstToAsk(uint32_t point, uint32_t resolution);
+    // The regions changed: every search starts over.
+    void ForgetSearches();
 
+    // What a search from `point` at `resolution` found: the regions from
+    // where it began up to `index` are complete.
+    struct ASearchHint {
+        bool valid = false;
+        uint32_t point = 0;
+        uint32_t resolution = 0;
+        size_t index = 0;
+    };
+    // The fetch searches from two points: the screen's start and 0.
+    static constexpr size_t kSearchHints = 2;
+
+    AOverviewState& overviews_;
     ALock lock_;
     std::vector<std::unique_ptr<ARegion>> regions_;
+    std::unordered_set<uint32_t> ids_;  // of the regions above
     std::string name_;
     ARecordingSpan span_;
     uint8_t number_ = 0;
+    // The longest region ever held since the track was last emptied: no
+    // region that starts before `point` - longest reaches `point`.
+    uint32_t longest_ = 0;
+    ASearchHint hints_[kSearchHints];
+    size_t nextHint_ = 0;
 };
 
 class ATrackTable {
@@ -87,17 +115,25 @@ public:
 
     uint32_t Count() const { return count_; }
     // Null for an index at or beyond the count.
-    ATrack* Track(uint32_t index) { return index < count_ ? &tracks_[index] : nullptr; }
+    ATrack* Track(uint32_t index) { return index < count_ ? tracks_[index].get() : nullptr; }
+    // The overview fetch's state of these tracks' regions.
+    AOverviewState& Overviews() { return overviews_; }
 
     void RemoveAllRegions();
     void DropWaveCaches();
     // Asks the tracks in turn, from the one after the last asked, for
-    // overview blocks; true at the first that asked for some. Only the
-    // overview fetch calls it.
-    bool RequestWave(uint32_t point, uint32_t resolution, ADeviceLink* link);
+    // overview blocks at or after `point` (and before `limit`); true at the
+    // first that asked for some. Only the overview fetch calls it.
+    bool RequestWave(uint32_t point, uint32_t resolution, ADeviceLink* link, uint64_t limit = kWaveNoLimit);
+    // Gives every region its cache for `resolution`, so that the requests
+    // may begin (they wait for every region's) before the fetch reaches
+    // the regions off the screen.
+    void EnsureCaches(uint32_t resolution);
 
 private:
-    std::unique_ptr<ATrack[]> tracks_;
+    // Made first and destroyed last: every region and cache counts into it.
+    AOverviewState overviews_;
+    std::vector<std::unique_ptr<ATrack>> tracks_;
     uint32_t count_ = 0;
     uint32_t cursor_ = 0;  // round robin of the overview fetch
 };

@@ -17,14 +17,9 @@ constexpr uint32_t kTwentyBlocks = 20;
 // "Not ready" replies in a row (about 100 ms of a drain's asking) before a
 // request old enough is given up.
 constexpr uint32_t kVoidRepliesToGiveUp = 20;
+constexpr uint32_t kGiveUpSettleFactor = 4;
 
 }  // namespace
-
-AOverviewState& Overviews()
-{
-    static AOverviewState state;
-    return state;
-}
 
 bool WaveRequestRing::Push(ARegion* region, uint32_t block, std::chrono::steady_clock::time_point sent)
 {
@@ -60,6 +55,16 @@ void WaveRequestRing::Forget(const ARegion* region)
             slots_[i].region = nullptr;
 }
 
+uint32_t WaveRequestRing::ForgetAll(ARegion* (&regions)[kWaveRingSlots])
+{
+    uint32_t n = 0;
+    for (uint32_t i = read_; i != write_; i = (i + 1) % kWaveRingSlots) {
+        regions[n++] = slots_[i].region;
+        slots_[i].region = nullptr;
+    }
+    return n;
+}
+
 uint32_t AWaveCache::BlockCount(uint32_t length, uint32_t resolution)
 {
     if (resolution == 0)
@@ -69,22 +74,22 @@ uint32_t AWaveCache::BlockCount(uint32_t length, uint32_t resolution)
     return blocks < kMaxWaveBlocks ? uint32_t(blocks) : kMaxWaveBlocks;
 }
 
-bool AWaveCache::Fits(uint32_t length, uint32_t resolution)
+bool AWaveCache::Fits(const AOverviewState& overviews, uint32_t length, uint32_t resolution)
 {
-    return uint64_t(Overviews().blocksWanted.load()) + BlockCount(length, resolution) <= kMaxTotalWaveBlocks;
+    return uint64_t(overviews.blocksWanted.load()) + BlockCount(length, resolution) <= kMaxTotalWaveBlocks;
 }
 
-AWaveCache::AWaveCache(ARegion& region, uint32_t start, uint32_t length, uint32_t track, uint32_t resolution,
-                       bool withBlocks)
-    : region_(region),
+AWaveCache::AWaveCache(AOverviewState& overviews, ARegion& region, uint32_t start, uint32_t length,
+                       uint32_t track, uint32_t resolution, bool withBlocks)
+    : overviews_(overviews),
+      region_(region),
       start_(start),
       length_(length),
       blockCount_(0),
       resolution_(resolution),
       track_(track)
 {
-    AOverviewState& overviews = Overviews();
-    if (withBlocks && Fits(length, resolution)) {
+    if (withBlocks && Fits(overviews, length, resolution)) {
         blockCount_ = BlockCount(length, resolution);
     } else if (withBlocks) {
         overBound_ = true;
@@ -103,7 +108,7 @@ AWaveCache::AWaveCache(ARegion& region, uint32_t start, uint32_t length, uint32_
 
 AWaveCache::~AWaveCache()
 {
-    AOverviewState& overviews = Overviews();
+    AOverviewState& overviews = overviews_;
     overviews.ring.Forget(&region_);
     if (overviews.cacheCount.fetch_sub(1) == 1)
         overviews.boundTold = false;
@@ -123,7 +128,7 @@ bool AWaveCache::Allocate()
     return blocks_ != nullptr;
 }
 
-bool AWaveCache::UpdateWaveform(uint32_t point, ADeviceLink* link)
+bool AWaveCache::UpdateWaveform(uint32_t point, ADeviceLink* link, uint64_t limit)
 {
     if (!Allocate())
         return false;
@@ -134,7 +139,9 @@ bool AWaveCache::UpdateWaveform(uint32_t point, ADeviceLink* link)
     if (i >= blockCount_)
         return false;
 
-    const WaveRequestRing& ring = Overviews().ring;
+    const WaveRequestRing& ring = overviews_.ring;
+    if (limit != kWaveNoLimit)
+        return RequestSpan(uint32_t(i), limit, link);
     uint32_t pass = 0;
     auto skip = [&](uint32_t b) {
         const uint16_t header = blocks_[b].header;
@@ -163,14 +170,43 @@ bool AWaveCache::UpdateWaveform(uint32_t point, ADeviceLink* link)
     return true;
 }
 
+bool AWaveCache::RequestSpan(uint32_t from, uint64_t limit, ADeviceLink* link)
+{
+    const uint64_t pointsPerBlock = uint64_t(resolution_) * kWavePointsPerBlock;
+    const uint64_t first = uint64_t(start_ / resolution_) * resolution_;
+    const uint64_t reach = limit <= first ? 0 : (limit - first + pointsPerBlock - 1) / pointsPerBlock;
+    const uint32_t end = reach < blockCount_ ? uint32_t(reach) : blockCount_;
+    const WaveRequestRing& ring = overviews_.ring;
+    auto wanted = [&](uint32_t b) {
+        return (blocks_[b].header & kWaveBlockAnswered) == 0 && !ring.Holds(&region_, b);
+    };
+    uint32_t b = from;
+    while (b < end && !wanted(b))
+        ++b;
+    if (b >= end)
+        return false;
+    for (uint32_t k = 0; k < kRunLength && b + k < end && wanted(b + k); ++k)
+        if (!RequestBlock(b + k, link))
+            break;
+    return true;
+}
+
 bool AWaveCache::RequestBlock(uint32_t block, ADeviceLink* link)
 {
-    WaveRequestRing& ring = Overviews().ring;
-    if (ring.Full())
+    WaveRequestRing& ring = overviews_.ring;
+    // While requests are set aside an answer could not be told from theirs.
+    if (ring.Full() || !overviews_.MayAsk())
         return false;
     const uint32_t sample = resolution_ * (start_ / resolution_ + block * kWavePointsPerBlock);
-    if (RequestWaveform(static_cast<uint8_t>(track_), sample, resolution_, kWavePointsPerBlock, link) == 0)
+    bool answered = false;
+    if (RequestWaveform(static_cast<uint8_t>(track_), sample, resolution_, kWavePointsPerBlock, link, &answered) ==
+        0) {
+        // The recorder may have taken the request into a reply that was
+        // lost: an answer may come for it.
+        if (!answered)
+            overviews_.NoteUnansweredRequest();
         return false;
+    }
     ring.Push(&region_, block);
     ++inFlight_;
     return true;
@@ -193,7 +229,7 @@ bool AWaveCache::StoreBlock(uint32_t block, const uint8_t* points, uint32_t poin
     target.header = static_cast<uint16_t>(pointCount | kWaveBlockAnswered);
     if (pointCount == kWavePointsPerBlock) {
         ++received_;
-        Overviews().blocksReceived.fetch_add(1);
+        overviews_.blocksReceived.fetch_add(1);
     }
     return true;
 }
@@ -233,103 +269,154 @@ bool AWaveCache::ReadWave(uint32_t position, uint32_t count, WavePoint* out) con
     return done == count;
 }
 
-bool FetchWaveAnswer(ADeviceLink* link)
+void AOverviewState::NoteUnansweredRequest()
 {
-    AOverviewState& overviews = Overviews();
-    ALockGuard guard(overviews.lock);
-    if (overviews.ring.Empty())
+    ALockGuard guard(lock);
+    // The slot stands for the answer that may come; it is free (the
+    // request went out only with room in the ring).
+    ring.Push(nullptr, 0);
+    asideDue_ = true;
+}
+
+void AOverviewState::PutAside(AWaveSetAside why)
+{
+    asideDue_ = false;
+    ARegion* regions[kWaveRingSlots] = {};
+    const uint32_t n = ring.ForgetAll(regions);
+    for (uint32_t i = 0; i < n; ++i)
+        if (regions[i] != nullptr)
+            regions[i]->AbandonRequest();
+    // A give-up while the session's requests are still aside keeps the
+    // stronger reason: those answers may come, and are no sign of slowness.
+    if (setAside_ == AWaveSetAside::None || why == AWaveSetAside::SessionEnded)
+        setAside_ = n != 0 ? why : AWaveSetAside::None;
+    asideSince_ = std::chrono::steady_clock::now();
+    voidReplies = 0;
+}
+
+bool AOverviewState::FetchAnswer(ADeviceLink* link)
+{
+    ALockGuard guard(lock);
+    if (asideDue_)
+        PutAside(AWaveSetAside::SessionEnded);
+    if (ring.Empty())
         return false;
     AWaveAnswer answer;
-    if (GetWaveformAnswer(answer, link) == 0) {
-        if (overviews.voidReplies < kVoidRepliesToGiveUp)
-            ++overviews.voidReplies;
+    bool answered = false;
+    if (GetWaveformAnswer(answer, link, &answered) == 0) {
+        if (!answered) {
+            // Whether the recorder handed the oldest answer over into this
+            // reply is not known: what is outstanding is set aside.
+            PutAside(AWaveSetAside::SessionEnded);
+            return false;
+        }
+        if (voidReplies < kVoidRepliesToGiveUp)
+            ++voidReplies;
         return false;
     }
-    overviews.voidReplies = 0;
+    voidReplies = 0;
     WaveRequestSlot slot;
-    overviews.ring.Pop(slot);
-    ++overviews.answers;
+    ring.Pop(slot);
+    ++answers;
+    if (setAside_ != AWaveSetAside::None) {
+        // An answer given up on came after all: this recorder is slower
+        // than the give-up time.
+        if (setAside_ == AWaveSetAside::GaveUp) {
+            const uint32_t doubled = 2 * GiveUpMs(giveUpMs);
+            learnedGiveUpMs_ = doubled < kWaveAnswerGiveUpMaxMs ? doubled : kWaveAnswerGiveUpMaxMs;
+        }
+        asideSince_ = std::chrono::steady_clock::now();
+        if (ring.Empty())
+            setAside_ = AWaveSetAside::None;
+    }
     if (slot.region != nullptr)
         slot.region->StoreBlock(slot.block, answer.points, answer.validPoints);
     return true;
 }
 
-bool AbandonStaleWaveRequest(uint32_t giveUpMs)
+bool AOverviewState::AbandonStale(uint32_t giveUpMs)
 {
-    AOverviewState& overviews = Overviews();
-    ALockGuard guard(overviews.lock);
-    const WaveRequestSlot* oldest = overviews.ring.Oldest();
+    ALockGuard guard(lock);
+    const WaveRequestSlot* oldest = ring.Oldest();
     // A void reply or two after a long pause of the fetch (whose requests
     // are all old by then) gives nothing up: the recorder must have been
     // asked again and again in vain.
-    if (oldest == nullptr || overviews.voidReplies < kVoidRepliesToGiveUp ||
-        std::chrono::steady_clock::now() - oldest->sent < std::chrono::milliseconds(giveUpMs))
+    if (oldest == nullptr || voidReplies < kVoidRepliesToGiveUp)
         return false;
-    WaveRequestSlot slot;
-    overviews.ring.Pop(slot);
-    if (slot.region != nullptr)
-        slot.region->AbandonRequest();
-    if (overviews.ring.Empty())
-        overviews.voidReplies = 0;
+    const auto waited = std::chrono::milliseconds(GiveUpMs(giveUpMs));
+    const auto now = std::chrono::steady_clock::now();
+    if (setAside_ == AWaveSetAside::None) {
+        if (now - oldest->sent < waited)
+            return false;
+        PutAside(AWaveSetAside::GaveUp);
+        return true;
+    }
+    // What is aside has waited long enough since the recorder last handed
+    // anything over: it holds none of it. After a give-up that is several
+    // times the give-up itself, so that a recorder merely slower than that
+    // answers what was given up here, where its answers are dropped, rather
+    // than onto the requests that follow.
+    const auto settle = setAside_ == AWaveSetAside::GaveUp ? kGiveUpSettleFactor * waited : waited;
+    if (now - asideSince_ < settle)
+        return false;
+    ring.Clear();
+    setAside_ = AWaveSetAside::None;
+    voidReplies = 0;
     return true;
 }
 
-bool DrainWaveAnswers(uint32_t milliseconds, ADeviceLink* link, uint32_t giveUpMs)
+bool AOverviewState::Drain(uint32_t milliseconds, ADeviceLink* link, uint32_t giveUpMs)
 {
-    AOverviewState& overviews = Overviews();
-    ALockGuard guard(overviews.lock);
+    ALockGuard guard(lock);
     const AStopwatch watch;
-    while (!overviews.ring.Empty()) {
+    while (!ring.Empty()) {
         // Answers come only in the order asked: a dead request at the head
         // would hold back every later one for good.
-        if (!FetchWaveAnswer(link) && !AbandonStaleWaveRequest(giveUpMs))
+        if (!FetchAnswer(link) && !AbandonStale(giveUpMs)) {
+            // A session that ended answers nothing more.
+            if (link == nullptr || !link->IsOpen())
+                break;
             std::this_thread::sleep_for(std::chrono::milliseconds(kAnswerRestMs));
+        }
         if (watch.Elapsed() * 1000.0 >= milliseconds)
             break;
     }
-    return overviews.ring.Empty();
+    return ring.Empty();
 }
 
-uint32_t OutstandingWaveRequests()
+uint32_t AOverviewState::Outstanding()
 {
-    AOverviewState& overviews = Overviews();
-    ALockGuard guard(overviews.lock);
-    return overviews.ring.Outstanding();
+    ALockGuard guard(lock);
+    return ring.Outstanding();
 }
 
-uint32_t WaveProgress()
+uint32_t AOverviewState::Progress()
 {
-    AOverviewState& overviews = Overviews();
-    ALockGuard guard(overviews.lock);
-    const uint64_t wanted = overviews.blocksWanted.load();
+    ALockGuard guard(lock);
+    const uint64_t wanted = blocksWanted.load();
     if (wanted == 0)
         return 1000;
-    return static_cast<uint32_t>(uint64_t(overviews.blocksReceived.load()) * 1000 / wanted);
+    return static_cast<uint32_t>(uint64_t(blocksReceived.load()) * 1000 / wanted);
 }
 
-bool TakeTwentyBlocks()
+bool AOverviewState::TakeTwentyBlocks()
 {
-    AOverviewState& overviews = Overviews();
-    ALockGuard guard(overviews.lock);
-    if (overviews.answers < kTwentyBlocks)
+    ALockGuard guard(lock);
+    if (answers < kTwentyBlocks)
         return false;
-    overviews.answers = 0;
+    answers = 0;
     return true;
 }
 
-bool WavesComplete()
+bool AOverviewState::Complete()
 {
-    AOverviewState& overviews = Overviews();
-    ALockGuard guard(overviews.lock);
-    return overviews.regionCount.load() == overviews.cacheCount.load() &&
-           overviews.blocksReceived.load() == overviews.blocksWanted.load();
+    ALockGuard guard(lock);
+    return regionCount.load() == cacheCount.load() && blocksReceived.load() == blocksWanted.load();
 }
 
-void ResetWaveRequests()
+void AOverviewState::EndSession()
 {
-    AOverviewState& overviews = Overviews();
-    ALockGuard guard(overviews.lock);
-    overviews.ring.Clear();
-    overviews.answers = 0;
-    overviews.voidReplies = 0;
+    ALockGuard guard(lock);
+    PutAside(AWaveSetAside::SessionEnded);
+    answers = 0;
 }

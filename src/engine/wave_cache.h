@@ -3,12 +3,14 @@
 // one resolution (samples per point), in blocks of 256. The recorder
 // prepares a block when asked and hands it over on a later exchange, in the
 // order it was asked, so requests wait in a ring of 7 slots (at most 6
-// outstanding) until their answers come back.
+// outstanding) until their answers come back. An answer names no request:
+// it is matched only by that order.
 //
-// The ring, the answers counter and the totals are process-wide and guarded
-// by the overview lock, which comes after a track's lock and before a
-// region's. Only "SystemUpdate" asks and fetches; caches may also be
-// destroyed from the window thread once the engine has stopped.
+// The ring, the answers counter and the totals belong to one engine (its
+// track table holds them) and are guarded by the overview lock, which comes
+// after a track's lock and before a region's. Only "SystemUpdate" asks and
+// fetches; caches may also be destroyed from the window thread once the
+// engine has stopped.
 
 #include "lock.h"
 #include "device_link.h"
@@ -41,11 +43,17 @@ constexpr uint32_t kMaxWaveBlocks = 0x10000;
 constexpr uint32_t kMaxTotalWaveBlocks = 0x40000;
 // A request the recorder still has not answered this long after it was
 // sent, when it has been asked for it in vain again and again, is taken for
-// lost (the recorder dropped what it had prepared): its slot is freed and
-// the block asked for again. Answers take milliseconds, and they are
-// matched only by their order: giving up on one that does come would shift
-// every later answer onto the wrong block.
+// lost (the recorder dropped what it had prepared). Answers take
+// milliseconds. Since they are matched only by their order, giving up on
+// one that does come would shift every later answer onto the wrong block:
+// so a give-up puts every outstanding request aside (its block is asked
+// again) and nothing new is asked until the recorder has answered those or
+// kept saying "not ready" for four times as long. A recorder that does
+// answer one put aside doubles the time, up to the longest below.
 constexpr uint32_t kWaveAnswerGiveUpMs = 5000;
+constexpr uint32_t kWaveAnswerGiveUpMaxMs = 160000;
+// The end of a span asked for that leaves no block out.
+constexpr uint64_t kWaveNoLimit = UINT64_MAX;
 
 struct WaveBlock {
     uint16_t header = 0;
@@ -83,6 +91,9 @@ public:
     bool Holds(const ARegion* region, uint32_t block) const;
     // The answers to these requests will be fetched and dropped.
     void Forget(const ARegion* region);
+    // Forgets every request; the regions they were for go into `regions`
+    // (one entry each, nulls included), and their number is returned.
+    uint32_t ForgetAll(ARegion* (&regions)[kWaveRingSlots]);
     void Clear() { write_ = read_ = 0; }
 
 private:
@@ -91,7 +102,20 @@ private:
     uint32_t read_ = 0;
 };
 
-struct AOverviewState {
+// Why the ring holds requests set aside: answers the recorder may or may
+// not still hand over, none of them matched to a block.
+enum class AWaveSetAside : uint8_t {
+    None,
+    // A session ended with requests outstanding, or a waveform reply did
+    // not answer: the recorder may keep what it prepared across the loss,
+    // or may have handed one over into the reply that was lost.
+    SessionEnded,
+    // The oldest request went unanswered past the give-up time.
+    GaveUp,
+};
+
+class AOverviewState {
+public:
     ALock lock;
     std::atomic<int32_t> regionCount{0};
     std::atomic<int32_t> cacheCount{0};
@@ -105,10 +129,60 @@ struct AOverviewState {
     // The trace has said that the bound left regions without overviews
     // (told again once every cache has gone).
     bool boundTold = false;
-};
+    // The give-up time the engine's fetch starts from.
+    uint32_t giveUpMs = kWaveAnswerGiveUpMs;
 
-// The process's overview state.
-AOverviewState& Overviews();
+    // Fetches answers for the oldest requests for up to `milliseconds`,
+    // resting 5 ms whenever none is ready; a request unanswered `giveUpMs`
+    // after it was sent is given up (see kWaveAnswerGiveUpMs). Ends early
+    // when the session ends. True when no request is outstanding afterwards.
+    bool Drain(uint32_t milliseconds, ADeviceLink* link, uint32_t giveUpMs = kWaveAnswerGiveUpMs);
+    // One answer for the oldest request; false when none is outstanding or
+    // ready. A reply that does not answer ends the session (the recorder
+    // may have handed the answer over into it).
+    bool FetchAnswer(ADeviceLink* link);
+    // Gives up when the oldest request was sent `giveUpMs` or more ago (for
+    // requests set aside: that long since the recorder's last answer, four
+    // times that after a give-up) and the recorder's last replies were all
+    // "not ready"; true when it did.
+    bool AbandonStale(uint32_t giveUpMs);
+    // Whether new requests may go out: none is set aside.
+    bool MayAsk() const { return setAside_ == AWaveSetAside::None && !asideDue_; }
+    // A request was sent and its reply did not answer: the recorder may
+    // hold an answer to it. What is outstanding is set aside with the next
+    // drain (the caller holds a region's lock, under which no other
+    // region's may be taken).
+    void NoteUnansweredRequest();
+
+    // Requests sent and not yet answered (or given up), set aside or not.
+    uint32_t Outstanding();
+    // Thousandths of the wanted blocks received; 1000 when nothing is wanted.
+    uint32_t Progress();
+    // True, and the counter reset, once 20 or more answers arrived since it
+    // last fired.
+    bool TakeTwentyBlocks();
+    // Every region has a cache and every wanted block was received.
+    bool Complete();
+    // The session ended: whatever is outstanding is set aside, so answers
+    // the recorder still hands over on a later session are fetched and
+    // dropped before anything new is asked.
+    void EndSession();
+    // The give-up time in use: `base`, or longer once the recorder showed
+    // itself slower.
+    uint32_t GiveUpMs(uint32_t base) const { return learnedGiveUpMs_ > base ? learnedGiveUpMs_ : base; }
+
+private:
+    // Puts every outstanding request aside: its region forgets it (the
+    // block is asked again) and its answer will be dropped.
+    void PutAside(AWaveSetAside why);
+
+    AWaveSetAside setAside_ = AWaveSetAside::None;
+    bool asideDue_ = false;
+    // The recorder's last sign of handing over what was set aside (or the
+    // moment it was set aside).
+    std::chrono::steady_clock::time_point asideSince_;
+    uint32_t learnedGiveUpMs_ = 0;
+};
 
 class AWaveCache {
 public:
@@ -116,8 +190,8 @@ public:
     // Without `withBlocks` the cache wants no blocks at all; when the total
     // bound leaves no room for its blocks it wants none either and says
     // OverBound.
-    AWaveCache(ARegion& region, uint32_t start, uint32_t length, uint32_t track, uint32_t resolution,
-               bool withBlocks);
+    AWaveCache(AOverviewState& overviews, ARegion& region, uint32_t start, uint32_t length, uint32_t track,
+               uint32_t resolution, bool withBlocks);
     // Forgets its ring entries and takes its blocks out of the totals; the
     // caller holds the overview lock.
     ~AWaveCache();
@@ -138,13 +212,16 @@ public:
     bool OverBound() const { return overBound_; }
     // Whether the blocks of a cache for `length` at `resolution` would fit
     // under the total bound now (the caller holds the overview lock).
-    static bool Fits(uint32_t length, uint32_t resolution);
+    static bool Fits(const AOverviewState& overviews, uint32_t length, uint32_t resolution);
     // Null until the first request allocated the blocks.
     const WaveBlock* Block(uint32_t index) const;
 
     // Asks for the next blocks at or after `point` (holding the overview and
-    // region locks). False when there was nothing to ask for.
-    bool UpdateWaveform(uint32_t point, ADeviceLink* link);
+    // region locks). False when there was nothing to ask for. With a
+    // `limit`, only blocks that begin before that sample and have no answer
+    // yet are asked for, and the search does not go round to the start:
+    // the span the screen shows.
+    bool UpdateWaveform(uint32_t point, ADeviceLink* link, uint64_t limit = kWaveNoLimit);
     bool RequestBlock(uint32_t block, ADeviceLink* link);
     // An answer to a request for `block` (under the region's lock).
     bool StoreBlock(uint32_t block, const uint8_t* points, uint32_t pointCount);
@@ -156,7 +233,10 @@ public:
 
 private:
     bool Allocate();
+    // The bounded search of UpdateWaveform from block `from`.
+    bool RequestSpan(uint32_t from, uint64_t limit, ADeviceLink* link);
 
+    AOverviewState& overviews_;
     ARegion& region_;
     std::unique_ptr<WaveBlock[]> blocks_;
     uint32_t start_;
@@ -168,27 +248,3 @@ private:
     uint32_t track_;
     bool overBound_ = false;
 };
-
-// Fetches answers for the oldest requests for up to `milliseconds`, resting
-// 5 ms whenever none is ready; a request unanswered `giveUpMs` after it was
-// sent is abandoned. True when no request is outstanding afterwards.
-bool DrainWaveAnswers(uint32_t milliseconds, ADeviceLink* link, uint32_t giveUpMs = kWaveAnswerGiveUpMs);
-// One answer for the oldest request; false when none is outstanding or
-// ready.
-bool FetchWaveAnswer(ADeviceLink* link);
-// Frees the oldest request's slot when it was sent `giveUpMs` or more ago
-// and the recorder's last replies were all "not ready"; true when it did.
-bool AbandonStaleWaveRequest(uint32_t giveUpMs);
-
-// Requests sent and not yet answered (or abandoned).
-uint32_t OutstandingWaveRequests();
-// Thousandths of the wanted blocks received; 1000 when nothing is wanted.
-uint32_t WaveProgress();
-// True, and the counter reset, once 20 or more answers arrived since it
-// last fired.
-bool TakeTwentyBlocks();
-// Every region has a cache and every wanted block was received.
-bool WavesComplete();
-// Forgets every outstanding request: after the link closed no answer to
-// them will come.
-void ResetWaveRequests();

@@ -158,6 +158,14 @@ bool AHostDrives::ABuffer::Reserve(size_t size)
 
 bool AHostDrives::ServeRequests(AHandle stop)
 {
+    // The polling thread wakes a pass after every status reply: one over
+    // an empty queue serves nothing, and raising the busy count for it
+    // would pause the overview fetch at every poll.
+    {
+        ALockGuard guard(lock_);
+        if (queue_.empty())
+            return true;
+    }
     CallHook(true);
     stop_ = stop;
     bool allMoved = true;

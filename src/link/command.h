@@ -37,8 +37,8 @@ public:
         return header.opcode != 0;
     }
     // For a reply that carries what the recorder hands over only once (its
-    // next host request, a batch of region changes): read as zeros, that
-    // would be lost to both sides. So a reply that does not answer ends
+    // next host request, a batch of region changes, an overview answer):
+    // read as zeros, that would be lost to both sides. So a reply that does not answer ends
     // the session; the recorder counts what it handed over as lost with
     // the connection, and the session is brought back and read anew.
     void EndSessionUnlessAnswered(ADeviceLink* link) const;

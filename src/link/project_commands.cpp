@@ -100,7 +100,8 @@ uint32_t GetTrackName(uint32_t track, std::string& name, ADeviceLink* link, bool
     return slot;
 }
 
-uint8_t RequestWaveform(uint8_t track, uint32_t position, uint32_t step, uint32_t pointCount, ADeviceLink* link)
+uint8_t RequestWaveform(uint8_t track, uint32_t position, uint32_t step, uint32_t pointCount, ADeviceLink* link,
+                        bool* answered)
 {
     ACommandCall call(kOpRequestWaveform);
     call.request.Put8(&track);
@@ -109,16 +110,22 @@ uint8_t RequestWaveform(uint8_t track, uint32_t position, uint32_t step, uint32_
     call.request.Put32(&pointCount);
     call.reply.PutZeros(1);
     call.Run(link);
+    call.EndSessionUnlessAnswered(link);
+    if (answered != nullptr)
+        *answered = call.Answered();
     uint8_t accepted = 0;
     call.reply.Get8(&accepted);
     return accepted;
 }
 
-uint8_t GetWaveformAnswer(AWaveAnswer& answer, ADeviceLink* link)
+uint8_t GetWaveformAnswer(AWaveAnswer& answer, ADeviceLink* link, bool* answered)
 {
     ACommandCall call(kOpGetWaveformAnswer);
     call.reply.PutZeros(4 + sizeof answer.points + 1);
     call.Run(link);
+    call.EndSessionUnlessAnswered(link);
+    if (answered != nullptr)
+        *answered = call.Answered();
     call.reply.Get32(&answer.validPoints);
     call.reply.Get8(answer.points, sizeof answer.points);
     uint8_t status = 0;

@@ -86,8 +86,13 @@ uint32_t GotoLocatePoint(uint32_t id, ADeviceLink* link);
 uint32_t GetTrackName(uint32_t track, std::string& name, ADeviceLink* link, bool* answered = nullptr);
 
 // Asks for one block of overview points; returns the accepted byte (0: the
-// recorder did not take the request).
+// recorder did not take the request). The answers name no request and are
+// matched only by their order, so a reply that does not answer (the
+// recorder may have taken the request all the same) ends the session, and
+// `answered`, when given, says so.
 uint8_t RequestWaveform(uint8_t track, uint32_t position, uint32_t step, uint32_t pointCount,
-                        ADeviceLink* link);
-// The oldest prepared answer; returns its status (0: none is ready).
-uint8_t GetWaveformAnswer(AWaveAnswer& answer, ADeviceLink* link);
+                        ADeviceLink* link, bool* answered = nullptr);
+// The oldest prepared answer; returns its status (0: none is ready). The
+// recorder hands each answer over once: a reply that does not answer ends
+// the session, and `answered`, when given, says so.
+uint8_t GetWaveformAnswer(AWaveAnswer& answer, ADeviceLink* link, bool* answered = nullptr);

@@ -287,7 +287,9 @@ TEST(FullScreen, ALinkThatDropsAndComesBackIsMendedWithoutABox)
     const DWORD start = GetTickCount();
     std::string log;
     while (GetTickCount() - start < kWindowTimeoutMs) {
-        log = run.sim.Control("log 100");
+        // The whole log: the project's reads and the overview fetch that
+        // follow the reconnect soon push it out of the last hundred.
+        log = run.sim.Control("log");
         if (log.find("RemoteReady") != std::string::npos && log.find("PollState", log.find("RemoteReady")) != std::string::npos)
             break;
         Sleep(50);

@@ -3,10 +3,12 @@
 
 #include "engine.h"
 #include "engine/engine_fixtures.h"
+#include "engine/overview_fixtures.h"
 #include "wave_cache.h"
 #include "link/answering_link.h"
 #include "link/sim_fixture.h"
 #include "project_data.h"
+#include "transport.h"
 #include "support/trace_capture.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +36,6 @@ sim::ARegionData SimRegion(uint8_t track, uint32_t start, uint32_t length, uint3
 struct EngineProjectTest : SimLinkTest {
     void SetUp() override
     {
-        ASSERT_EQ(Overviews().regionCount.load(), 0) << "an earlier test left regions";
         ASSERT_TRUE(link.Open());
         recorder.Change([](sim::AState& s) {
             s.updateFlags = 0;
@@ -73,21 +74,37 @@ TEST_F(EngineProjectTest, AClearFollowedByAddsRemovesFirstAndRaisesBits5_4And29A
               ChangeMask(ChangeRegionsCleared) | ChangeMask(ChangeRegions) | ChangeMask(ChangeWaveData));
 }
 
-TEST_F(EngineProjectTest, ABatchOfTwentyAppliesSixteenAndTheRestWithTheNextFlag)
+// A reply carries sixteen changes and the recorder flags the rest with its
+// next poll; the engine reads the batches back to back instead, up to 4,096
+// changes a cycle, and the next cycle comes at once for the rest.
+TEST_F(EngineProjectTest, FullBatchesAreReadBackToBackUpTo4096ChangesACycle)
 {
-    for (uint32_t i = 0; i < 20; ++i)
-        Queue({{SimRegion(uint8_t(i % 24), 1000 * i, 500, i + 1), 1}});
-    uint32_t flags = 0;
-    ASSERT_TRUE(engine.PollStatus(flags));
-    engine.RunOneUpdateCycle();
-    uint32_t regions = 0;
-    for (uint32_t t = 0; t < 24; ++t)
-        regions += engine.Tracks().Track(t)->RegionCount();
-    EXPECT_EQ(regions, 16u);
-    ASSERT_TRUE(engine.PollStatus(flags));
-    EXPECT_NE(flags & 0x10, 0u) << "the recorder flags the rest";
-    engine.RunOneUpdateCycle();
-    EXPECT_EQ(Overviews().regionCount.load(), 20);
+    struct Case {
+        uint32_t changes, afterOneCycle;
+    };
+    for (const Case c : {Case{20, 20}, Case{32, 32}, Case{4096 + 5, 4096}}) {
+        SCOPED_TRACE(c.changes);
+        recorder.Change([&](sim::AState& s) {
+            for (uint32_t i = 0; i < c.changes; ++i)
+                sim::ReportRegionChange(s, SimRegion(uint8_t(i % 24), 1000 * i, 500, i + 1), 1);
+        });
+        uint32_t flags = 0;
+        ASSERT_TRUE(engine.PollStatus(flags));
+        ATestEngine::AUpdateCycleState cycle;
+        TakeRequests();
+        engine.RunCycle(cycle);
+        EXPECT_EQ(engine.Overviews().regionCount.load(), int32_t(c.afterOneCycle));
+        size_t reads = 0;
+        for (uint16_t op : TakeOpcodes())
+            reads += op == 0x50 ? 1 : 0;
+        // A full last batch costs one read more, which comes back empty.
+        EXPECT_EQ(reads, std::min<size_t>(c.changes / 16 + 1, 256));
+        // The rest without waiting for a poll to name it.
+        engine.RunCycle(cycle);
+        EXPECT_EQ(engine.Overviews().regionCount.load(), int32_t(c.changes));
+        engine.Tracks().RemoveAllRegions();
+        recorder.Change([](sim::AState& s) { s.updateFlags = 0; });
+    }
 }
 
 // The recorder hands a batch of changes over once: a reply to it that does
@@ -119,7 +136,7 @@ TEST_F(EngineProjectTest, ChangesForTracksBeyondTheTableAndUnknownKindsAreSkippe
            {SimRegion(1, 0, 20, 5), 3},
            {SimRegion(1, 0, 10, 6), 2}});
     engine.ReadRegionChanges();
-    EXPECT_EQ(Overviews().regionCount.load(), 2);
+    EXPECT_EQ(engine.Overviews().regionCount.load(), 2);
     EXPECT_EQ(engine.Tracks().Track(0)->Region(0)->Shade(), kShadeNormal) << "track 0 is active";
     EXPECT_EQ(engine.Tracks().Track(1)->Region(0)->Shade(), kShadeDimmed);
     EXPECT_EQ(engine.Tracks().Track(1)->Region(0)->Length(), 20u);
@@ -369,7 +386,6 @@ void CountCompletion(AEngine* engine, uint32_t)
 
 TEST(EngineOverviewSession, TheDemoProjectCompletesAtZoom2WithTheRecordersOwnPoints)
 {
-    ASSERT_EQ(Overviews().regionCount.load(), 0);
     sim::ARecorder recorder;
     ASimLink link(recorder);
     const size_t demoRegions = recorder.State().data.regions.size();
@@ -385,45 +401,26 @@ TEST(EngineOverviewSession, TheDemoProjectCompletesAtZoom2WithTheRecordersOwnPoi
         // About 5 s on an idle machine; the bound only keeps a hang from
         // running forever (sanitizer builds on two cores take far longer).
         const auto deadline = std::chrono::steady_clock::now() + 100s;
-        while (!(Overviews().regionCount.load() == int32_t(demoRegions) && WavesComplete() &&
+        while (!(engine.Overviews().regionCount.load() == int32_t(demoRegions) && engine.Overviews().Complete() &&
                  engine.State().WaveProgress() == 1000) &&
                std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(10ms);
-        ASSERT_TRUE(WavesComplete()) << Overviews().blocksReceived.load() << "/" << Overviews().blocksWanted.load();
-        ASSERT_EQ(Overviews().regionCount.load(), int32_t(demoRegions));
+        ASSERT_TRUE(engine.Overviews().Complete()) << engine.Overviews().blocksReceived.load() << "/" << engine.Overviews().blocksWanted.load();
+        ASSERT_EQ(engine.Overviews().regionCount.load(), int32_t(demoRegions));
         std::this_thread::sleep_for(100ms);  // a few more cycles: no second completion
         EXPECT_EQ(completions.load(), 1);
 
         const sim::AState s = recorder.State();
-        size_t compared = 0;
-        for (const sim::ARegionData& r : s.data.regions) {
-            ATrack& track = *engine.Tracks().Track(r.track);
-            ALockGuard guard(track.Lock());
-            ARegion* region = nullptr;
-            for (uint32_t i = 0; i < track.RegionCount(); ++i)
-                if (track.Region(i)->Id() == r.id)
-                    region = track.Region(i);
-            ASSERT_NE(region, nullptr) << "region " << r.id;
-            EXPECT_EQ(region->Start(), r.start);
-            EXPECT_EQ(region->Length(), r.length);
-            const uint32_t blocks = AWaveCache::BlockCount(r.length, 256);
-            std::vector<WavePoint> points(blocks * 256);
-            const uint32_t first = r.start / 256 * 256;
-            region->ReadWave(r.start, uint32_t(points.size()), points.data());
-            for (uint32_t p = 0; p < points.size(); ++p) {
-                uint8_t upper = 0, lower = 0;
-                sim::OverviewPoint(s, r.track, uint64_t(first) + uint64_t(p) * 256, 256, upper, lower);
-                ASSERT_EQ(points[p].valid, 1u) << "region " << r.id << " point " << p;
-                ASSERT_EQ(points[p].first, upper) << "region " << r.id << " point " << p;
-                ASSERT_EQ(points[p].second, lower) << "region " << r.id << " point " << p;
-                ++compared;
-            }
-        }
-        EXPECT_EQ(compared, size_t(Overviews().blocksWanted.load()) * 256) << "every wanted block was compared";
+        uint32_t blocks = 0;
+        for (const sim::ARegionData& r : s.data.regions)
+            blocks += AWaveCache::BlockCount(r.length, 256);
+        EXPECT_EQ(blocks, engine.Overviews().blocksWanted.load()) << "every wanted block is compared";
+        std::string first;
+        EXPECT_EQ(WrongBlocks(engine, s, 256, &first), 0u) << "first: " << first;
         engine.Stop();
+        EXPECT_EQ(engine.Overviews().regionCount.load(), 0) << "the stop removed the regions";
+        EXPECT_EQ(engine.Overviews().ring.Outstanding(), 0u);
     }
-    EXPECT_EQ(Overviews().regionCount.load(), 0) << "the stop removed the regions";
-    EXPECT_EQ(Overviews().ring.Outstanding(), 0u);
 }
 
 }  // namespace
@@ -465,7 +462,7 @@ struct OverviewCycleTest : EngineProjectTest {
 TEST_F(OverviewCycleTest, FetchesOnlyWhenIdleStoppedOrWindingAndFasterWhileItWorks)
 {
     Cycle(8);  // the region changes, then a cycle without them
-    ASSERT_EQ(Overviews().regionCount.load(), int32_t(recorder.State().data.regions.size()));
+    ASSERT_EQ(engine.Overviews().regionCount.load(), int32_t(recorder.State().data.regions.size()));
     TakeRequests();
     struct Case {
         const char* label;
@@ -507,21 +504,22 @@ TEST_F(OverviewCycleTest, TheFetchStartsOnePollAfterTheLastRegionBatchAndFillsTh
         return t;
     };
     TakeRequests();
-    ACycleTraffic t;
-    int batches = 0;
-    for (; batches < 100; ++batches) {
-        Cycle(1);
-        t = traffic();
-        if (t.regionReads == 0)
-            break;
-        // The next cycle comes one poll period later: the next batch, or
-        // the start of the fetch, is not left to the 1000 ms time-out.
-        EXPECT_EQ(wait, 40u) << "after batch " << batches;
-        EXPECT_EQ(t.requests, 0u) << "no fetch while region changes arrive";
-    }
-    ASSERT_GT(batches, 1) << "the demo project comes in several batches";
-    ASSERT_EQ(Overviews().regionCount.load(), int32_t(recorder.State().data.regions.size()));
-    // The first cycle without region changes fetches, and fills the ring.
+    // The first cycle reads every batch back to back and does not fetch;
+    // the next comes one poll period later, not at the 1000 ms time-out.
+    Cycle(1);
+    ACycleTraffic t = traffic();
+    EXPECT_GT(t.regionReads, 1u) << "the demo project comes in several batches";
+    EXPECT_EQ(t.requests, 0u) << "no fetch while region changes arrive";
+    EXPECT_EQ(wait, 40u);
+    const int32_t regions = engine.Overviews().regionCount.load();
+    ASSERT_EQ(regions, int32_t(recorder.State().data.regions.size()));
+    // The poll after the batches ends the pause: that cycle fetches (a flag
+    // the recorder raised while they were read finds no change), and fills
+    // the ring.
+    Cycle(1);
+    t = traffic();
+    EXPECT_LE(t.regionReads, 1u);
+    EXPECT_EQ(engine.Overviews().regionCount.load(), regions);
     EXPECT_EQ(t.requests, 6u);
     EXPECT_EQ(wait, 40u);
     // Every later cycle takes the six answers and asks for six more.
@@ -531,7 +529,7 @@ TEST_F(OverviewCycleTest, TheFetchStartsOnePollAfterTheLastRegionBatchAndFillsTh
         EXPECT_EQ(t.answers, 6u) << "cycle " << i;
         EXPECT_EQ(t.requests, 6u) << "cycle " << i;
     }
-    EXPECT_EQ(Overviews().blocksReceived.load(), 18u);
+    EXPECT_EQ(engine.Overviews().blocksReceived.load(), 18u);
 }
 
 TEST_F(OverviewCycleTest, AnswersAnnouncedWhileTheFetchWasPausedAreStillFetched)
@@ -539,7 +537,7 @@ TEST_F(OverviewCycleTest, AnswersAnnouncedWhileTheFetchWasPausedAreStillFetched)
     // Answers that take long fill the ring.
     recorder.Change([](sim::AState& s) { s.data.behaviour.waveDelayMs = 60000; });
     Cycle(10);
-    ASSERT_EQ(Overviews().ring.Outstanding(), 6u) << "the ring is full";
+    ASSERT_EQ(engine.Overviews().ring.Outstanding(), 6u) << "the ring is full";
     // The answers are ready, and the recorder says so while a host request
     // is served: that cycle must skip the fetch, and no later poll repeats
     // the flag (the recorder raises it when it takes requests, and the
@@ -553,27 +551,64 @@ TEST_F(OverviewCycleTest, AnswersAnnouncedWhileTheFetchWasPausedAreStillFetched)
     engine.EnterBusy();
     Cycle(1);
     engine.LeaveBusy();
-    const uint32_t received = Overviews().blocksReceived.load();
+    const uint32_t received = engine.Overviews().blocksReceived.load();
     EXPECT_EQ(wait, 40u) << "paused with work left, the cycle comes back at the fetch's pace";
     Cycle(1);
-    EXPECT_EQ(Overviews().blocksReceived.load(), received + 6) << "the full ring was drained";
-    EXPECT_EQ(Overviews().ring.Outstanding(), 6u) << "and filled again";
+    EXPECT_EQ(engine.Overviews().blocksReceived.load(), received + 6) << "the full ring was drained";
+    EXPECT_EQ(engine.Overviews().ring.Outstanding(), 6u) << "and filled again";
 }
 
 TEST_F(OverviewCycleTest, SwitchingTheFetchOffDropsTheCachesAndAnUnloadedProjectTheRegions)
 {
     Cycle(12);
-    EXPECT_GT(Overviews().cacheCount.load(), 0);
+    EXPECT_GT(engine.Overviews().cacheCount.load(), 0);
     EXPECT_GT(engine.State().WaveProgress(), 0u);
     engine.SetWaveformFetchEnabled(false);
     Cycle(1);
-    EXPECT_EQ(Overviews().cacheCount.load(), 0);
-    EXPECT_GT(Overviews().regionCount.load(), 0);
+    EXPECT_EQ(engine.Overviews().cacheCount.load(), 0);
+    EXPECT_GT(engine.Overviews().regionCount.load(), 0);
 
     recorder.Change([](sim::AState& s) { s.statusWord = 0; });
     engine.AddLinkModeFlags(0);  // the status word comes back with the mode flags
     Cycle(1);
-    EXPECT_EQ(Overviews().regionCount.load(), 0);
+    EXPECT_EQ(engine.Overviews().regionCount.load(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The screen shows two blocks either side of the position on four tracks
+// (five blocks each); two more tracks have nothing there. Every one of the
+// twenty is asked for before any block off the screen.
+TEST_F(OverviewCycleTest, TheBlocksTheScreenShowsAreAskedForFirstOnEveryTrack)
+{
+    constexpr uint32_t kBlock = 256 * 256;
+    recorder.Change([](sim::AState& s) {
+        s.data.regions.clear();
+        for (uint8_t t = 0; t < 6; ++t) {
+            s.data.regions.push_back(SimRegion(t, 0, 40 * kBlock, 1 + 2u * t));
+            if (t < 4)
+                s.data.regions.push_back(SimRegion(t, 100 * kBlock, 40 * kBlock, 2 + 2u * t));
+        }
+        sim::AnnounceProject(s);
+        sim::Locate(s, 120 * kBlock + 1000);
+    });
+    engine.State().SetWaveHalfSpan(2 * kBlock);
+    const uint64_t first = 118 * kBlock, end = 123 * kBlock;
+    std::vector<uint64_t> asked;
+    for (int i = 0; i < 12 && asked.size() < 30; ++i) {
+        Cycle(1);
+        for (const auto& e : TakeRequests()) {
+            if (e.opcode != 0x54)
+                continue;
+            const auto at = e.fields.find("position=");
+            asked.push_back(std::stoull(e.fields.substr(at + 9)));
+        }
+    }
+    ASSERT_GE(asked.size(), 20u);
+    for (size_t i = 0; i < 20; ++i)
+        EXPECT_TRUE(asked[i] >= first && asked[i] < end) << "request " << i << " at block " << asked[i] / kBlock;
 }
 
 }  // namespace

@@ -12,9 +12,12 @@
 //               reports it, as the window's failure box and -2 would, and
 //               goes on trying behind the report.
 // No cell may hang: every wait is bounded, and the engine's end is too.
+// After a fault during an overview fetch, every block must come to hold
+// the recorder's own points for its place.
 
 #include "connection_watch.h"
 #include "engine.h"
+#include "engine/overview_fixtures.h"
 #include "function_commands.h"
 #include "host_root_store.h"
 #include "support/sim_process_win32.h"
@@ -53,6 +56,8 @@ const char* PhaseName(APhase phase)
 }
 
 constexpr DWORD kSettleMs = 20000;
+// The demo project's whole fetch, nineteen cells at a time.
+constexpr DWORD kOverviewsMs = 90000;
 
 template <typename Condition>
 bool WaitUntil(Condition condition, DWORD limitMs = kSettleMs)
@@ -254,6 +259,28 @@ ACellResult RunCell(const ACell& cell)
                 break;
             }
         }
+        // Answers are matched to their blocks only by order: whatever a
+        // fault did to the replies, every block of the fetch must end up
+        // with the recorder's own points for its place (the same demo
+        // project in this process tells which those are).
+        if (result.empty() && cell.phase == APhase::Overview && expected != AOutcome::Reported) {
+            sim.Control("project delay 0");
+            sim::ARecorder twin;
+            const int32_t regions = int32_t(twin.State().data.regions.size());
+            AOverviewState& overviews = engine.Overviews();
+            if (!WaitUntil(
+                    [&] {
+                        return overviews.regionCount.load() == regions && overviews.Complete() &&
+                               overviews.Outstanding() == 0 && CachesAt(engine, 256);
+                    },
+                    kOverviewsMs))
+                fail("the overviews were never complete: " + std::to_string(overviews.blocksReceived.load()) + "/" +
+                     std::to_string(overviews.blocksWanted.load()));
+            std::string first;
+            if (result.empty() && WrongBlocks(engine, twin.State(), 256, &first) != 0)
+                fail("blocks hold other places' points, the first " + first);
+        }
+
         // The end of the run is not held by whatever the recorder does: it
         // never waits for the link's 60 s time-out. The bound is wide enough
         // for nineteen cells sharing a loaded machine; the exit's own figure

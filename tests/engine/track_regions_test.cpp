@@ -1,5 +1,5 @@
-// Regions on a track: their order, updates, lookups, and the process-wide
-// count that the overview fetch compares with its caches.
+// Regions on a track: their order, updates, lookups, and the count of its
+// table's regions that the overview fetch compares with its caches.
 
 #include "engine/engine_fixtures.h"
 #include "track.h"
@@ -23,9 +23,8 @@ ARegionTemplate Region(uint32_t id, uint32_t start, uint32_t length)
 
 
 struct TrackRegions : ::testing::Test {
-    void SetUp() override { ASSERT_EQ(Overviews().regionCount.load(), 0) << "an earlier test left regions"; }
-    void TearDown() override { ResetWaveRequests(); }
-    ATrack track;
+    AOverviewState overviews;
+    ATrack track{overviews};
 };
 
 TEST_F(TrackRegions, InsertsSortedByStartAndAnEqualStartAfterTheFirst)
@@ -35,7 +34,7 @@ TEST_F(TrackRegions, InsertsSortedByStartAndAnEqualStartAfterTheFirst)
     EXPECT_TRUE(track.AddRegion(Region(2, 200, 10)));
     EXPECT_TRUE(track.AddRegion(Region(4, 200, 5)));
     EXPECT_EQ(RegionIds(track), (std::vector<uint32_t>{1, 2, 4, 3}));
-    EXPECT_EQ(Overviews().regionCount.load(), 4);
+    EXPECT_EQ(overviews.regionCount.load(), 4);
 
     EXPECT_FALSE(track.AddRegion(Region(2, 50, 1))) << "the id exists";
     EXPECT_EQ(RegionIds(track), (std::vector<uint32_t>{1, 2, 4, 3}));
@@ -45,7 +44,7 @@ TEST_F(TrackRegions, InsertsSortedByStartAndAnEqualStartAfterTheFirst)
 
     track.RemoveAllRegions();
     EXPECT_EQ(track.RegionCount(), 0u);
-    EXPECT_EQ(Overviews().regionCount.load(), 0);
+    EXPECT_EQ(overviews.regionCount.load(), 0);
 }
 
 TEST_F(TrackRegions, AnUpdateKeepingTheStartStaysInPlaceAndDropsTheOverview)
@@ -63,7 +62,7 @@ TEST_F(TrackRegions, AnUpdateKeepingTheStartStaysInPlaceAndDropsTheOverview)
     EXPECT_EQ(region->Length(), 2000u);
     EXPECT_EQ(region->Offset(), 10u);
     EXPECT_FALSE(region->HasCacheFor(4));
-    EXPECT_EQ(Overviews().cacheCount.load(), 0);
+    EXPECT_EQ(overviews.cacheCount.load(), 0);
 }
 
 TEST_F(TrackRegions, AnUpdateMovingTheStartResortsAndAnUnknownIdAdds)

@@ -20,7 +20,6 @@ namespace {
 struct WaveCacheTest : SimLinkTest {
     void SetUp() override
     {
-        ASSERT_EQ(Overviews().regionCount.load(), 0) << "an earlier test left regions";
         ASSERT_TRUE(link.Open());
         // Answers are ready at once, and only this test's regions exist.
         recorder.Change([](sim::AState& s) {
@@ -29,11 +28,7 @@ struct WaveCacheTest : SimLinkTest {
         });
         TakeRequests();
     }
-    void TearDown() override
-    {
-        track.RemoveAllRegions();
-        ResetWaveRequests();
-    }
+    void TearDown() override { track.RemoveAllRegions(); }
 
     ARegion* AddRegion(uint32_t id, uint32_t start, uint32_t length)
     {
@@ -58,9 +53,10 @@ struct WaveCacheTest : SimLinkTest {
         return positions;
     }
 
-    void DrainAll() { ASSERT_TRUE(DrainWaveAnswers(1000, &link)); }
+    void DrainAll() { ASSERT_TRUE(overviews.Drain(1000, &link)); }
 
-    ATrack track;
+    AOverviewState overviews;
+    ATrack track{overviews};
 };
 
 TEST(WaveBlockCount, PointsOfTheRegionInBlocksOf256)
@@ -92,8 +88,8 @@ TEST_F(WaveCacheTest, APointBeforeTheStartAsksForTheFirstRunAlignedToTheStep)
     ARegion* region = AddRegion(1, 1000, 10 * 256 * 4);  // 10 blocks at 4
     EXPECT_TRUE(region->EnsureWave(0, 3, 4, &link));
     EXPECT_EQ(RequestedPositions(), (std::vector<uint64_t>{1000, 2024, 3048, 4072}));
-    EXPECT_EQ(Overviews().ring.Outstanding(), 4u);
-    EXPECT_EQ(Overviews().blocksWanted.load(), 10u);
+    EXPECT_EQ(overviews.ring.Outstanding(), 4u);
+    EXPECT_EQ(overviews.blocksWanted.load(), 10u);
 }
 
 TEST_F(WaveCacheTest, TheSearchSkipsWholeBlocksAndWrapsToTheStart)
@@ -118,8 +114,8 @@ TEST_F(WaveCacheTest, TheSearchSkipsWholeBlocksAndWrapsToTheStart)
     DrainAll();
     EXPECT_FALSE(region->EnsureWave(9 * block, 0, 4, &link)) << "complete";
     EXPECT_TRUE(RequestedPositions().empty());
-    EXPECT_TRUE(WavesComplete());
-    EXPECT_EQ(WaveProgress(), 1000u);
+    EXPECT_TRUE(overviews.Complete());
+    EXPECT_EQ(overviews.Progress(), 1000u);
 }
 
 TEST_F(WaveCacheTest, ASeventhRequestIsNotSentAndOneAnswerMakesRoom)
@@ -131,8 +127,8 @@ TEST_F(WaveCacheTest, ASeventhRequestIsNotSentAndOneAnswerMakesRoom)
     EXPECT_TRUE(a->EnsureWave(0, 0, 1, &link));
     EXPECT_EQ(RequestedPositions(), (std::vector<uint64_t>{100000, 100256, 100512, 100768, 0, 256}))
         << "the last two of a's run do not fit";
-    EXPECT_EQ(Overviews().ring.Outstanding(), 6u);
-    ASSERT_TRUE(FetchWaveAnswer(&link));
+    EXPECT_EQ(overviews.ring.Outstanding(), 6u);
+    ASSERT_TRUE(overviews.FetchAnswer(&link));
     EXPECT_TRUE(a->EnsureWave(0, 0, 1, &link));
     EXPECT_EQ(RequestedPositions(), (std::vector<uint64_t>{512})) << "one more fits";
     DrainAll();
@@ -153,8 +149,8 @@ TEST_F(WaveCacheTest, AShortAnswerIsKeptButNotCountedAndAskedForLast)
     uint32_t received = 0, blocks = 0;
     region->CacheFigures(received, blocks);
     EXPECT_EQ(received, 1u) << "block 0 is short";
-    EXPECT_EQ(Overviews().blocksReceived.load(), 1u);
-    EXPECT_EQ(WaveProgress(), 500u);
+    EXPECT_EQ(overviews.blocksReceived.load(), 1u);
+    EXPECT_EQ(overviews.Progress(), 500u);
 
     std::vector<WavePoint> points(256);
     region->ReadWave(0, 256, points.data());
@@ -166,14 +162,14 @@ TEST_F(WaveCacheTest, AShortAnswerIsKeptButNotCountedAndAskedForLast)
     DrainAll();
     region->CacheFigures(received, blocks);
     EXPECT_EQ(received, 2u) << "block 1 answered twice still counts once";
-    EXPECT_TRUE(WavesComplete());
+    EXPECT_TRUE(overviews.Complete());
 }
 
 TEST_F(WaveCacheTest, StoresAnAnswerWithItsPointCountAndReadsItBack)
 {
-    ARegion region({0, 0, 0, 0, 0});
-    AWaveCache cache(region, 10, 1000, 0, 1, true);
-    ALockGuard guard(Overviews().lock);
+    ARegion region({0, 0, 0, 0, 0}, overviews);
+    AWaveCache cache(overviews, region, 10, 1000, 0, 1, true);
+    ALockGuard guard(overviews.lock);
     ASSERT_TRUE(cache.RequestBlock(0, nullptr) == false) << "no link: refused";
     EXPECT_EQ(cache.InFlight(), 0u);
     // Without a request in flight an answer is ignored.
@@ -223,9 +219,9 @@ TEST_F(WaveCacheTest, AnswersAreStoredWithTheirHeaderAndVoidCountsAreDropped)
 
 TEST_F(WaveCacheTest, TheBlockHeaderHoldsTheAnsweredBitAndTheCount)
 {
-    ARegion region({0, 1000, 0, 1, 0});
-    ALockGuard guard(Overviews().lock);
-    AWaveCache cache(region, 0, 1000, 0, 1, true);
+    ARegion region({0, 1000, 0, 1, 0}, overviews);
+    ALockGuard guard(overviews.lock);
+    AWaveCache cache(overviews, region, 0, 1000, 0, 1, true);
     uint8_t points[512] = {};
     ASSERT_TRUE(cache.UpdateWaveform(0, &link));
     ASSERT_GE(cache.InFlight(), 1u);
@@ -233,17 +229,16 @@ TEST_F(WaveCacheTest, TheBlockHeaderHoldsTheAnsweredBitAndTheCount)
     ASSERT_NE(cache.Block(0), nullptr);
     EXPECT_EQ(cache.Block(0)->header, 0x80C8);
     EXPECT_EQ(cache.Received(), 0u);
-    ResetWaveRequests();
 }
 
 TEST_F(WaveCacheTest, AnswersForARemovedRegionAreFetchedAndDropped)
 {
     AddRegion(1, 0, 4 * 256)->EnsureWave(0, 0, 1, &link);
-    ASSERT_EQ(Overviews().ring.Outstanding(), 4u);
+    ASSERT_EQ(overviews.ring.Outstanding(), 4u);
     track.RemoveAllRegions();
-    EXPECT_EQ(Overviews().cacheCount.load(), 0);
-    EXPECT_TRUE(DrainWaveAnswers(1000, &link));
-    EXPECT_EQ(Overviews().blocksReceived.load(), 0u);
+    EXPECT_EQ(overviews.cacheCount.load(), 0);
+    EXPECT_TRUE(overviews.Drain(1000, &link));
+    EXPECT_EQ(overviews.blocksReceived.load(), 0u);
 }
 
 TEST_F(WaveCacheTest, DroppingEveryCacheBringsTheProgressBackTo1000)
@@ -251,13 +246,13 @@ TEST_F(WaveCacheTest, DroppingEveryCacheBringsTheProgressBackTo1000)
     AddRegion(1, 0, 8 * 256)->EnsureWave(0, 0, 1, &link);
     AddRegion(2, 100000, 8 * 256)->EnsureWave(0, 0, 1, &link);
     DrainAll();
-    EXPECT_EQ(Overviews().blocksWanted.load(), 16u);
-    EXPECT_LT(WaveProgress(), 1000u);
-    EXPECT_FALSE(WavesComplete());
+    EXPECT_EQ(overviews.blocksWanted.load(), 16u);
+    EXPECT_LT(overviews.Progress(), 1000u);
+    EXPECT_FALSE(overviews.Complete());
     track.DropWaveCaches();
-    EXPECT_EQ(Overviews().blocksWanted.load(), 0u);
-    EXPECT_EQ(Overviews().blocksReceived.load(), 0u);
-    EXPECT_EQ(WaveProgress(), 1000u);
+    EXPECT_EQ(overviews.blocksWanted.load(), 0u);
+    EXPECT_EQ(overviews.blocksReceived.load(), 0u);
+    EXPECT_EQ(overviews.Progress(), 1000u);
 }
 
 TEST_F(WaveCacheTest, BlocksAreAskedForOnlyOnceEveryRegionHasACache)
@@ -279,7 +274,7 @@ TEST_F(WaveCacheTest, ARegionWithoutIdGetsAnEmptyCacheAndHoldsBackNoOther)
     EXPECT_FALSE(track.Region(0)->EnsureWave(0, 0, 1, &link));
     EXPECT_TRUE(b->EnsureWave(0, 0, 1, &link));
     DrainAll();
-    EXPECT_TRUE(WavesComplete());
+    EXPECT_TRUE(overviews.Complete());
     std::vector<WavePoint> out(4);
     EXPECT_FALSE(track.Region(0)->ReadWave(0, 4, out.data())) << "no blocks: zeros";
 }
@@ -288,7 +283,7 @@ TEST_F(WaveCacheTest, RequestsTheRecorderDroppedAreGivenUpAndTheirBlocksAskedAga
 {
     ARegion* region = AddRegion(1, 0, 4 * 256);
     region->EnsureWave(0, 0, 1, &link);
-    ASSERT_EQ(Overviews().ring.Outstanding(), 4u);
+    ASSERT_EQ(overviews.ring.Outstanding(), 4u);
     // Merely slow answers keep their slots.
     auto readyIn = [this](std::chrono::steady_clock::duration d) {
         recorder.Change([d](sim::AState& s) {
@@ -297,22 +292,22 @@ TEST_F(WaveCacheTest, RequestsTheRecorderDroppedAreGivenUpAndTheirBlocksAskedAga
         });
     };
     readyIn(std::chrono::hours(1));
-    EXPECT_FALSE(DrainWaveAnswers(20, &link, 60000));
-    EXPECT_EQ(Overviews().ring.Outstanding(), 4u);
+    EXPECT_FALSE(overviews.Drain(20, &link, 60000));
+    EXPECT_EQ(overviews.ring.Outstanding(), 4u);
     // Every request is old enough here (give-up time 0), but after an
     // answer one "not ready" alone gives none up.
     readyIn({});
-    ASSERT_TRUE(FetchWaveAnswer(&link));
+    ASSERT_TRUE(overviews.FetchAnswer(&link));
     readyIn(std::chrono::hours(1));
-    EXPECT_FALSE(FetchWaveAnswer(&link));
-    EXPECT_FALSE(AbandonStaleWaveRequest(0));
-    EXPECT_EQ(Overviews().ring.Outstanding(), 3u);
+    EXPECT_FALSE(overviews.FetchAnswer(&link));
+    EXPECT_FALSE(overviews.AbandonStale(0));
+    EXPECT_EQ(overviews.ring.Outstanding(), 3u);
 
     bool quit = false;
     ASSERT_EQ(sim::RunControlLine(recorder, "project discard", quit), "ok");
     TakeRequests();
-    EXPECT_TRUE(DrainWaveAnswers(1000, &link, 0)) << "the dead requests left the ring";
-    EXPECT_EQ(Overviews().answers, 1u) << "nothing more was taken for an answer";
+    EXPECT_TRUE(overviews.Drain(1000, &link, 0)) << "the dead requests left the ring";
+    EXPECT_EQ(overviews.answers, 1u) << "nothing more was taken for an answer";
     EXPECT_TRUE(region->EnsureWave(0, 0, 1, &link));
     EXPECT_EQ(RequestedPositions(), (std::vector<uint64_t>{256, 512, 768})) << "asked again";
     DrainAll();
@@ -342,8 +337,8 @@ TEST_F(WaveCacheTest, TheCachesTogetherStayWithinTheirBoundAndTheRegionsPastItGo
         regions.push_back(AddRegion(i + 1, i * length, length));
     for (ARegion* r : regions)
         r->EnsureWave(0, 0, 1, &link);
-    EXPECT_EQ(Overviews().blocksWanted.load(), kMaxTotalWaveBlocks);
-    EXPECT_EQ(Overviews().cacheCount.load(), 6);
+    EXPECT_EQ(overviews.blocksWanted.load(), kMaxTotalWaveBlocks);
+    EXPECT_EQ(overviews.cacheCount.load(), 6);
     uint32_t received = 0, blocks = 0;
     for (uint32_t i = 4; i < 6; ++i) {
         regions[i]->CacheFigures(received, blocks);
@@ -368,7 +363,7 @@ TEST_F(WaveCacheTest, TheCachesTogetherStayWithinTheirBoundAndTheRegionsPastItGo
     EXPECT_EQ(blocks, kMaxWaveBlocks);
     regions[4]->CacheFigures(received, blocks);
     EXPECT_EQ(blocks, 0u);
-    EXPECT_EQ(Overviews().blocksWanted.load(), kMaxTotalWaveBlocks);
+    EXPECT_EQ(overviews.blocksWanted.load(), kMaxTotalWaveBlocks);
 }
 
 TEST_F(WaveCacheTest, TheTracksAreAskedInTurn)

@@ -73,6 +73,24 @@ TEST_F(HostEngineTest, TheBusyCountIsRaisedWhileAPassRuns)
     EXPECT_EQ(engine.BusyCount(), 0);
 }
 
+// The polling thread wakes a pass after every status reply: a pass over an
+// empty queue must not pause the overview fetch for that poll.
+TEST_F(HostEngineTest, APassOverAnEmptyQueueLeavesTheBusyCountAlone)
+{
+    ASSERT_TRUE(link.Open());
+    static std::atomic<int> raised{0};
+    raised = 0;
+    engine.HostDrives().SetBusyHooks([](void*) { ++raised; }, nullptr, [](void*) {}, nullptr);
+    EXPECT_TRUE(engine.HostDrives().ServeRequests());
+    EXPECT_EQ(raised.load(), 0);
+    AHostRequest request;
+    request.code = 2;
+    request.requestId = 1;
+    engine.HostDrives().QueueRequest(request);
+    engine.HostDrives().ServeRequests();
+    EXPECT_EQ(raised.load(), 1) << "a pass that serves raises it";
+}
+
 TEST_F(HostEngineTest, RequestsLeftAtStopAreAllCompleted)
 {
     ASSERT_TRUE(engine.Start());

@@ -25,7 +25,6 @@ std::string Control(sim::ARecorder& recorder, const std::string& line)
 struct HostOverviewTest : SimLinkTest {
     void SetUp() override
     {
-        ASSERT_EQ(Overviews().regionCount.load(), 0) << "an earlier test left regions";
         engine.HostDrives().SetRoot(0, temp.Root());
         // Zoom 2: 256 samples a point.
         engine.State().SetWaveResolution(256);
@@ -34,7 +33,7 @@ struct HostOverviewTest : SimLinkTest {
     }
     bool OverviewsComplete()
     {
-        return Overviews().regionCount.load() == demoRegions && WavesComplete() &&
+        return engine.Overviews().regionCount.load() == demoRegions && engine.Overviews().Complete() &&
                engine.State().WaveProgress() == 1000;
     }
     ATempFolder temp;
@@ -65,7 +64,7 @@ TEST_F(HostOverviewTest, HostWritesDuringTheFetchDoNotStallIt)
     const auto deadline = std::chrono::steady_clock::now() + 100s;
     while (!OverviewsComplete() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(5ms);
-    EXPECT_TRUE(OverviewsComplete()) << Overviews().blocksReceived.load() << "/" << Overviews().blocksWanted.load()
+    EXPECT_TRUE(OverviewsComplete()) << engine.Overviews().blocksReceived.load() << "/" << engine.Overviews().blocksWanted.load()
                                      << " blocks after " << writes << " host writes";
     EXPECT_GT(writes, 0);
     engine.Stop();

@@ -118,8 +118,27 @@ TEST(ProjectSimControl, LinesSetTheAnswersAndBoundTheirNumbers)
     for (const char* bad : {"project short 1 257", "project refuse", "project names maybe", "project delay -1",
                             "project regions 0", "project regions 25", "project discard 1", "project memories 1",
                             "project trackname 0 Bass", "project trackname 25 Bass", "project trackname 2",
-                            "project trackname 2 Seventeen chars!!"})
+                            "project trackname 2 Seventeen chars!!", "project large 0 60", "project large 10 0",
+                            "project large 1000001 60", "project large 24 89479", "project large 24"})
         EXPECT_EQ(sim::RunControlLine(recorder, bad, quit).rfind("error", 0), 0u) << bad;
+}
+
+TEST(ProjectSimControl, ALargeProjectDealsItsRegionsToTheTracksEndToEndAndReportsThemAnew)
+{
+    sim::ARecorder recorder;
+    bool quit = false;
+    recorder.Change([](sim::AState& s) { s.data.changes.clear(); });
+    ASSERT_EQ(sim::RunControlLine(recorder, "project large 50 10", quit), "ok");
+    const sim::AState s = recorder.State();
+    ASSERT_EQ(s.data.regions.size(), 50u);
+    // 50 over 24 tracks: tracks 1 and 2 hold three, the others two, each
+    // within the track's ten seconds and in order.
+    EXPECT_EQ(sim::RunControlLine(recorder, "project regions 1", quit), "ok 0+144000 160000+144000 320000+144000");
+    EXPECT_EQ(sim::RunControlLine(recorder, "project regions 24", quit), "ok 0+216000 240000+216000");
+    // A clear, then every region.
+    ASSERT_EQ(s.data.changes.size(), 51u);
+    EXPECT_EQ(s.data.changes.front().kind, 4);
+    EXPECT_NE(s.updateFlags & sim::kFlagRegions, 0u);
 }
 
 }  // namespace

@@ -52,9 +52,12 @@ inline constexpr AFaultRow kFaultRows[] = {
     {"away", AOutcome::Reported, AOutcome::Reported},
 };
 
-// The replies that may carry what the recorder hands over only once: its
-// next host request, a batch of region changes.
-inline constexpr const char* kHandOverReplies[] = {"PollState", "CompleteRequest", "GetRegionChanges"};
+// The replies that may carry what the recorder hands over only once (its
+// next host request, a batch of region changes, an overview answer) and
+// the overview request's, whose loss leaves the two sides disagreeing on
+// which answers are still to come.
+inline constexpr const char* kHandOverReplies[] = {"PollState", "CompleteRequest", "GetRegionChanges",
+                                                   "RequestWaveform", "GetWaveformAnswer"};
 
 // Whether the text (a log entry, a list of requests) names one of them.
 inline bool NamesAHandOverReply(std::string_view text)

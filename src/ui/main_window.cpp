@@ -160,19 +160,6 @@ void AMainWindow::LayOutRows()
     }
 }
 
-void AMainWindow::RaiseTimeMarker()
-{
-    if (timeMarker_ == nullptr)
-        return;
-    // Wine without a window manager can leave the display's stacking behind
-    // the window order after the owner is shown or activated: a move below
-    // the owner and back on top makes both agree, with the line over the
-    // lanes.
-    constexpr UINT kOnlyOrder = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
-    SetWindowPos(timeMarker_, Window(), 0, 0, 0, 0, kOnlyOrder);
-    SetWindowPos(timeMarker_, HWND_TOP, 0, 0, 0, 0, kOnlyOrder);
-}
-
 void AMainWindow::OnInit(HWND window)
 {
     view_.SetMainWindow(window);
@@ -187,18 +174,14 @@ void AMainWindow::OnInit(HWND window)
     view_.Refresh(window);
     SetWindowTextA(window, kProgramTitle);
 
-    RECT lanes = {};
-    if (HWND laneControl = GetDlgItem(window, IDC_TRACK_LANES))
-        GetWindowRect(laneControl, &lanes);
-    RECT name = {};
-    if (HWND nameControl = GetDlgItem(window, IDC_TRANSPORT_NAME))
-        GetWindowRect(nameControl, &name);
+    // The ruler and the lanes first: the play line goes above them.
+    view_.CreateTimeline(window, GetDlgItem(window, IDC_TIMELINE), GetDlgItem(window, IDC_TRACK_LANES), pitch_);
+    const RECT lanes = ControlRect(IDC_TRACK_LANES);
+    const RECT name = ControlRect(IDC_TRANSPORT_NAME);
     timeMarker_ = CreateTimeMarker(window, lanes, (lanes.bottom - lanes.top) - (name.bottom - name.top));
 
-    view_.CreateTimeline(window, GetDlgItem(window, IDC_TIMELINE), GetDlgItem(window, IDC_TRACK_LANES), pitch_);
     view_.StartRedrawScheduler(window);
     ShowWindow(window, SW_SHOW);
-    RaiseTimeMarker();
     OpenStartupBox(window, view_.Engine().RecorderInfo());
 
     BuildMenus();
@@ -312,13 +295,10 @@ void AMainWindow::Minimise()
 
 void AMainWindow::MoveBy(int dx, int dy)
 {
-    for (HWND w : {Window(), timeMarker_}) {
-        if (w == nullptr)
-            continue;
-        RECT r;
-        GetWindowRect(w, &r);
-        SetWindowPos(w, nullptr, r.left + dx, r.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    // The play line is a child: it goes with the window.
+    RECT r;
+    GetWindowRect(Window(), &r);
+    SetWindowPos(Window(), nullptr, r.left + dx, r.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void AMainWindow::RestoreToOrigin()
@@ -707,10 +687,6 @@ INT_PTR AMainWindow::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM 
         return TRUE;
     case WM_SETFOCUS:
         return TRUE;
-    case WM_ACTIVATE:
-        if (LOWORD(wParam) != WA_INACTIVE)
-            RaiseTimeMarker();
-        return FALSE;
     case WM_CLOSE:
         ConfirmExit();
         return TRUE;

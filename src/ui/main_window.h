@@ -56,7 +56,6 @@ private:
     void Minimise();
     void RestoreToOrigin();
     void MoveBy(int dx, int dy);
-    void RaiseTimeMarker();
     void OnPrivateMessage(UINT message, WPARAM wParam);
     void OnMouse(UINT message, WPARAM wParam, LPARAM lParam);
     void EraseBackground(HDC dc);

@@ -158,7 +158,8 @@ TEST(FullScreen, OpensOnTheDemoProjectKeepsOneInstanceAndExitsOnYes)
 
     // The play line stands over the middle of the lanes, grey inside (read
     // low down: the start-up box covers the middle).
-    HWND marker = run.program.FindTopWindow("ATimeMarker", "maker");
+    // It is the window's own child, above the lanes.
+    HWND marker = FindWindowExA(run.window, nullptr, "ATimeMarker", "maker");
     ASSERT_NE(marker, nullptr);
     const RECT lanes = ScreenRect(run.window, IDC_TRACK_LANES);
     const RECT line = ScreenRect(marker, 0);

@@ -677,3 +677,72 @@ TEST_F(CompactTimeline, ShowsTwelveLanesWithTheFirstTwelveTracksAndTheMarkerRowB
     }
     EXPECT_GT(checked, 0);
 }
+
+namespace {
+
+// The play line on the screen over the lanes: grey inside, its black edge
+// on the left, read at three heights of the lanes (a lane's own picture
+// has no such grey column).
+bool PlayLineOnScreen(HWND marker)
+{
+    RECT line = {};
+    if (!GetWindowRect(marker, &line))
+        return false;
+    const int height = line.bottom - line.top;
+    for (int y : {line.top + height / 4, line.top + height / 2, line.bottom - 10})
+        if (ScreenPixel(line.left + 1, y) != RGB(128, 128, 128) || ScreenPixel(line.left, y) != RGB(0, 0, 0))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+TEST_F(Timeline, ThePlayLineStaysOverTheLanesAfterDialogsBoxesAndAMinimise)
+{
+    HWND marker = FindWindowExA(run.window, nullptr, "ATimeMarker", "maker");
+    ASSERT_NE(marker, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return PlayLineOnScreen(marker); }, kPictureTimeoutMs)) << "no play line at start";
+    // After each of these the main window is active again, and the line
+    // must be over its lanes, and stay there while it plays and is clicked.
+    const auto expectLineKept = [&](const char* after) {
+        SCOPED_TRACE(after);
+        ASSERT_TRUE(BringToFront(run.window));
+        EXPECT_TRUE(WaitUntil([&] { return PlayLineOnScreen(marker); }, 5000)) << "the line went";
+        ClickAt(POINT{run.Column(0) + 150, run.LaneTop(2) + run.pitch / 2});
+        run.Fence();
+        EXPECT_TRUE(WaitUntil([&] { return PlayLineOnScreen(marker); }, 5000)) << "the line went after a click";
+    };
+
+    // Goto, closed by Escape.
+    PressKey('G');
+    HWND gotoBox = run.program.WaitForWindow("#32770", "Goto", kWindowTimeoutMs);
+    ASSERT_NE(gotoBox, nullptr) << "no Goto dialog";
+    ASSERT_TRUE(BringToFront(gotoBox));
+    PressKey(VK_ESCAPE);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(gotoBox) || !IsWindowVisible(gotoBox); }, kWindowTimeoutMs));
+    expectLineKept("Goto and Escape");
+
+    // A message box: the recorder refuses an undo.
+    ASSERT_EQ(run.sim.Control("refuse undo 1"), "ok");
+    PressKey('Z', {VK_CONTROL});
+    HWND box = run.program.WaitForWindow("#32770", "Undo", kWindowTimeoutMs);
+    ASSERT_NE(box, nullptr) << "no undo warning";
+    ASSERT_TRUE(BringToFront(box));
+    PressKey(VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }, kWindowTimeoutMs));
+    ASSERT_EQ(run.sim.Control("refuse undo 0"), "ok");
+    expectLineKept("the undo warning");
+
+    // Minimised and restored.
+    PostMessageA(run.window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return IsIconic(run.window) != 0; }, kWindowTimeoutMs));
+    PostMessageA(run.window, WM_SYSCOMMAND, SC_RESTORE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return IsIconic(run.window) == 0; }, kWindowTimeoutMs));
+    expectLineKept("minimise and restore");
+
+    // Playing: the line stays while the lanes scroll under it.
+    ASSERT_EQ(run.sim.Control("transport play"), "ok");
+    EXPECT_TRUE(WaitUntil([&] { return RecorderPosition(run.sim) >= 48000; }, 10000));
+    EXPECT_TRUE(PlayLineOnScreen(marker)) << "the line went while playing";
+    ASSERT_EQ(run.sim.Control("transport stop"), "ok");
+}

@@ -323,6 +323,8 @@ uint32_t AEngine::RunUpdateCycle(AUpdateCycleState& cycle)
     if ((flags & kUpdateSettings) != 0) {
         if (!state_.ReadSettings(&link_))
             again |= kUpdateSettings;
+        else
+            FollowInOut();
         flags |= kUpdateDiskSpace;
     }
 

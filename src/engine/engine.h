@@ -113,6 +113,8 @@ public:
     void ReadRegionChanges();
     bool ReadLocatePoints();
     bool ReadTrackNames();
+    // The list's In and Out take the settings' In and Out points.
+    void FollowInOut();
 
     ARecorderState& State() { return state_; }
     ATrackTable& Tracks() { return tracks_; }

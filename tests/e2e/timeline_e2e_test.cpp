@@ -127,6 +127,44 @@ struct ATimelineRun {
         PressKey(VK_NUMPAD0);
         ASSERT_TRUE(WaitUntil([&] { return stops() > before; }, 5000)) << "the stop key did not reach the recorder";
     }
+    // The overview fetch has ended: three status polls in a row came with
+    // no waveform request between them. (Until then every block that comes
+    // in re-renders the lanes, whatever else changed.)
+    bool OverviewsFetched()
+    {
+        return WaitUntil([&] {
+            if (sim.Control("log clear") != "ok")
+                return false;
+            std::vector<std::string> entries;
+            const auto polls = [&] {
+                entries = LogEntries(sim.Control("log"));
+                return std::count_if(entries.begin(), entries.end(),
+                                     [](const std::string& e) { return e.find("PollState") != std::string::npos; });
+            };
+            if (!WaitUntil([&] { return polls() >= 3; }, 5000))
+                return false;
+            return std::none_of(entries.begin(), entries.end(),
+                                [](const std::string& e) { return e.find("Waveform") != std::string::npos; });
+        }, kPictureTimeoutMs);
+    }
+    // A Ctrl-drag in the marker row from `from` by dx pixels; the position
+    // the recorder was told for point `id` (-1 when it was told none) and
+    // its request log. The pointer is there, and the program has seen it,
+    // before Ctrl goes down (see DragAt).
+    int64_t CtrlDragMark(POINT from, int dx, uint32_t id, std::string& log)
+    {
+        MoveTo(from);
+        Fence();
+        DragAt(from, POINT{from.x + dx, from.y}, VK_CONTROL);
+        const std::string stored = "SetLocatePoint id=" + std::to_string(id) + " ";
+        WaitUntil([&] {
+            log = sim.Control("log");
+            return log.find(stored) != std::string::npos;
+        }, 5000);
+        const size_t at = log.find(stored);
+        const size_t position = at == std::string::npos ? at : log.find("position=", at);
+        return position == std::string::npos ? -1 : static_cast<int64_t>(std::stoul(log.substr(position + 9)));
+    }
     static constexpr COLORREF kMarkBlue = RGB(0x78, 0xC8, 0xFF);
 };
 
@@ -303,19 +341,9 @@ TEST_F(Timeline, ACtrlDragMovesAMemoryOnTheRecorderAndAPlainPressDoesNot)
     run.Fence();
     EXPECT_EQ(run.sim.Control("log").find("SetLocatePoint"), std::string::npos) << "moved without Ctrl";
     // With Ctrl held, from a point far enough from the first press that
-    // the two are no double click. The pointer is there, and the program
-    // has seen it, before Ctrl goes down (see DragAt).
-    MoveTo(POINT{from + 3, y});
-    run.Fence();
-    DragAt(POINT{from + 3, y}, POINT{from + 50, y}, VK_CONTROL);
+    // the two are no double click.
     std::string log;
-    EXPECT_TRUE(WaitUntil([&] {
-        log = run.sim.Control("log");
-        return log.find("SetLocatePoint id=256") != std::string::npos;
-    }, 5000)) << log;
-    const size_t at = log.find("position=", log.find("SetLocatePoint id=256"));
-    ASSERT_NE(at, std::string::npos) << log;
-    EXPECT_EQ(std::stoul(log.substr(at + 9)), mark + 50 * kSamplesPerPixel) << log;
+    EXPECT_EQ(run.CtrlDragMark(POINT{from + 3, y}, 47, 256, log), mark + 50 * kSamplesPerPixel) << log;
     EXPECT_EQ(log.find("SetLocatePoint", log.find("SetLocatePoint") + 1), std::string::npos) << "stored twice";
 }
 
@@ -745,4 +773,47 @@ TEST_F(Timeline, ThePlayLineStaysOverTheLanesAfterDialogsBoxesAndAMinimise)
     EXPECT_TRUE(WaitUntil([&] { return RecorderPosition(run.sim) >= 48000; }, 10000));
     EXPECT_TRUE(PlayLineOnScreen(marker)) << "the line went while playing";
     ASSERT_EQ(run.sim.Control("transport stop"), "ok");
+}
+
+TEST_F(Timeline, TheLanesAndTheMarkListFollowANewInAndOut)
+{
+    ASSERT_TRUE(WaitUntil([&] { return run.MarkShownAt(48000 * 2); }, kPictureTimeoutMs)) << "the lanes are not drawn";
+    // A drag along one lane, the transport standing still: In and Out go to
+    // the recorder, and only their change may bring the lanes' strips,
+    // drawn with the old In and Out, up to date.
+    // The first drag selects the lane's track (which redraws the lanes
+    // anyway); the second, over the same track, changes In and Out alone.
+    const int y = run.LaneTop(1) + run.pitch / 2;
+    const COLORREF green = RGB(56, 154, 39);
+    const auto lineNear = [&](int x) {
+        const std::vector<COLORREF> row = ScreenPixels(RECT{x - 2, y, x + 3, y + 1});
+        for (size_t i = 0; i + 1 < row.size(); ++i)
+            if (row[i] == green && row[i + 1] == green)
+                return true;
+        return false;
+    };
+    const auto select = [&](int from, int to) {
+        ASSERT_EQ(run.sim.Control("log clear"), "ok");
+        DragAt(POINT{from, y}, POINT{to, y});
+        ASSERT_TRUE(WaitUntil([&] { return run.sim.Control("log").find("code=21") != std::string::npos; }, 5000))
+            << run.sim.Control("log");
+        // The flags' lines (green, two columns) stand at both ends, over
+        // the lanes and their regions.
+        for (int x : {from, to})
+            EXPECT_TRUE(WaitUntil([&] { return lineNear(x); }, 5000)) << "no flag line at x " << x;
+    };
+    select(run.Column(0) + 60, run.Column(0) + 160);
+    ASSERT_TRUE(run.OverviewsFetched()) << "the overview fetch did not end";
+    const int to = run.Column(0) + 300;
+    select(run.Column(0) + 100, to);
+    EXPECT_TRUE(WaitUntil([&] { return !lineNear(run.Column(0) + 160); }, 5000)) << "the old Out's line stayed";
+    // The Out flag drawn there is the one a Ctrl-drag takes.
+    constexpr uint32_t kOutId = 2;
+    const uint32_t out = static_cast<uint32_t>(to - run.Column(0)) * kSamplesPerPixel;
+    const int marks = run.MarkerRowTop() + 4;
+    ASSERT_EQ(run.sim.Control("log clear"), "ok");
+    std::string log;
+    const int64_t stored = run.CtrlDragMark(POINT{to, marks}, 50, kOutId, log);
+    ASSERT_GE(stored, 0) << "the Out flag did not move: " << log;
+    EXPECT_NEAR(stored - static_cast<int64_t>(out), 50 * kSamplesPerPixel, kSamplesPerPixel) << log;
 }

@@ -102,12 +102,17 @@ bool AEngine::Restart()
     if (shuttingDown_.load())
         return false;
     Stop();
+    // The levels went with the session: a recorder that comes back stopped
+    // sends no reading that would bring them down.
+    SilenceMeters();
     if (!Start()) {
         // Threads that did start would poll a link nobody watches.
         Stop();
         // The recorder is away: its transport shows at rest rather than
-        // running on from its last status.
-        state_.ApplyStatus(StatusRecord{});
+        // running on from its last status, at the last position it told.
+        StatusRecord atRest;
+        atRest.position = state_.Position();
+        state_.ApplyStatus(atRest);
         return false;
     }
     // A recorder that did not notice the loss announces nothing new.
@@ -271,6 +276,12 @@ bool AEngine::PollStatus(uint32_t& updateFlags)
         updateEvent_.Set();
     updateFlags = record.updateFlags;
     return true;
+}
+
+void AEngine::SilenceMeters()
+{
+    ALockGuard guard(lock_);
+    changes_.NotifyChange(ChangeMeters, meters_.Silence());
 }
 
 void AEngine::PollMeters()

@@ -137,6 +137,8 @@ public:
     // The status poll returns false when the reply was not usable.
     bool PollStatus(uint32_t& updateFlags);
     void PollMeters();
+    // The meters read as a stopped recorder's.
+    void SilenceMeters();
 
 protected:
     // What "SystemUpdate" keeps from one cycle to the next.

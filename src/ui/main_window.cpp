@@ -696,6 +696,10 @@ INT_PTR AMainWindow::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM 
             ConfirmExit();  // may have destroyed the controller
             return TRUE;
         case SC_KEYMENU: {
+            if (lParam == 0 && altAcceleratorRan_) {
+                altAcceleratorRan_ = false;
+                return Answer(0);
+            }
             POINT at{5, 5};
             ClientToScreen(window, &at);
             if (!ShowWindowMenu(at))

@@ -101,6 +101,9 @@ private:
     // Expires with the controller: code after a modal loop checks it.
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
     bool undoIsRedo_ = false;  // the running undo poll follows a redo
+    // A key (maybe an accelerator) went down with Alt since Alt last went
+    // down: the menu the release of Alt asks for is not shown.
+    bool altAcceleratorRan_ = false;
 };
 
 class AMainWindowFactory : public AControllerFactory {

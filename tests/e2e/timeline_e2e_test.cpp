@@ -817,3 +817,36 @@ TEST_F(Timeline, TheLanesAndTheMarkListFollowANewInAndOut)
     ASSERT_GE(stored, 0) << "the Out flag did not move: " << log;
     EXPECT_NEAR(stored - static_cast<int64_t>(out), 50 * kSamplesPerPixel, kSamplesPerPixel) << log;
 }
+
+TEST_F(Timeline, TheRulerRelabelsWhenTheFrameRateChanges)
+{
+    HWND ruler = FindWindowExA(run.window, nullptr, "ATimeLine", nullptr);
+    ASSERT_NE(ruler, nullptr);
+    // The ruler at rest: two reads in a row that agree.
+    const auto settled = [&](APicture& picture) {
+        return WaitUntil([&] {
+            const APicture first = ShotOf(ruler);
+            picture = ShotOf(ruler);
+            return first.pixels == picture.pixels && picture.Count(RGB(255, 255, 255)) > 0;
+        }, kPictureTimeoutMs);
+    };
+    // Close enough that the ruler counts frames.
+    for (int i = 0; i < 3; ++i)
+        PressKey(VK_RIGHT, {VK_SHIFT});
+    run.Fence();
+    APicture at25;
+    ASSERT_TRUE(settled(at25));
+    ASSERT_EQ(run.sim.Control("project framerate 5"), "ok");
+    ASSERT_EQ(WaitForText(run.window, IDC_FORMAT, "24 Bit, 30 fps", kPictureTimeoutMs), "24 Bit, 30 fps");
+    EXPECT_TRUE(WaitUntil([&] { return ShotOf(ruler).pixels != at25.pixels; }, 5000))
+        << "the ruler kept the labels of 25 fps";
+    APicture shown;
+    ASSERT_TRUE(settled(shown));
+    // What a rebuild of its own (a zoom out and back in) draws at 30 fps.
+    PressKey(VK_LEFT, {VK_SHIFT});
+    PressKey(VK_RIGHT, {VK_SHIFT});
+    run.Fence();
+    APicture rebuilt;
+    ASSERT_TRUE(settled(rebuilt));
+    EXPECT_EQ(Differences(shown, rebuilt, 0), 0) << "the ruler shown is not the one a rebuild draws";
+}

@@ -850,3 +850,60 @@ TEST_F(Timeline, TheRulerRelabelsWhenTheFrameRateChanges)
     ASSERT_TRUE(settled(rebuilt));
     EXPECT_EQ(Differences(shown, rebuilt, 0), 0) << "the ruler shown is not the one a rebuild draws";
 }
+
+namespace {
+
+// The rows of a picture that hold `colour` outside columns [skipFrom, skipTo).
+std::vector<std::vector<bool>> InkOutside(const APicture& picture, COLORREF colour, int skipFrom, int skipTo)
+{
+    std::vector<std::vector<bool>> rows;
+    for (int y = 0; y < picture.height; ++y) {
+        std::vector<bool> row(static_cast<size_t>(picture.width), false);
+        bool any = false;
+        for (int x = 0; x < picture.width; ++x) {
+            const bool ink = (x < skipFrom || x >= skipTo) && picture.At(x, y) == colour;
+            row[static_cast<size_t>(x)] = ink;
+            any = any || ink;
+        }
+        if (any || !rows.empty())
+            rows.push_back(row);  // from the first row with ink on
+    }
+    while (!rows.empty() && std::find(rows.back().begin(), rows.back().end(), true) == rows.back().end())
+        rows.pop_back();
+    return rows;
+}
+
+}  // namespace
+
+TEST_F(Timeline, AtTheWidestZoomOnlyTheFirstOfTheCrowdedMemoriesIsLabelled)
+{
+    // Twelve steps out to the widest zoom: the demo project's five
+    // memories (2 to 30 s) stand within a column of the start.
+    for (int i = 0; i < 12; ++i)
+        PressKey(VK_LEFT, {VK_SHIFT});
+    run.Fence();
+    const int centre = run.Column(0);
+    const int half = 100;
+    const RECT row{centre - half, run.MarkerRowTop(), centre + half, run.laneRect.bottom};
+    // The marks' and the flags' pictures stand on the centre; the labels
+    // reach beyond them.
+    const int skipFrom = half - 12, skipTo = half + 13;
+    const AFont font = MakePointFont("Arial Bold", 10, FW_BOLD);
+    const std::string label = "[00] Intro";
+    SIZE size = {};
+    {
+        const AWindowDC screen(nullptr);
+        const ASelectedObject face(screen.Get(), font.Get());
+        GetTextExtentPoint32A(screen.Get(), label.c_str(), static_cast<int>(label.size()), &size);
+    }
+    const APicture alone = Render({2 * half, row.bottom - row.top}, font.Get(), label, run.kMarkBlue, half - size.cx / 2,
+                                  0, false);
+    const auto expected = InkOutside(alone, run.kMarkBlue, skipFrom, skipTo);
+    ASSERT_FALSE(expected.empty());
+    std::vector<std::vector<bool>> shown;
+    EXPECT_TRUE(WaitUntil([&] {
+        shown = InkOutside(Grab(row), run.kMarkBlue, skipFrom, skipTo);
+        return shown == expected;
+    }, kPictureTimeoutMs)) << "the marker row shows " << shown.size() << " rows of label ink, " << expected.size()
+                           << " expected of \"" << label << "\" alone";
+}

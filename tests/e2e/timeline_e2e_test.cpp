@@ -907,3 +907,36 @@ TEST_F(Timeline, AtTheWidestZoomOnlyTheFirstOfTheCrowdedMemoriesIsLabelled)
     }, kPictureTimeoutMs)) << "the marker row shows " << shown.size() << " rows of label ink, " << expected.size()
                            << " expected of \"" << label << "\" alone";
 }
+
+TEST_F(Timeline, ALocateAtTheWidestZoomShowsOnTheRulerAndTheLanesAtOnce)
+{
+    HWND ruler = FindWindowExA(run.window, nullptr, "ATimeLine", nullptr);
+    ASSERT_NE(ruler, nullptr);
+    RECT rulerRect = {};
+    GetWindowRect(ruler, &rulerRect);
+    // The widest zoom, a pixel for 2^20 samples: a tick of the scrolling
+    // clock only every 4 s or more.
+    for (int i = 0; i < 12; ++i)
+        PressKey(VK_LEFT, {VK_SHIFT});
+    run.Fence();
+    const COLORREF green = RGB(56, 154, 39);
+    const int y = run.LaneTop(1) + run.pitch / 2;
+    // The project's start: the ruler's tick of 00:00:00:00 (white from its
+    // top) and the In flag's line (10 s on, the same column) near `x`.
+    const auto tickNear = [&](int x) {
+        const std::vector<COLORREF> tick = ScreenPixels(RECT{x - 3, rulerRect.top + 2, x + 4, rulerRect.top + 3});
+        return std::count(tick.begin(), tick.end(), RGB(255, 255, 255)) >= 1;
+    };
+    const auto startShownNear = [&](int x) {
+        const std::vector<COLORREF> lane = ScreenPixels(RECT{x - 3, y, x + 4, y + 1});
+        return std::count(lane.begin(), lane.end(), green) >= 2 && tickNear(x);
+    };
+    // (The In flag's line is under the play line there.)
+    ASSERT_TRUE(WaitUntil([&] { return tickNear(run.Column(0)); }, kPictureTimeoutMs)) << "no start at zoom 14";
+    // An hour on, stopped: the start moves 164 columns left on both at the
+    // first look of the scrolling clock, not at its next tick.
+    ASSERT_EQ(run.sim.Control("locate " + std::to_string(3600u * 48000u)), "ok");
+    const int moved = run.Column(0) - static_cast<int>(3600ll * 48000 / (1 << 20));
+    EXPECT_TRUE(WaitUntil([&] { return startShownNear(moved); }, 3000))
+        << "the start is not shown at x " << moved << " on both the ruler and the lanes";
+}

@@ -332,10 +332,12 @@ uint32_t AEngine::RunUpdateCycle(AUpdateCycleState& cycle)
     if ((flags & kUpdateProject) != 0)
         flags |= kUpdateSettings;
     if ((flags & kUpdateSettings) != 0) {
-        if (!state_.ReadSettings(&link_))
+        if (!state_.ReadSettings(&link_)) {
             again |= kUpdateSettings;
-        else
+        } else {
             FollowInOut();
+            settingsReads_.fetch_add(1);
+        }
         flags |= kUpdateDiskSpace;
     }
 

@@ -77,6 +77,9 @@ public:
     // Whole dB per meter for the window (see AMeterBanks::Read).
     void ReadMeters(int32_t levels[kMeterCount], int32_t peaks[kMeterCount]);
     std::string RecorderInfo();
+    // How often the recorder's settings (project, rates, In and Out) were
+    // read; 0 until the first read of the run.
+    uint32_t SettingsReads() const { return settingsReads_.load(); }
 
     // Function n (0 .. 33 except 24) with its argument; anything else
     // returns kRefusedFunction and sends nothing.
@@ -197,5 +200,6 @@ private:
     std::atomic<int32_t> waveformFetchEnabled_{0};
     std::atomic<int32_t> meterPollEnabled_{0};
     std::atomic<bool> shuttingDown_{false};
+    std::atomic<uint32_t> settingsReads_{0};
     AMeterBanks meters_;
 };

@@ -31,6 +31,10 @@ constexpr int kDragSlack = 5;    // cursor moves up to this many pixels are igno
 constexpr UINT kChangesPeriodMs = 50;
 constexpr UINT kTrafficPeriodMs = 100;
 constexpr UINT kBlinkPeriodMs = 250;
+// How often the hidden window looks whether the recorder's project is in,
+// and how long it waits for it at most.
+constexpr UINT kFirstShowLookMs = 20;
+constexpr uint64_t kFirstShowLimitMs = 1500;
 // The recorder's functions a lane selection sends.
 constexpr uint32_t kFunctionSetIn = 19;
 constexpr uint32_t kFunctionSetOut = 20;
@@ -181,13 +185,39 @@ void AMainWindow::OnInit(HWND window)
     timeMarker_ = CreateTimeMarker(window, lanes, (lanes.bottom - lanes.top) - (name.bottom - name.top));
 
     view_.StartRedrawScheduler(window);
-    ShowWindow(window, SW_SHOW);
-    OpenStartupBox(window, view_.Engine().RecorderInfo());
-
     BuildMenus();
 
     SetTimer(window, TimerTraffic, kTrafficPeriodMs, nullptr);
     SetTimer(window, TimerChanges, kChangesPeriodMs, nullptr);
+    // Shown once the strip has the recorder's project to show.
+    initAtMs_ = GetTickCount64();
+    SetTimer(window, TimerFirstShow, kFirstShowLookMs, nullptr);
+}
+
+void AMainWindow::ShowWhenReady()
+{
+    AEngine& engine = view_.Engine();
+    // (A recorder not there yet may still come: the connection watch tries
+    // it again meanwhile.)
+    if (engine.SettingsReads() == 0 && GetTickCount64() - initAtMs_ < kFirstShowLimitMs)
+        return;
+    ShowWhole();
+}
+
+void AMainWindow::ShowWhole()
+{
+    if (shown_)
+        return;
+    shown_ = true;
+    KillTimer(Window(), TimerFirstShow);
+    view_.Refresh(Window());
+    // Painted whole, children and all, in one go before the thread goes
+    // back to its queue; the threads that draw onto the window start after
+    // it, so that none of them hands a half paint to the screen meanwhile.
+    ShowWindow(Window(), SW_SHOW);
+    RedrawWindow(Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    view_.StartDrawing();
+    OpenStartupBox(Window(), view_.Engine().RecorderInfo());
 }
 
 bool AMainWindow::OnNotify(HWND, UINT, NMHDR*)
@@ -227,6 +257,8 @@ void AMainWindow::ReportConnectionFailure()
         return;
     }
     failurePending_ = false;
+    // The box stands over the window, which has nothing more to wait for.
+    ShowWhole();
     boxOpen_ = true;
     failureShown_ = true;
     restored_ = false;
@@ -591,7 +623,16 @@ void AMainWindow::Paint()
         }
         SelectObject(dc, GetStockObject(BLACK_PEN));
     }
+    // Around the box's texts, which paint their own ground: filled over,
+    // they would be seen blank until they repaint.
+    const int saved = SaveDC(dc);
+    for (int id : {IDC_PROJECT_LABEL, IDC_PROJECT_NAME, IDC_SAMPLE_RATE_LABEL, IDC_SAMPLE_RATE, IDC_FORMAT}) {
+        const RECT text = ControlRect(id);
+        if (!IsEmpty(text))
+            ExcludeClipRect(dc, text.left, text.top, text.right, text.bottom);
+    }
     FillColour(dc, ControlRect(IDC_PROJECT_BOX), kProjectBox);
+    RestoreDC(dc, saved);
     if (ATrackListControl* lanes = view_.TrackList())
         lanes->RequestRedraw();
 }
@@ -650,6 +691,9 @@ INT_PTR AMainWindow::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM 
             break;
         case TimerUndoPoll:
             PollUndo();
+            break;
+        case TimerFirstShow:
+            ShowWhenReady();
             break;
         }
         return TRUE;

@@ -31,6 +31,10 @@ public:
 
 private:
     void SetIcon();
+    // Shows the window, painted whole, once the recorder's settings are in
+    // (or it waited long enough).
+    void ShowWhenReady();
+    void ShowWhole();  // once
     void BuildMenus();
     void LayOutRows();
     void DispatchChangeBits();
@@ -104,6 +108,8 @@ private:
     // A key (maybe an accelerator) went down with Alt since Alt last went
     // down: the menu the release of Alt asks for is not shown.
     bool altAcceleratorRan_ = false;
+    uint64_t initAtMs_ = 0;
+    bool shown_ = false;
 };
 
 class AMainWindowFactory : public AControllerFactory {

@@ -107,7 +107,9 @@ TEST_F(EngineProjectTest, TheLocateListsInAndOutFollowTheSettings)
     });
     uint32_t flags = 0;
     ASSERT_TRUE(engine.PollStatus(flags));
+    const uint32_t reads = engine.SettingsReads();
     engine.RunOneUpdateCycle();
+    EXPECT_EQ(engine.SettingsReads(), reads + 1) << "the settings read is counted";
     std::vector<ALocatePoint> after;
     engine.CopyLocatePoints(after);
     ASSERT_EQ(after.size(), before.size());

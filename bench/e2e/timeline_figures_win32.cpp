@@ -4,8 +4,9 @@
 // default zoom 2, the scrolling level the adaptive rule reached after 30 s
 // of play (the program writes it to "Scroll" when it ends), the time from a
 // zoom key (real Shift+Right and Shift+Left) to lanes redrawn at the new
-// scale on the screen, and how often the lanes on the screen move while
-// playing.
+// scale on the screen, the time from a locate (stopped, at zooms 4, 12 and
+// 14) to the lanes and the ruler moving on the screen, and how often the
+// lanes on the screen move while playing.
 // It reports figures and never fails on them.
 //
 //   bench/e2e/timeline_figures.sh <windows tree>
@@ -175,6 +176,87 @@ void MeasureZoomKeys(HWND window)
         std::printf("zoom key: %zu of %d presses changed nothing on the screen\n", kPresses - first.size(), kPresses);
 }
 
+struct ALocateRedraw {
+    double lanesMs = -1;  // the first change of the lanes on the screen
+    double rulerMs = -1;  // and of the ruler
+};
+
+// A locate with the transport stopped (the simulator's own, as from the
+// recorder's keys) to the lanes and the ruler changing on the screen.
+ALocateRedraw LocateToRedraw(ASimProcess& sim, const RECT& lanes, const RECT& ruler, uint32_t position)
+{
+    constexpr double kGiveUpMs = 10000;
+    ALocateRedraw redraw;
+    const std::vector<COLORREF> lanesBefore = LaneRows(lanes);
+    const std::vector<COLORREF> rulerBefore = ScreenPixels(ruler);
+    LARGE_INTEGER asked, now;
+    QueryPerformanceCounter(&asked);
+    sim.Control("locate " + std::to_string(position));
+    while (redraw.lanesMs < 0 || redraw.rulerMs < 0) {
+        const bool lanesMoved = LaneRows(lanes) != lanesBefore;
+        const bool rulerMoved = ScreenPixels(ruler) != rulerBefore;
+        QueryPerformanceCounter(&now);
+        const double ms = Milliseconds(asked, now);
+        if (lanesMoved && redraw.lanesMs < 0)
+            redraw.lanesMs = ms;
+        if (rulerMoved && redraw.rulerMs < 0)
+            redraw.rulerMs = ms;
+        if (ms >= kGiveUpMs)
+            break;
+        Sleep(1);
+    }
+    return redraw;
+}
+
+// Locates to an hour in and back, stopped, at the run's zoom and at the
+// two widest, where the scrolling clock's period runs to seconds.
+void MeasureLocates(ASimProcess& sim, HWND window, int startZoom)
+{
+    constexpr int kLocates = 6;
+    HWND lanesWindow = FindWindowExA(window, nullptr, "ATrackLanes", nullptr);
+    HWND rulerWindow = FindWindowExA(window, nullptr, "ATimeLine", nullptr);
+    RECT lanes = {}, ruler = {};
+    GetWindowRect(lanesWindow, &lanes);
+    GetWindowRect(rulerWindow, &ruler);
+    int zoom = startZoom;
+    for (int wanted : {startZoom, 12, 14}) {
+        if (!BringToFront(window))
+            return;
+        for (; zoom < wanted; ++zoom)
+            PressKey(VK_LEFT, {VK_SHIFT});
+        Sleep(1500);  // the zoom's pictures are in
+        std::vector<double> lanesMs, rulerMs, apartMs;
+        int unseen = 0;
+        for (int i = 0; i < kLocates; ++i) {
+            const ALocateRedraw redraw = LocateToRedraw(sim, lanes, ruler, i % 2 == 0 ? 3600u * 48000u : 0u);
+            if (redraw.lanesMs < 0 || redraw.rulerMs < 0) {
+                ++unseen;
+                continue;
+            }
+            lanesMs.push_back(redraw.lanesMs);
+            rulerMs.push_back(redraw.rulerMs);
+            apartMs.push_back(redraw.lanesMs > redraw.rulerMs ? redraw.lanesMs - redraw.rulerMs
+                                                             : redraw.rulerMs - redraw.lanesMs);
+            Sleep(300);
+        }
+        const auto line = [zoom](const char* what, std::vector<double> times) {
+            if (times.empty())
+                return;
+            std::sort(times.begin(), times.end());
+            std::printf("locate at zoom %d, %s: median %.0f ms, max %.0f ms over %zu locates\n", zoom, what,
+                        times[times.size() / 2], times.back(), times.size());
+        };
+        line("to the lanes' first change on the screen", lanesMs);
+        line("to the ruler's", rulerMs);
+        line("the two apart by", apartMs);
+        if (unseen > 0)
+            std::printf("locate at zoom %d: %d of %d locates not seen on both within 10 s\n", zoom, unseen, kLocates);
+    }
+    sim.Control("locate 0");
+    for (; zoom > startZoom; --zoom)
+        PressKey(VK_RIGHT, {VK_SHIFT});
+}
+
 // One run at a zoom: play for `seconds`, then end the program through the
 // exit question; false when something did not come up.
 bool PlayAt(int zoom, int seconds, bool measureZoom)
@@ -186,8 +268,10 @@ bool PlayAt(int zoom, int seconds, bool measureZoom)
     if (window == nullptr)
         return false;
     Sleep(2000);  // the overviews are in
-    if (measureZoom)
+    if (measureZoom) {
         MeasureZoomKeys(window);
+        MeasureLocates(sim, window, zoom);
+    }
     sim.Control("transport play");
     std::printf("measuring zoom %d playing for %d s\n", zoom, seconds);
     std::fflush(stdout);

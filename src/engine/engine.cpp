@@ -108,12 +108,17 @@ bool AEngine::Restart()
     if (shuttingDown_.load())
         return false;
     Stop();
+    // The levels went with the session: a recorder that comes back stopped
+    // sends no reading that would bring them down.
+    SilenceMeters();
     if (!Start()) {
         // Threads that did start would poll a link nobody watches.
         Stop();
         // The recorder is away: its transport shows at rest rather than
-        // running on from its last status.
-        state_.ApplyStatus(StatusRecord{});
+        // running on from its last status, at the last position it told.
+        StatusRecord atRest;
+        atRest.position = state_.Position();
+        state_.ApplyStatus(atRest);
         return false;
     }
     // A recorder that did not notice the loss announces nothing new.
@@ -281,6 +286,12 @@ bool AEngine::PollStatus(uint32_t& updateFlags)
     return true;
 }
 
+void AEngine::SilenceMeters()
+{
+    ALockGuard guard(lock_);
+    changes_.NotifyChange(ChangeMeters, meters_.Silence());
+}
+
 void AEngine::PollMeters()
 {
     AMeterRecord record;
@@ -340,8 +351,12 @@ uint32_t AEngine::RunUpdateCycle(AUpdateCycleState& cycle)
     if ((flags & kUpdateProject) != 0)
         flags |= kUpdateSettings;
     if ((flags & kUpdateSettings) != 0) {
-        if (!state_.ReadSettings(&link_))
+        if (!state_.ReadSettings(&link_)) {
             again |= kUpdateSettings;
+        } else {
+            FollowInOut();
+            settingsReads_.fetch_add(1);
+        }
         flags |= kUpdateDiskSpace;
     }
 

@@ -77,6 +77,9 @@ public:
     // Whole dB per meter for the window (see AMeterBanks::Read).
     void ReadMeters(int32_t levels[kMeterCount], int32_t peaks[kMeterCount]);
     std::string RecorderInfo();
+    // How often the recorder's settings (project, rates, In and Out) were
+    // read; 0 until the first read of the run.
+    uint32_t SettingsReads() const { return settingsReads_.load(); }
 
     // Function n (0 .. 33 except 24) with its argument; anything else
     // returns kRefusedFunction and sends nothing.
@@ -115,6 +118,8 @@ public:
     bool ReadRegionChanges(bool* more = nullptr);
     bool ReadLocatePoints();
     bool ReadTrackNames();
+    // The list's In and Out take the settings' In and Out points.
+    void FollowInOut();
 
     ARecorderState& State() { return state_; }
     ATrackTable& Tracks() { return tracks_; }
@@ -138,6 +143,8 @@ public:
     // The status poll returns false when the reply was not usable.
     bool PollStatus(uint32_t& updateFlags);
     void PollMeters();
+    // The meters read as a stopped recorder's.
+    void SilenceMeters();
 
 protected:
     // What "SystemUpdate" keeps from one cycle to the next.
@@ -204,5 +211,6 @@ private:
     std::atomic<bool> shuttingDown_{false};
     // The resolution every region's cache was last made for ("SystemUpdate").
     uint32_t cachesResolution_ = 0;
+    std::atomic<uint32_t> settingsReads_{0};
     AMeterBanks meters_;
 };

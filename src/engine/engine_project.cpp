@@ -139,6 +139,23 @@ bool AEngine::ReadLocatePoints()
     return true;
 }
 
+void AEngine::FollowInOut()
+{
+    // A new In or Out comes with the settings, and the recorder does not
+    // name its locate points changed for it: the list's two would keep the
+    // old times, and a drag of a flag drawn at the new one would find none.
+    const uint32_t in = state_.InPoint();
+    const uint32_t out = state_.OutPoint();
+    ALockGuard guard(lock_);
+    bool changed = false;
+    for (ALocatePoint& point : locatePoints_) {
+        const uint32_t wanted = point.id == kLocateInId ? in : point.id == kLocateOutId ? out : point.position;
+        changed = changed || wanted != point.position;
+        point.position = wanted;
+    }
+    changes_.NotifyChange(ChangeLocatePoints, changed);
+}
+
 bool AEngine::ReadTrackNames()
 {
     // Read first, then put in place: a reply that did not answer leaves

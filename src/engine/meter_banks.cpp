@@ -72,6 +72,15 @@ bool AMeterBanks::Apply(const uint32_t levels[kMeterCount], const uint32_t peaks
     return true;
 }
 
+bool AMeterBanks::Silence()
+{
+    static constexpr uint32_t kNothing[2][kMeterCount] = {};
+    const bool any = std::memcmp(level_, kNothing, sizeof level_) != 0 || std::memcmp(hold_, kNothing, sizeof hold_) != 0;
+    std::memset(level_, 0, sizeof level_);
+    std::memset(hold_, 0, sizeof hold_);
+    return any;
+}
+
 void AMeterBanks::Read(int32_t levels[kMeterCount], int32_t peaks[kMeterCount])
 {
     int32_t* out[2] = {levels, peaks};

@@ -24,6 +24,10 @@ public:
     // when both banks equal the stored levels.
     bool Apply(const uint32_t levels[kMeterCount], const uint32_t peaks[kMeterCount]);
 
+    // Everything to nothing, the holds too (they belong to a session that
+    // ended); false when nothing was left.
+    bool Silence();
+
     // Whole dB for the window (1 means overload, -65 is the floor) of the
     // larger of level and hold, then clears the holds.
     void Read(int32_t levels[kMeterCount], int32_t peaks[kMeterCount]);

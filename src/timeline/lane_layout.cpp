@@ -1,6 +1,7 @@
 #include "lane_layout.h"
 
 #include <algorithm>
+#include <limits>
 
 uint32_t ShadeColour(uint8_t shade)
 {
@@ -73,16 +74,36 @@ AInOutMarks LayOutInOut(const AStripScale& strip, int32_t width, uint32_t inPoin
     return marks;
 }
 
+std::string MemoryLabelText(const AMarkPoint& point)
+{
+    return "[" + point.label + "] " + point.name;
+}
+
 std::vector<AMemoryMark> LayOutMemories(const AStripScale& strip, const std::vector<AMarkPoint>& points,
                                         int32_t reach)
 {
+    std::vector<const AMarkPoint*> memories;
+    for (const AMarkPoint& point : points)
+        if (point.kind == 2 && !point.label.empty())
+            memories.push_back(&point);
+    std::stable_sort(memories.begin(), memories.end(),
+                     [](const AMarkPoint* a, const AMarkPoint* b) { return a->position < b->position; });
+
     const auto beyond = static_cast<int64_t>(reach / strip.pixelsPerSample);
     std::vector<AMemoryMark> marks;
-    for (const AMarkPoint& point : points) {
-        const int64_t position = point.position;
-        if (point.kind != 2 || point.label.empty() || position < strip.from - beyond || position > strip.to + beyond)
+    // Columns from the project's start, the same for every strip.
+    int64_t drawnEnd = std::numeric_limits<int64_t>::min();
+    for (const AMarkPoint* point : memories) {
+        const int64_t centre = static_cast<int64_t>(point->position * strip.pixelsPerSample);
+        const int64_t left = centre - point->labelWidth / 2;
+        const bool labelled = left >= drawnEnd;
+        if (labelled)
+            drawnEnd = left + point->labelWidth;
+        const int64_t position = point->position;
+        if (position < strip.from - beyond || position > strip.to + beyond)
             continue;
-        marks.push_back(AMemoryMark{strip.Column(point.position), "[" + point.label + "] " + point.name});
+        marks.push_back(
+            AMemoryMark{strip.Column(point->position), labelled ? MemoryLabelText(*point) : ""});
     }
     return marks;
 }

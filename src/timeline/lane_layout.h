@@ -86,10 +86,15 @@ struct AMarkPoint {
     uint32_t kind = 0;  // 2: autolocator memory
     std::string label;
     std::string name;
+    int32_t labelWidth = 0;  // of the drawn label, centred on the mark
 };
+// "[" label "] " name.
+std::string MemoryLabelText(const AMarkPoint& point);
 // The memories whose mark stands in the strip or within `reach` columns of
-// its ends: a mark beside the strip still draws the part of its label that
-// falls inside it.
+// its ends, in position order: a mark beside the strip still draws the part
+// of its label that falls inside it. A mark's label is left out (empty)
+// where it would overwrite the last label drawn before it; that is decided
+// over all the memories, so every strip of the same scale agrees.
 std::vector<AMemoryMark> LayOutMemories(const AStripScale& strip, const std::vector<AMarkPoint>& points,
                                         int32_t reach);
 

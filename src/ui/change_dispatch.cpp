@@ -48,6 +48,12 @@ AChangeActions DispatchChanges(uint64_t bits)
     }
     if (has(ChangeTrackNames))
         actions.posts.push_back(MsgRedrawTrackNames);
+    // The lanes' In-Out fill and flags, and the ruler's labels (the frame
+    // rate and the display offsets make them), are in their pictures: only
+    // a rebuild shows them anew.
+    if (has(ChangeInPoint) || has(ChangeOutPoint) || has(ChangeFrameRate) || has(ChangeRelativeDisplay) ||
+        has(ChangeRelativeOffset) || has(ChangeAbsoluteOrigin))
+        redraw = true;
     actions.redrawCacheBar = has(ChangeWaveProgress);
     actions.redrawTransportName = has(ChangeTransportState) || has(ChangeRecording) || has(ChangeDirection);
     if (bits != 0)

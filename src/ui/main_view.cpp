@@ -125,6 +125,12 @@ void AMainView::StartRedrawScheduler(HWND window)
     scheduler_->Start();
 }
 
+void AMainView::StartDrawing()
+{
+    if (scheduler_ != nullptr)
+        scheduler_->StartDrawing();
+}
+
 uint8_t AMainView::SendFunction(uint32_t function, uint32_t argument)
 {
     return engine_.SendControl(function, argument);

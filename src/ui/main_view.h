@@ -59,6 +59,8 @@ public:
     // Created once when the window is built; deleted by the exit
     // confirmation, or with the view.
     void StartRedrawScheduler(HWND window);
+    // The window is painted whole: the scheduler's drawing starts.
+    void StartDrawing();
     void DeleteRedrawScheduler();
     bool HasRedrawScheduler() const { return scheduler_ != nullptr; }
 

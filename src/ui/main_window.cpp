@@ -33,6 +33,10 @@ constexpr int kDragSlack = 5;    // cursor moves up to this many pixels are igno
 constexpr UINT kChangesPeriodMs = 50;
 constexpr UINT kTrafficPeriodMs = 100;
 constexpr UINT kBlinkPeriodMs = 250;
+// How often the hidden window looks whether the recorder's project is in,
+// and how long it waits for it at most.
+constexpr UINT kFirstShowLookMs = 20;
+constexpr uint64_t kFirstShowLimitMs = 1500;
 // The recorder's functions a lane selection sends.
 constexpr uint32_t kFunctionSetIn = 19;
 constexpr uint32_t kFunctionSetOut = 20;
@@ -171,19 +175,6 @@ void AMainWindow::LayOutRows()
     }
 }
 
-void AMainWindow::RaiseTimeMarker()
-{
-    if (timeMarker_ == nullptr)
-        return;
-    // Wine without a window manager can leave the display's stacking behind
-    // the window order after the owner is shown or activated: a move below
-    // the owner and back on top makes both agree, with the line over the
-    // lanes.
-    constexpr UINT kOnlyOrder = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
-    SetWindowPos(timeMarker_, Window(), 0, 0, 0, 0, kOnlyOrder);
-    SetWindowPos(timeMarker_, HWND_TOP, 0, 0, 0, 0, kOnlyOrder);
-}
-
 void AMainWindow::OnInit(HWND window)
 {
     view_.SetMainWindow(window);
@@ -198,26 +189,48 @@ void AMainWindow::OnInit(HWND window)
     view_.Refresh(window);
     SetWindowTextA(window, kProgramTitle);
 
-    RECT lanes = {};
-    if (HWND laneControl = GetDlgItem(window, IDC_TRACK_LANES))
-        GetWindowRect(laneControl, &lanes);
-    RECT name = {};
-    if (HWND nameControl = GetDlgItem(window, IDC_TRANSPORT_NAME))
-        GetWindowRect(nameControl, &name);
+    // The ruler and the lanes first: the play line goes above them.
+    view_.CreateTimeline(window, GetDlgItem(window, IDC_TIMELINE), GetDlgItem(window, IDC_TRACK_LANES), pitch_);
+    const RECT lanes = ControlRect(IDC_TRACK_LANES);
+    const RECT name = ControlRect(IDC_TRANSPORT_NAME);
     timeMarker_ = CreateTimeMarker(window, lanes, (lanes.bottom - lanes.top) - (name.bottom - name.top));
 
-    view_.CreateTimeline(window, GetDlgItem(window, IDC_TIMELINE), GetDlgItem(window, IDC_TRACK_LANES), pitch_);
     view_.StartRedrawScheduler(window);
-    ShowWindow(window, SW_SHOW);
-    RaiseTimeMarker();
-    OpenStartupBox(window, view_.Engine().RecorderInfo());
-
     BuildMenus();
     // After the row layout: the tips are the controls where they stand.
     AttachControlTips(window);
 
     SetTimer(window, TimerTraffic, kTrafficPeriodMs, nullptr);
     SetTimer(window, TimerChanges, kChangesPeriodMs, nullptr);
+    // Shown once the strip has the recorder's project to show.
+    initAtMs_ = GetTickCount64();
+    SetTimer(window, TimerFirstShow, kFirstShowLookMs, nullptr);
+}
+
+void AMainWindow::ShowWhenReady()
+{
+    AEngine& engine = view_.Engine();
+    // (A recorder not there yet may still come: the connection watch tries
+    // it again meanwhile.)
+    if (engine.SettingsReads() == 0 && GetTickCount64() - initAtMs_ < kFirstShowLimitMs)
+        return;
+    ShowWhole();
+}
+
+void AMainWindow::ShowWhole()
+{
+    if (shown_)
+        return;
+    shown_ = true;
+    KillTimer(Window(), TimerFirstShow);
+    view_.Refresh(Window());
+    // Painted whole, children and all, in one go before the thread goes
+    // back to its queue; the threads that draw onto the window start after
+    // it, so that none of them hands a half paint to the screen meanwhile.
+    ShowWindow(Window(), SW_SHOW);
+    RedrawWindow(Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    view_.StartDrawing();
+    OpenStartupBox(Window(), view_.Engine().RecorderInfo());
 }
 
 bool AMainWindow::OnNotify(HWND, UINT, NMHDR*)
@@ -257,6 +270,8 @@ void AMainWindow::ReportConnectionFailure()
         return;
     }
     failurePending_ = false;
+    // The box stands over the window, which has nothing more to wait for.
+    ShowWhole();
     boxOpen_ = true;
     failureShown_ = true;
     restored_ = false;
@@ -325,13 +340,10 @@ void AMainWindow::Minimise()
 
 void AMainWindow::MoveBy(int dx, int dy)
 {
-    for (HWND w : {Window(), timeMarker_}) {
-        if (w == nullptr)
-            continue;
-        RECT r;
-        GetWindowRect(w, &r);
-        SetWindowPos(w, nullptr, r.left + dx, r.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    // The play line is a child: it goes with the window.
+    RECT r;
+    GetWindowRect(Window(), &r);
+    SetWindowPos(Window(), nullptr, r.left + dx, r.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void AMainWindow::RestoreToOrigin()
@@ -624,7 +636,16 @@ void AMainWindow::Paint()
         }
         SelectObject(dc, GetStockObject(BLACK_PEN));
     }
+    // Around the box's texts, which paint their own ground: filled over,
+    // they would be seen blank until they repaint.
+    const int saved = SaveDC(dc);
+    for (int id : {IDC_PROJECT_LABEL, IDC_PROJECT_NAME, IDC_SAMPLE_RATE_LABEL, IDC_SAMPLE_RATE, IDC_FORMAT}) {
+        const RECT text = ControlRect(id);
+        if (!IsEmpty(text))
+            ExcludeClipRect(dc, text.left, text.top, text.right, text.bottom);
+    }
     FillColour(dc, ControlRect(IDC_PROJECT_BOX), kProjectBox);
+    RestoreDC(dc, saved);
     if (ATrackListControl* lanes = view_.TrackList())
         lanes->RequestRedraw();
 }
@@ -684,6 +705,9 @@ INT_PTR AMainWindow::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM 
         case TimerUndoPoll:
             PollUndo();
             break;
+        case TimerFirstShow:
+            ShowWhenReady();
+            break;
         }
         return TRUE;
     case WM_LBUTTONDOWN:
@@ -722,10 +746,6 @@ INT_PTR AMainWindow::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM 
         return TRUE;
     case WM_SETFOCUS:
         return TRUE;
-    case WM_ACTIVATE:
-        if (LOWORD(wParam) != WA_INACTIVE)
-            RaiseTimeMarker();
-        return FALSE;
     case WM_CLOSE:
         ConfirmExit();
         return TRUE;
@@ -735,6 +755,10 @@ INT_PTR AMainWindow::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM 
             ConfirmExit();  // may have destroyed the controller
             return TRUE;
         case SC_KEYMENU: {
+            if (lParam == 0 && altAcceleratorRan_) {
+                altAcceleratorRan_ = false;
+                return Answer(0);
+            }
             POINT at{5, 5};
             ClientToScreen(window, &at);
             if (!ShowWindowMenu(at))

@@ -31,6 +31,10 @@ public:
 
 private:
     void SetIcon();
+    // Shows the window, painted whole, once the recorder's settings are in
+    // (or it waited long enough).
+    void ShowWhenReady();
+    void ShowWhole();  // once
     void BuildMenus();
     void LayOutRows();
     void DispatchChangeBits();
@@ -59,7 +63,6 @@ private:
     void Minimise();
     void RestoreToOrigin();
     void MoveBy(int dx, int dy);
-    void RaiseTimeMarker();
     void OnPrivateMessage(UINT message, WPARAM wParam);
     void OnMouse(UINT message, WPARAM wParam, LPARAM lParam);
     void EraseBackground(HDC dc);
@@ -106,6 +109,11 @@ private:
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
     bool undoIsRedo_ = false;  // the running undo poll follows a redo
     int wheelRemainder_ = 0;   // wheel delta short of a notch
+    // A key (maybe an accelerator) went down with Alt since Alt last went
+    // down: the menu the release of Alt asks for is not shown.
+    bool altAcceleratorRan_ = false;
+    uint64_t initAtMs_ = 0;
+    bool shown_ = false;
 };
 
 class AMainWindowFactory : public AControllerFactory {

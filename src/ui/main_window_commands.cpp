@@ -218,6 +218,12 @@ bool AMainWindow::PreTranslate(MSG& message)
         if (keys.IsToggled(VK_SCROLL) && !keys.IsDown(VK_MENU) && SendRemoteKey(message))
             return true;
     }
+    // The system never sees the key an accelerator takes: for it, Alt went
+    // down and up alone, and it opens the window menu on the release. (A
+    // key that was no accelerator reaches the system, which then asks for
+    // no menu.)
+    if (message.message == WM_SYSKEYDOWN)
+        altAcceleratorRan_ = message.wParam != VK_MENU;
     return TranslateDialogMessage(message);
 }
 

@@ -76,29 +76,34 @@ void ARedrawScheduler::WatchConnection()
         PostMessageA(mainWindow_, MsgConnectionRestored, 0, 0);
 }
 
-void ARedrawScheduler::RunRound(bool& reportedAutoRecord)
+void ARedrawScheduler::RunRound(bool& reportedAutoRecord, bool& drawing)
 {
     WatchConnection();
+    if (!drawing && drawingWanted_.load()) {
+        StartWorkers();
+        drawing = true;
+    }
     const bool autoRecord = engine_.State().TransportState() == 'r';
     if (autoRecord != reportedAutoRecord) {
         reportedAutoRecord = autoRecord;
         PostMessageA(mainWindow_, MsgAutoRecordBlink, autoRecord ? 1 : 0, 0);
     }
     ReadMeters();
-    if (targets_.panel != nullptr)
+    if (drawing && targets_.panel != nullptr)
         targets_.panel->DrawClock();
 }
 
 int ARedrawScheduler::EngineDataMain(AThread& thread, void* argument)
 {
     auto* self = static_cast<ARedrawScheduler*>(argument);
-    self->StartWorkers();
     AHandle stop = thread.StopEvent();
     const AWaitList wait(&stop, 1);
     bool reportedAutoRecord = false;
+    bool drawing = false;  // the workers run
     while (wait.Wait(kEngineDataPeriodMs) != 0)
-        self->RunRound(reportedAutoRecord);
-    self->StopWorkers();
+        self->RunRound(reportedAutoRecord, drawing);
+    if (drawing)
+        self->StopWorkers();
     self->engine_.Unsubscribe();
     return 0;
 }

@@ -6,8 +6,8 @@
 //                 the transport enters or leaves Play-AutoRec, hands the
 //                 meters their values and draws the clock;
 //   "MeterRedraw" draws the meters that changed, straight onto the bridge.
-// "EngineData" starts the others and stops them, in reverse order, before
-// it ends. The timeline's scrolling threads join the same order (see
+// "EngineData" starts the others once drawing is wanted and stops them, in
+// reverse order, before it ends. The timeline's scrolling threads join the same order (see
 // StartWorkers).
 
 #include "event.h"
@@ -43,6 +43,10 @@ public:
     bool Start();
     void Stop();
     bool IsRunning() const { return engineData_.IsRunning(); }
+    // The window has been painted whole: the clock and the threads that
+    // draw onto the window start. (Wine hands a window's whole drawing to
+    // the screen whenever one of them draws, half a first paint included.)
+    void StartDrawing() { drawingWanted_.store(true); }
 
 private:
     static int EngineDataMain(AThread& thread, void* scheduler);
@@ -51,7 +55,7 @@ private:
     bool StartWorkers();
     void StopWorkers();
     // One 40 ms round.
-    void RunRound(bool& reportedAutoRecord);
+    void RunRound(bool& reportedAutoRecord, bool& drawing);
     void WatchConnection();
     void ReadMeters();
 
@@ -63,6 +67,7 @@ private:
     // Auto-reset: several wake-ups before a wait count as one.
     AEvent meterEvent_;
     std::atomic<bool> running_{false};
+    std::atomic<bool> drawingWanted_{false};
 };
 
 // The period of "EngineData".

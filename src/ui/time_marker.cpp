@@ -48,12 +48,15 @@ bool RegisterTimeMarker()
 
 }  // namespace
 
-HWND CreateTimeMarker(HWND owner, const RECT& lanes, int height)
+HWND CreateTimeMarker(HWND parent, const RECT& lanes, int height)
 {
     if (!RegisterTimeMarker())
         return nullptr;
     const int left = lanes.left + (lanes.right - lanes.left) / 2 - 2;
-    return CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kTimeMarkerClass, "maker", WS_POPUP | WS_VISIBLE,
-                           left, lanes.top, kTimeMarkerWidth, height > 0 ? height : 0, owner, nullptr,
-                           ModuleInstance(), nullptr);
+    HWND marker = CreateWindowExA(0, kTimeMarkerClass, "maker", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, left,
+                                  lanes.top, kTimeMarkerWidth, height > 0 ? height : 0, parent, nullptr,
+                                  ModuleInstance(), nullptr);
+    if (marker != nullptr)
+        SetWindowPos(marker, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return marker;
 }

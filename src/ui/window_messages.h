@@ -23,6 +23,7 @@ inline constexpr UINT_PTR TimerRecordBlink = 11;
 inline constexpr UINT_PTR TimerUndoPoll = 13;
 inline constexpr UINT_PTR TimerTraffic = 14;
 inline constexpr UINT_PTR TimerChanges = 15;
+inline constexpr UINT_PTR TimerFirstShow = 16;
 
 // Commands sent to an open dialog to make it re-read what it shows.
 inline constexpr UINT kDialogRefreshCommand = 117;

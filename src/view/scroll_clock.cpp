@@ -54,8 +54,11 @@ void AScrollClock::Run(AHandle stop, AHandle retune)
         if (wait.Wait(timeout) == 0)
             break;
         const AScrollSetting now = read_();
-        if (now.zoom == setting.zoom && now.level == setting.level)
+        if (now.zoom == setting.zoom && now.level == setting.level) {
+            if (now.behind)
+                tick_.Set();
             continue;
+        }
         if (!ownTicks_)
             source_.End();
         setting = now;

@@ -1,6 +1,8 @@
 #pragma once
 // The clock of "TimeScroll": it sets the tick event at the scrolling period
-// and re-arms when the zoom or the scrolling level changes. The ticks come
+// and re-arms when the zoom or the scrolling level changes; between its
+// ticks, at each look, it ticks too while the screen is behind (a locate, a
+// picture built anew), since at a wide zoom the period runs to seconds. The ticks come
 // from a periodic source, the multimedia timer. When the platform refuses
 // one, the clock keeps the period with its own timed waits: less even, but
 // the lanes still follow the play position instead of standing still until
@@ -25,12 +27,14 @@ struct AScrollSetting {
     int32_t zoom = 0;
     int32_t level = 1;
     int32_t periodMs = 5;
+    // The screen does not show what a tick would draw.
+    bool behind = false;
 };
 
 class AScrollClock {
 public:
-    // A zoom is taken up at the latest this long after it, even when
-    // nobody asks.
+    // A zoom, and a screen that is behind, are taken up at the latest this
+    // long after them, even when nobody asks.
     static constexpr uint32_t kLookPeriodMs = 40;
 
     AScrollClock(APeriodicSource& source, std::function<AScrollSetting()> read, AEvent& tick);

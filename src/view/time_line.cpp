@@ -8,6 +8,8 @@
 #include "view_placement.h"
 
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -231,8 +233,23 @@ void ATimeLine::BlitRuler(bool always)
 
 void ATimeLine::Blit()
 {
+    const int64_t centre = centre_.load();
     BlitRuler(false);
-    lanes_.Draw(centre_.load());
+    lanes_.Draw(centre);
+    shownCentre_.store(centre);
+}
+
+bool ATimeLine::Behind(int64_t position)
+{
+    const double pps = Scale().pixelsPerSample;
+    const auto column = [pps](int64_t p) { return static_cast<int64_t>(std::floor(p * pps)); };
+    bool rulerUnshown;
+    {
+        ALockGuard guard(pictureLock_);
+        rulerUnshown = rulerChanged_;
+    }
+    const int64_t shown = shownCentre_.load();
+    return rulerUnshown || lanes_.HasUnshown() || shown == INT64_MIN || column(position) != column(shown);
 }
 
 void ATimeLine::BuildBitmaps()
@@ -266,15 +283,17 @@ void ATimeLine::ForceLanes()
 
 void ATimeLine::ScrollTo(int64_t position)
 {
+    // The ruler and the lanes show this position in the same copy, not the
+    // one of the tick before (at a wide zoom ticks are seconds apart).
     // Between two refreshes of the screen a copy would not be seen: the
     // pixels the play position moved meanwhile go with the next frame.
+    const bool moved = position != centre_.exchange(position);
     if (pacer_.Due(NowMicroseconds())) {
         Blit();
         ShowDrawing();
     }
-    if (position == centre_.load())
+    if (!moved)
         return;
-    centre_.store(position);
     const double seconds = Scale().visibleSeconds;
     ASpan span;
     {

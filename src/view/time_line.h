@@ -53,6 +53,10 @@ public:
 
     // The last play position given to ScrollTo.
     int64_t Centre() const { return centre_.load(); }
+    // Whether the screen is behind: the ruler or the lanes hold a picture
+    // not shown yet, or `position` falls on another column than the one
+    // last shown.
+    bool Behind(int64_t position);
     void BuildBitmaps();
     HWND Window() const { return window_; }
 
@@ -86,6 +90,8 @@ private:
 
     ALock pictureLock_;
     std::atomic<int64_t> centre_{0};
+    // The play position the last copies to the screen showed.
+    std::atomic<int64_t> shownCentre_{INT64_MIN};
     ASpan span_;
     int32_t labelWidth_ = 0;
     int32_t pictureWidth_ = 0;

@@ -38,7 +38,18 @@ AScrollSetting ATimeScroller::Setting()
 {
     const int32_t level = timeline_.ScrollLevel();
     return AScrollSetting{timeline_.ZoomLevel(), level,
-                          ScrollingPeriodMs(level, timeline_.PixelsPerSample(), engine_.State().SampleRate())};
+                          ScrollingPeriodMs(level, timeline_.PixelsPerSample(), engine_.State().SampleRate()),
+                          timeline_.Behind(PlayPosition(false))};
+}
+
+int64_t ATimeScroller::PlayPosition(bool stopStale)
+{
+    ARecorderState& state = engine_.State();
+    ALockGuard guard(state.Lock());
+    const double since = state.Stopwatch().Elapsed() - state.PositionTime();
+    if (stopStale && since > kStalePositionSeconds)
+        state.StopSpeedQuietly();
+    return ExtrapolatedPosition(state.Position(), since, state.DeviceRate(), state.Speed());
 }
 
 int ATimeScroller::TimeScrollMain(AThread& thread, void* argument)
@@ -70,15 +81,7 @@ void ATimeScroller::Tick()
 {
     const DWORD t0 = GetTickCount();
     ARecorderState& state = engine_.State();
-    int64_t p;
-    {
-        ALockGuard guard(state.Lock());
-        const double since = state.Stopwatch().Elapsed() - state.PositionTime();
-        if (since > kStalePositionSeconds)
-            state.StopSpeedQuietly();
-        p = ExtrapolatedPosition(state.Position(), since, state.DeviceRate(), state.Speed());
-    }
-    timeline_.ScrollTo(p);
+    timeline_.ScrollTo(PlayPosition(true));
 
     const double speed = state.Speed();
     if (speed == 0 && previousSpeed_ != 0) {

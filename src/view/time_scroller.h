@@ -11,6 +11,8 @@
 #include "scroll_timing.h"
 #include "thread.h"
 
+#include <cstdint>
+
 class AEngine;
 class ATimeLine;
 class ATrackListDraw;
@@ -33,6 +35,9 @@ public:
 
 private:
     AScrollSetting Setting();
+    // Where the play position stands now, from the last status; a status
+    // gone stale (when asked) stops the extrapolation.
+    int64_t PlayPosition(bool stopStale);
     static int TimeScrollMain(AThread& thread, void* scroller);
     static int TimeDrawMain(AThread& thread, void* scroller);
 

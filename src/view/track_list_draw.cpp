@@ -412,8 +412,17 @@ void ATrackListDraw::DrawMarks(HDC dc, const AStrip& strip, double pps, uint32_t
 
     std::vector<AMarkPoint> marked;
     marked.reserve(points.size());
-    for (const ALocatePoint& p : points)
-        marked.push_back(AMarkPoint{p.position, static_cast<uint32_t>(p.kind), p.label, p.name});
+    ASelectedObject font(dc, MarkFont());
+    for (const ALocatePoint& p : points) {
+        AMarkPoint mark{p.position, static_cast<uint32_t>(p.kind), p.label, p.name};
+        if (p.kind == kLocateMemory) {
+            const std::string text = MemoryLabelText(mark);
+            SIZE size = {};
+            GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
+            mark.labelWidth = size.cx;
+        }
+        marked.push_back(std::move(mark));
+    }
     for (const AMemoryMark& mark : LayOutMemories(scale, marked, kMarkLabelReach))
         DrawMark(dc, mark.column, memoryMark_.Get(), mark.label, true);
 }

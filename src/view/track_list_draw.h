@@ -48,6 +48,8 @@ public:
     void Draw(int64_t p);
     void ForceRebuild();
     void RequestBuild() { buildEvent_.Set(); }
+    // A strip rendered, or a whole redraw asked for, that Draw has not shown.
+    bool HasUnshown() const { return stripRendered_.load() != 0 || fullRedrawPending_.load() != 0; }
     // The regions were cleared: every lane forgets what it found last.
     void ClearDrawingState();
     HWND Window() const { return window_; }

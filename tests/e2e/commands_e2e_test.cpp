@@ -431,6 +431,42 @@ TEST_F(Commands, UndoAndRedoStartArePolledAndTheirRefusalsTold)
     }
 }
 
+// An accelerator held with Alt runs its command and nothing else: the
+// window menu does not open when Alt goes up, and the next key is the
+// window's. Alt alone still opens the menu.
+TEST_F(Commands, AnAltAcceleratorDoesNotOpenTheWindowMenu)
+{
+    ASSERT_EQ(gSession->sim.Control("duration undo 100"), "ok");
+    // Alt let go after the key, and before it (the key's own release then
+    // comes without Alt).
+    for (const bool altFirst : {false, true}) {
+        SCOPED_TRACE(altFirst ? "Alt up first" : "Backspace up first");
+        ASSERT_TRUE(BringToFront(window()));
+        ClearLog();
+        KeyDown(VK_MENU);
+        KeyDown(VK_BACK);
+        KeyUp(altFirst ? VK_MENU : VK_BACK);
+        KeyUp(altFirst ? VK_BACK : VK_MENU);
+        EXPECT_EQ(CountOf(WaitForLog([](const auto& e) { return CountOf(e, "StartFunction class=4 code=15") >= 1; }),
+                          "StartFunction class=4 code=15"),
+                  1u);
+        ClearLog();
+        PressKey(VK_NUMPAD0);
+        EXPECT_EQ(WaitForFunctions(1), (std::vector<AFunctionSent>{{1, 0}})) << "the key after the undo was swallowed";
+        EXPECT_EQ(gSession->program.FindTopWindow("#32768", nullptr), nullptr) << "the window menu opened";
+        if (HWND menu = gSession->program.FindTopWindow("#32768", nullptr)) {
+            PressKey(VK_ESCAPE);
+            WaitUntil([&] { return !IsWindowVisible(menu); }, kWindowTimeoutMs);
+        }
+    }
+
+    PressKey(VK_MENU);
+    HWND menu = gSession->program.WaitForWindow("#32768", nullptr, kWindowTimeoutMs);
+    ASSERT_NE(menu, nullptr) << "Alt alone opens no menu";
+    PressKey(VK_ESCAPE);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(menu); }, kWindowTimeoutMs));
+}
+
 // Stepping back and forward through the in/out history restores the
 // earlier In/Out pairs, shown on the window.
 TEST_F(Commands, TheInOutHistoryRestoresEarlierPairs)

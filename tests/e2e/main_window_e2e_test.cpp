@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -159,7 +160,8 @@ TEST(FullScreen, OpensOnTheDemoProjectKeepsOneInstanceAndExitsOnYes)
 
     // The play line stands over the middle of the lanes, grey inside (read
     // low down: the start-up box covers the middle).
-    HWND marker = run.program.FindTopWindow("ATimeMarker", "maker");
+    // It is the window's own child, above the lanes.
+    HWND marker = FindWindowExA(run.window, nullptr, "ATimeMarker", "maker");
     ASSERT_NE(marker, nullptr);
     const RECT lanes = ScreenRect(run.window, IDC_TRACK_LANES);
     const RECT line = ScreenRect(marker, 0);
@@ -269,6 +271,68 @@ TEST(FullScreen, OpensOnTheDemoProjectKeepsOneInstanceAndExitsOnYes)
     EXPECT_EQ(code, 0);
     EXPECT_FALSE(ReadInstanceValue(stored)) << "the instance value outlived a normal exit";
     ExpectClosingAfterLastPoll(run.sim);
+}
+
+namespace {
+
+// Whether a control shows anything but `background` on the screen now.
+bool DrawnOver(HWND window, int id, COLORREF background)
+{
+    const RECT r = ScreenRect(window, id);
+    if (r.right <= r.left)
+        return false;
+    const std::vector<COLORREF> pixels = ScreenPixels(r);
+    return std::any_of(pixels.begin(), pixels.end(), [&](COLORREF c) { return c != background; });
+}
+
+}  // namespace
+
+// When the window first shows on the screen it is whole: the strip's
+// project texts are in and every track button shows its LED.
+TEST(FullScreen, TheFirstPaintIsWhole)
+{
+    ASimProcess sim;
+    AProgramProcess program;
+    std::string error;
+    ASSERT_TRUE(sim.Start(error)) << error;
+    ASSERT_TRUE(program.Start(sim.Path(), error)) << error;
+    HWND window = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        window = program.FindTopWindow("#32770", "Tovex Quill24");
+        return window != nullptr && IsWindowVisible(window);
+    }, kWindowTimeoutMs)) << "no main window";
+    // The first look at the screen that finds the button column painted
+    // (its light grey) is the first frame.
+    constexpr COLORREF kStrip = RGB(230, 230, 230);
+    const auto painted = [&] {
+        const RECT column = ScreenRect(window, IDC_TRACK_COLUMN);
+        return ScreenPixel(column.left + 3, column.top + 3) == kStrip;
+    };
+    const DWORD start = GetTickCount();
+    while (!painted() && GetTickCount() - start < kWindowTimeoutMs)
+        std::this_thread::yield();
+    ASSERT_TRUE(painted()) << "the window was never painted";
+    // Read control by control from there on, at once: the paint is one
+    // pass, and what it left out would not come for a while.
+    std::vector<std::string> missing;
+    for (int id : {IDC_PROJECT_NAME, IDC_SAMPLE_RATE, IDC_FORMAT})
+        if (!DrawnOver(window, id, RGB(192, 192, 192)))
+            missing.push_back("text " + std::to_string(id));
+    for (int row = 0; row < 24; ++row)
+        for (int first : {IDC_RECORD_READY_FIRST, IDC_EDIT_SELECT_FIRST, IDC_TRACK_ACTIVE_FIRST})
+            if (!DrawnOver(window, first + row, kStrip))
+                missing.push_back("button " + std::to_string(first + row));
+    std::string list;
+    for (const std::string& m : missing)
+        list += " " + m;
+    EXPECT_TRUE(missing.empty()) << "missing in the first frame:" << list;
+
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    HWND box = WaitForBox(program, "Tovex");
+    ASSERT_NE(box, nullptr) << "no exit question";
+    PressButton(box, IDYES);
+    int code = 1;
+    EXPECT_TRUE(program.WaitForExit(kExitTimeoutMs, code));
 }
 
 // The simulator closes its pipes at the next reply, as the driver of a

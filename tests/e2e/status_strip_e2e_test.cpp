@@ -91,6 +91,8 @@ public:
         return true;
     }
     std::string Sim(const std::string& line) { return sim_.Control(line); }
+    bool QuitSim() { return sim_.Quit(); }
+    AProgramProcess& Program() { return program_; }
     HWND Window() const { return window_; }
     HWND Control(int id) const { return GetDlgItem(window_, id); }
     APicture Shot(int id) const { return Grab(ScreenRectOf(Control(id))); }
@@ -275,6 +277,62 @@ TEST(FullStrip, MetersShowTheLevelsPeaksAndOverloadsOfTheSimulator)
     EXPECT_EQ(strip.Meter(20, 8), kSalmon);
     EXPECT_EQ(strip.Meter(20, 9), kBlack);
     EXPECT_EQ(strip.Meter(20, 33), kBlack);
+}
+
+namespace {
+
+// The clock shows `position` in `colour`, as the program's font draws it.
+::testing::AssertionResult ClockShows(AStrip& strip, uint64_t position, COLORREF colour)
+{
+    const std::string fontFile = ProgramFolder() + "\\dotmatrix.ttf";
+    if (AddFontResourceExA(fontFile.c_str(), FR_PRIVATE, nullptr) <= 0)
+        return ::testing::AssertionFailure() << "no font " << fontFile;
+    const AFont font = MakePointFont("DotMatrix", 21, FW_NORMAL);
+    const APicture first = strip.Shot(IDC_CLOCK);
+    const APicture expected = Render({first.width, first.height}, font.Get(), Timecode(position), colour, 0, 0, true);
+    int differences = -1;
+    const bool shown =
+        WaitUntil([&] { return (differences = Differences(strip.Shot(IDC_CLOCK), expected, 2)) == 0; }, kShowTimeoutMs);
+    RemoveFontResourceExA(fontFile.c_str(), FR_PRIVATE, nullptr);
+    if (shown)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << differences << " pixels differ from " << Timecode(position);
+}
+
+}  // namespace
+
+// The recorder goes for good: the clock keeps the last time it told,
+// dimmed, under the failure box.
+TEST(FullStrip, TheClockKeepsTheLastTimeDimmedWhenTheRecorderIsGone)
+{
+    OPEN_STRIP(strip);
+    const uint64_t position = 10 * 48000;
+    ASSERT_EQ(strip.Sim("locate " + std::to_string(position)), "ok");
+    ASSERT_TRUE(ClockShows(strip, position, kAmber));
+    ASSERT_EQ(strip.Sim("fault close"), "ok");
+    ASSERT_TRUE(strip.QuitSim());
+    HWND box = strip.Program().WaitForWindow("#32770", "Error", kStartTimeoutMs);
+    ASSERT_NE(box, nullptr) << "no failure box";
+    EXPECT_TRUE(ClockShows(strip, position, RGB(250 / 3, 185 / 3, 50 / 3)));
+    PressButton(box, IDOK);
+    int code = 0;
+    EXPECT_TRUE(strip.Program().WaitForExit(kStartTimeoutMs, code));
+}
+
+// The link drops while the recorder plays, and the recorder is back
+// stopped: the meters fall as at any stop, with nothing moving after.
+TEST(FullStrip, TheMetersFallWhenTheRecorderComesBackStopped)
+{
+    OPEN_STRIP(strip);
+    ASSERT_EQ(strip.Sim("transport play"), "ok");
+    ASSERT_TRUE(WaitUntil([&] { return strip.Meter(20, kMeterHeight - 1) != kBlack; }, kShowTimeoutMs))
+        << "the meters did not move while playing";
+    ASSERT_EQ(strip.Sim("fault close"), "ok");
+    ASSERT_EQ(strip.Sim("transport stop"), "ok");
+    ASSERT_TRUE(ShowsName(strip, "Stop", kGrey)) << "the session did not come back";
+    for (int index : {0, 20, 40, 59})
+        EXPECT_TRUE(WaitUntil([&] { return strip.Meter(index, kMeterHeight - 1) == kBlack; }, kShowTimeoutMs))
+            << "meter " << index << " kept its level";
 }
 
 TEST(FullStrip, AnArmedTracksNumberTurnsRed)

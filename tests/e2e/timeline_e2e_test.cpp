@@ -127,6 +127,44 @@ struct ATimelineRun {
         PressKey(VK_NUMPAD0);
         ASSERT_TRUE(WaitUntil([&] { return stops() > before; }, 5000)) << "the stop key did not reach the recorder";
     }
+    // The overview fetch has ended: three status polls in a row came with
+    // no waveform request between them. (Until then every block that comes
+    // in re-renders the lanes, whatever else changed.)
+    bool OverviewsFetched()
+    {
+        return WaitUntil([&] {
+            if (sim.Control("log clear") != "ok")
+                return false;
+            std::vector<std::string> entries;
+            const auto polls = [&] {
+                entries = LogEntries(sim.Control("log"));
+                return std::count_if(entries.begin(), entries.end(),
+                                     [](const std::string& e) { return e.find("PollState") != std::string::npos; });
+            };
+            if (!WaitUntil([&] { return polls() >= 3; }, 5000))
+                return false;
+            return std::none_of(entries.begin(), entries.end(),
+                                [](const std::string& e) { return e.find("Waveform") != std::string::npos; });
+        }, kPictureTimeoutMs);
+    }
+    // A Ctrl-drag in the marker row from `from` by dx pixels; the position
+    // the recorder was told for point `id` (-1 when it was told none) and
+    // its request log. The pointer is there, and the program has seen it,
+    // before Ctrl goes down (see DragAt).
+    int64_t CtrlDragMark(POINT from, int dx, uint32_t id, std::string& log)
+    {
+        MoveTo(from);
+        Fence();
+        DragAt(from, POINT{from.x + dx, from.y}, VK_CONTROL);
+        const std::string stored = "SetLocatePoint id=" + std::to_string(id) + " ";
+        WaitUntil([&] {
+            log = sim.Control("log");
+            return log.find(stored) != std::string::npos;
+        }, 5000);
+        const size_t at = log.find(stored);
+        const size_t position = at == std::string::npos ? at : log.find("position=", at);
+        return position == std::string::npos ? -1 : static_cast<int64_t>(std::stoul(log.substr(position + 9)));
+    }
     static constexpr COLORREF kMarkBlue = RGB(0x78, 0xC8, 0xFF);
 };
 
@@ -303,19 +341,9 @@ TEST_F(Timeline, ACtrlDragMovesAMemoryOnTheRecorderAndAPlainPressDoesNot)
     run.Fence();
     EXPECT_EQ(run.sim.Control("log").find("SetLocatePoint"), std::string::npos) << "moved without Ctrl";
     // With Ctrl held, from a point far enough from the first press that
-    // the two are no double click. The pointer is there, and the program
-    // has seen it, before Ctrl goes down (see DragAt).
-    MoveTo(POINT{from + 3, y});
-    run.Fence();
-    DragAt(POINT{from + 3, y}, POINT{from + 50, y}, VK_CONTROL);
+    // the two are no double click.
     std::string log;
-    EXPECT_TRUE(WaitUntil([&] {
-        log = run.sim.Control("log");
-        return log.find("SetLocatePoint id=256") != std::string::npos;
-    }, 5000)) << log;
-    const size_t at = log.find("position=", log.find("SetLocatePoint id=256"));
-    ASSERT_NE(at, std::string::npos) << log;
-    EXPECT_EQ(std::stoul(log.substr(at + 9)), mark + 50 * kSamplesPerPixel) << log;
+    EXPECT_EQ(run.CtrlDragMark(POINT{from + 3, y}, 47, 256, log), mark + 50 * kSamplesPerPixel) << log;
     EXPECT_EQ(log.find("SetLocatePoint", log.find("SetLocatePoint") + 1), std::string::npos) << "stored twice";
 }
 
@@ -676,4 +704,239 @@ TEST_F(CompactTimeline, ShowsTwelveLanesWithTheFirstTwelveTracksAndTheMarkerRowB
         EXPECT_TRUE(WaitUntil([&] { return EdgeShownAt(r, 0); }, kPictureTimeoutMs)) << "track " << int(r.track);
     }
     EXPECT_GT(checked, 0);
+}
+
+namespace {
+
+// The play line on the screen over the lanes: grey inside, its black edge
+// on the left, read at three heights of the lanes (a lane's own picture
+// has no such grey column).
+bool PlayLineOnScreen(HWND marker)
+{
+    RECT line = {};
+    if (!GetWindowRect(marker, &line))
+        return false;
+    const int height = line.bottom - line.top;
+    for (int y : {line.top + height / 4, line.top + height / 2, line.bottom - 10})
+        if (ScreenPixel(line.left + 1, y) != RGB(128, 128, 128) || ScreenPixel(line.left, y) != RGB(0, 0, 0))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+TEST_F(Timeline, ThePlayLineStaysOverTheLanesAfterDialogsBoxesAndAMinimise)
+{
+    HWND marker = FindWindowExA(run.window, nullptr, "ATimeMarker", "maker");
+    ASSERT_NE(marker, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return PlayLineOnScreen(marker); }, kPictureTimeoutMs)) << "no play line at start";
+    // After each of these the main window is active again, and the line
+    // must be over its lanes, and stay there while it plays and is clicked.
+    const auto expectLineKept = [&](const char* after) {
+        SCOPED_TRACE(after);
+        ASSERT_TRUE(BringToFront(run.window));
+        EXPECT_TRUE(WaitUntil([&] { return PlayLineOnScreen(marker); }, 5000)) << "the line went";
+        ClickAt(POINT{run.Column(0) + 150, run.LaneTop(2) + run.pitch / 2});
+        run.Fence();
+        EXPECT_TRUE(WaitUntil([&] { return PlayLineOnScreen(marker); }, 5000)) << "the line went after a click";
+    };
+
+    // Goto, closed by Escape.
+    PressKey('G');
+    HWND gotoBox = run.program.WaitForWindow("#32770", "Goto", kWindowTimeoutMs);
+    ASSERT_NE(gotoBox, nullptr) << "no Goto dialog";
+    ASSERT_TRUE(BringToFront(gotoBox));
+    PressKey(VK_ESCAPE);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(gotoBox) || !IsWindowVisible(gotoBox); }, kWindowTimeoutMs));
+    expectLineKept("Goto and Escape");
+
+    // A message box: the recorder refuses an undo.
+    ASSERT_EQ(run.sim.Control("refuse undo 1"), "ok");
+    PressKey('Z', {VK_CONTROL});
+    HWND box = run.program.WaitForWindow("#32770", "Undo", kWindowTimeoutMs);
+    ASSERT_NE(box, nullptr) << "no undo warning";
+    ASSERT_TRUE(BringToFront(box));
+    PressKey(VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }, kWindowTimeoutMs));
+    ASSERT_EQ(run.sim.Control("refuse undo 0"), "ok");
+    expectLineKept("the undo warning");
+
+    // Minimised and restored.
+    PostMessageA(run.window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return IsIconic(run.window) != 0; }, kWindowTimeoutMs));
+    PostMessageA(run.window, WM_SYSCOMMAND, SC_RESTORE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return IsIconic(run.window) == 0; }, kWindowTimeoutMs));
+    expectLineKept("minimise and restore");
+
+    // Playing: the line stays while the lanes scroll under it.
+    ASSERT_EQ(run.sim.Control("transport play"), "ok");
+    EXPECT_TRUE(WaitUntil([&] { return RecorderPosition(run.sim) >= 48000; }, 10000));
+    EXPECT_TRUE(PlayLineOnScreen(marker)) << "the line went while playing";
+    ASSERT_EQ(run.sim.Control("transport stop"), "ok");
+}
+
+TEST_F(Timeline, TheLanesAndTheMarkListFollowANewInAndOut)
+{
+    ASSERT_TRUE(WaitUntil([&] { return run.MarkShownAt(48000 * 2); }, kPictureTimeoutMs)) << "the lanes are not drawn";
+    // A drag along one lane, the transport standing still: In and Out go to
+    // the recorder, and only their change may bring the lanes' strips,
+    // drawn with the old In and Out, up to date.
+    // The first drag selects the lane's track (which redraws the lanes
+    // anyway); the second, over the same track, changes In and Out alone.
+    const int y = run.LaneTop(1) + run.pitch / 2;
+    const COLORREF green = RGB(56, 154, 39);
+    const auto lineNear = [&](int x) {
+        const std::vector<COLORREF> row = ScreenPixels(RECT{x - 2, y, x + 3, y + 1});
+        for (size_t i = 0; i + 1 < row.size(); ++i)
+            if (row[i] == green && row[i + 1] == green)
+                return true;
+        return false;
+    };
+    const auto select = [&](int from, int to) {
+        ASSERT_EQ(run.sim.Control("log clear"), "ok");
+        DragAt(POINT{from, y}, POINT{to, y});
+        ASSERT_TRUE(WaitUntil([&] { return run.sim.Control("log").find("code=21") != std::string::npos; }, 5000))
+            << run.sim.Control("log");
+        // The flags' lines (green, two columns) stand at both ends, over
+        // the lanes and their regions.
+        for (int x : {from, to})
+            EXPECT_TRUE(WaitUntil([&] { return lineNear(x); }, 5000)) << "no flag line at x " << x;
+    };
+    select(run.Column(0) + 60, run.Column(0) + 160);
+    ASSERT_TRUE(run.OverviewsFetched()) << "the overview fetch did not end";
+    const int to = run.Column(0) + 300;
+    select(run.Column(0) + 100, to);
+    EXPECT_TRUE(WaitUntil([&] { return !lineNear(run.Column(0) + 160); }, 5000)) << "the old Out's line stayed";
+    // The Out flag drawn there is the one a Ctrl-drag takes.
+    constexpr uint32_t kOutId = 2;
+    const uint32_t out = static_cast<uint32_t>(to - run.Column(0)) * kSamplesPerPixel;
+    const int marks = run.MarkerRowTop() + 4;
+    ASSERT_EQ(run.sim.Control("log clear"), "ok");
+    std::string log;
+    const int64_t stored = run.CtrlDragMark(POINT{to, marks}, 50, kOutId, log);
+    ASSERT_GE(stored, 0) << "the Out flag did not move: " << log;
+    EXPECT_NEAR(stored - static_cast<int64_t>(out), 50 * kSamplesPerPixel, kSamplesPerPixel) << log;
+}
+
+TEST_F(Timeline, TheRulerRelabelsWhenTheFrameRateChanges)
+{
+    HWND ruler = FindWindowExA(run.window, nullptr, "ATimeLine", nullptr);
+    ASSERT_NE(ruler, nullptr);
+    // The ruler at rest: two reads in a row that agree.
+    const auto settled = [&](APicture& picture) {
+        return WaitUntil([&] {
+            const APicture first = ShotOf(ruler);
+            picture = ShotOf(ruler);
+            return first.pixels == picture.pixels && picture.Count(RGB(255, 255, 255)) > 0;
+        }, kPictureTimeoutMs);
+    };
+    // Close enough that the ruler counts frames.
+    for (int i = 0; i < 3; ++i)
+        PressKey(VK_RIGHT, {VK_SHIFT});
+    run.Fence();
+    APicture at25;
+    ASSERT_TRUE(settled(at25));
+    ASSERT_EQ(run.sim.Control("project framerate 5"), "ok");
+    ASSERT_EQ(WaitForText(run.window, IDC_FORMAT, "24 Bit, 30 fps", kPictureTimeoutMs), "24 Bit, 30 fps");
+    EXPECT_TRUE(WaitUntil([&] { return ShotOf(ruler).pixels != at25.pixels; }, 5000))
+        << "the ruler kept the labels of 25 fps";
+    APicture shown;
+    ASSERT_TRUE(settled(shown));
+    // What a rebuild of its own (a zoom out and back in) draws at 30 fps.
+    PressKey(VK_LEFT, {VK_SHIFT});
+    PressKey(VK_RIGHT, {VK_SHIFT});
+    run.Fence();
+    APicture rebuilt;
+    ASSERT_TRUE(settled(rebuilt));
+    EXPECT_EQ(Differences(shown, rebuilt, 0), 0) << "the ruler shown is not the one a rebuild draws";
+}
+
+namespace {
+
+// The rows of a picture that hold `colour` outside columns [skipFrom, skipTo).
+std::vector<std::vector<bool>> InkOutside(const APicture& picture, COLORREF colour, int skipFrom, int skipTo)
+{
+    std::vector<std::vector<bool>> rows;
+    for (int y = 0; y < picture.height; ++y) {
+        std::vector<bool> row(static_cast<size_t>(picture.width), false);
+        bool any = false;
+        for (int x = 0; x < picture.width; ++x) {
+            const bool ink = (x < skipFrom || x >= skipTo) && picture.At(x, y) == colour;
+            row[static_cast<size_t>(x)] = ink;
+            any = any || ink;
+        }
+        if (any || !rows.empty())
+            rows.push_back(row);  // from the first row with ink on
+    }
+    while (!rows.empty() && std::find(rows.back().begin(), rows.back().end(), true) == rows.back().end())
+        rows.pop_back();
+    return rows;
+}
+
+}  // namespace
+
+TEST_F(Timeline, AtTheWidestZoomOnlyTheFirstOfTheCrowdedMemoriesIsLabelled)
+{
+    // Twelve steps out to the widest zoom: the demo project's five
+    // memories (2 to 30 s) stand within a column of the start.
+    for (int i = 0; i < 12; ++i)
+        PressKey(VK_LEFT, {VK_SHIFT});
+    run.Fence();
+    const int centre = run.Column(0);
+    const int half = 100;
+    const RECT row{centre - half, run.MarkerRowTop(), centre + half, run.laneRect.bottom};
+    // The marks' and the flags' pictures stand on the centre; the labels
+    // reach beyond them.
+    const int skipFrom = half - 12, skipTo = half + 13;
+    const AFont font = MakePointFont("Arial Bold", 10, FW_BOLD);
+    const std::string label = "[00] Intro";
+    SIZE size = {};
+    {
+        const AWindowDC screen(nullptr);
+        const ASelectedObject face(screen.Get(), font.Get());
+        GetTextExtentPoint32A(screen.Get(), label.c_str(), static_cast<int>(label.size()), &size);
+    }
+    const APicture alone = Render({2 * half, row.bottom - row.top}, font.Get(), label, run.kMarkBlue, half - size.cx / 2,
+                                  0, false);
+    const auto expected = InkOutside(alone, run.kMarkBlue, skipFrom, skipTo);
+    ASSERT_FALSE(expected.empty());
+    std::vector<std::vector<bool>> shown;
+    EXPECT_TRUE(WaitUntil([&] {
+        shown = InkOutside(Grab(row), run.kMarkBlue, skipFrom, skipTo);
+        return shown == expected;
+    }, kPictureTimeoutMs)) << "the marker row shows " << shown.size() << " rows of label ink, " << expected.size()
+                           << " expected of \"" << label << "\" alone";
+}
+
+TEST_F(Timeline, ALocateAtTheWidestZoomShowsOnTheRulerAndTheLanesAtOnce)
+{
+    HWND ruler = FindWindowExA(run.window, nullptr, "ATimeLine", nullptr);
+    ASSERT_NE(ruler, nullptr);
+    RECT rulerRect = {};
+    GetWindowRect(ruler, &rulerRect);
+    // The widest zoom, a pixel for 2^20 samples: a tick of the scrolling
+    // clock only every 4 s or more.
+    for (int i = 0; i < 12; ++i)
+        PressKey(VK_LEFT, {VK_SHIFT});
+    run.Fence();
+    const COLORREF green = RGB(56, 154, 39);
+    const int y = run.LaneTop(1) + run.pitch / 2;
+    // The project's start: the ruler's tick of 00:00:00:00 (white from its
+    // top) and the In flag's line (10 s on, the same column) near `x`.
+    const auto tickNear = [&](int x) {
+        const std::vector<COLORREF> tick = ScreenPixels(RECT{x - 3, rulerRect.top + 2, x + 4, rulerRect.top + 3});
+        return std::count(tick.begin(), tick.end(), RGB(255, 255, 255)) >= 1;
+    };
+    const auto startShownNear = [&](int x) {
+        const std::vector<COLORREF> lane = ScreenPixels(RECT{x - 3, y, x + 4, y + 1});
+        return std::count(lane.begin(), lane.end(), green) >= 2 && tickNear(x);
+    };
+    // (The In flag's line is under the play line there.)
+    ASSERT_TRUE(WaitUntil([&] { return tickNear(run.Column(0)); }, kPictureTimeoutMs)) << "no start at zoom 14";
+    // An hour on, stopped: the start moves 164 columns left on both at the
+    // first look of the scrolling clock, not at its next tick.
+    ASSERT_EQ(run.sim.Control("locate " + std::to_string(3600u * 48000u)), "ok");
+    const int moved = run.Column(0) - static_cast<int>(3600ll * 48000 / (1 << 20));
+    EXPECT_TRUE(WaitUntil([&] { return startShownNear(moved); }, 3000))
+        << "the start is not shown at x " << moved << " on both the ruler and the lanes";
 }

@@ -107,6 +107,43 @@ TEST_F(EngineProjectTest, FullBatchesAreReadBackToBackUpTo4096ChangesACycle)
     }
 }
 
+// A new In or Out comes with the settings only: the locate list's In and
+// Out take it (a drag finds the flags where they are drawn), the other
+// points stay, and the list is named changed.
+TEST_F(EngineProjectTest, TheLocateListsInAndOutFollowTheSettings)
+{
+    ASSERT_TRUE(engine.ReadLocatePoints());
+    std::vector<ALocatePoint> before;
+    engine.CopyLocatePoints(before);
+    ASSERT_GT(before.size(), 2u);
+    engine.FetchChanges(~uint64_t{0});
+    recorder.Change([](sim::AState& s) {
+        s.project.inPoint = 12345;
+        s.project.outPoint = 67890;
+        s.updateFlags |= 0x08;  // settings
+    });
+    uint32_t flags = 0;
+    ASSERT_TRUE(engine.PollStatus(flags));
+    const uint32_t reads = engine.SettingsReads();
+    engine.RunOneUpdateCycle();
+    EXPECT_EQ(engine.SettingsReads(), reads + 1) << "the settings read is counted";
+    std::vector<ALocatePoint> after;
+    engine.CopyLocatePoints(after);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        const uint32_t expected = after[i].id == kLocateInId ? 12345u
+                                  : after[i].id == kLocateOutId ? 67890u
+                                                                : before[i].position;
+        EXPECT_EQ(after[i].position, expected) << "id " << after[i].id;
+    }
+    EXPECT_NE(engine.FetchChanges(~uint64_t{0}) & ChangeMask(ChangeLocatePoints), 0u);
+    // Settings that leave both where they are do not name the list changed.
+    recorder.Change([](sim::AState& s) { s.updateFlags |= 0x08; });
+    ASSERT_TRUE(engine.PollStatus(flags));
+    engine.RunOneUpdateCycle();
+    EXPECT_EQ(engine.FetchChanges(~uint64_t{0}) & ChangeMask(ChangeLocatePoints), 0u);
+}
+
 // The recorder hands a batch of changes over once: a reply to it that does
 // not answer (another request's, or without the reply bit) would lose the
 // batch while the session went on with the lanes out of date. The session

@@ -146,6 +146,40 @@ TEST_F(EngineTest, MeterRepliesRaiseTheBitOnlyForANewReading)
     EXPECT_EQ(levels[0], -6);
 }
 
+// The levels of a lost session fall at the restart, whether or not the
+// window had read them, and the recorder that comes back stopped sends no
+// reading of its own.
+TEST_F(EngineTest, ARestartSilencesTheMeters)
+{
+    recorder.Change([](sim::AState& s) { s.behaviour.fixedMeterLevel = 4000000; });
+    int32_t levels[kMeterCount], peaks[kMeterCount];
+    for (const bool readBefore : {true, false}) {
+        SCOPED_TRACE(readBefore ? "read before the loss" : "not read before the loss");
+        if (!link.IsOpen()) {
+            ASSERT_TRUE(link.Open());
+        }
+        engine.PollMeters();
+        if (readBefore) {
+            engine.ReadMeters(levels, peaks);
+            ASSERT_EQ(levels[0], -6);
+        }
+        engine.FetchChanges(~uint64_t{0});
+        ASSERT_TRUE(engine.Restart());
+        EXPECT_NE(engine.FetchChanges(~uint64_t{0}) & ChangeMask(ChangeMeters), 0u);
+        engine.ReadMeters(levels, peaks);
+        for (uint32_t i = 0; i < kMeterCount; ++i) {
+            EXPECT_EQ(levels[i], -65) << i;
+            EXPECT_EQ(peaks[i], -65) << i;
+        }
+        engine.Stop();
+        engine.FetchChanges(~uint64_t{0});
+    }
+    // Nothing to silence: no change.
+    ASSERT_TRUE(engine.Restart());
+    EXPECT_EQ(engine.FetchChanges(~uint64_t{0}) & ChangeMask(ChangeMeters), 0u);
+    engine.Stop();
+}
+
 TEST_F(EngineTest, RefusedFunctionNumbersSendNothing)
 {
     for (uint32_t n : {24u, 34u, 1000u}) {
@@ -302,7 +336,7 @@ TEST_F(EngineTest, UndoIsStartedAndPolledUntilDone)
 
 // A lost link is no news of the recorder's: the model keeps the transport
 // as it last was (a reconnect within a moment shows nothing), and shows it
-// at rest once a restart finds the recorder away.
+// at rest, where it last stood, once a restart finds the recorder away.
 TEST_F(EngineTest, ALostLinkHoldsTheModelUntilARestartFails)
 {
     link.Close();
@@ -316,13 +350,14 @@ TEST_F(EngineTest, ALostLinkHoldsTheModelUntilARestartFails)
     uint32_t flags = 0;
     EXPECT_FALSE(engine.PollStatus(flags)) << "a poll on a closed link is no status";
     EXPECT_EQ(engine.State().TransportState(), 'P');
-    EXPECT_NE(engine.State().Position(), 0u);
+    const uint32_t lastKnown = engine.State().Position();
+    EXPECT_NE(lastKnown, 0u);
     EXPECT_DOUBLE_EQ(engine.State().Speed(), 1.0);
 
     recorder.Change([](sim::AState& s) { s.handshake.accepted = false; });
     EXPECT_FALSE(engine.Restart());
     EXPECT_EQ(engine.State().TransportState(), 0);
-    EXPECT_EQ(engine.State().Position(), 0u);
+    EXPECT_EQ(engine.State().Position(), lastKnown);
     EXPECT_DOUBLE_EQ(engine.State().Speed(), 0.0);
     EXPECT_DOUBLE_EQ(engine.State().Varispeed(), 1.0);
 }

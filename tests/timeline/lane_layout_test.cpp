@@ -103,6 +103,38 @@ TEST(LaneLayout, MemoriesBesideTheStripWithinReachDrawTheirLabelIntoIt)
     EXPECT_TRUE(LayOutMemories(Strip(), points, 0).empty());
 }
 
+// At 1/8 column a sample, labels 60 columns wide centred on their marks:
+// a label that would begin inside the last one drawn is left out (its mark
+// stays), whatever order the recorder lists them in, and every strip
+// decides the same for the same mark.
+TEST(LaneLayout, MemoryLabelsThatWouldOverwriteTheLastOneDrawnAreLeftOut)
+{
+    const auto mark = [](uint32_t position, const char* label) {
+        AMarkPoint p{position, 2, label, "n"};
+        p.labelWidth = 60;
+        return p;
+    };
+    // Columns 200, 230 (inside 170..230), 260 (starts at 230: touches the
+    // first, drawn), 280 (inside 230..290), 400.
+    const std::vector<AMarkPoint> points = {mark(3200, "05"), mark(1600, "01"), mark(2080, "03"), mark(1840, "02"),
+                                            mark(2240, "04")};
+    const AStripScale whole{0, 10000, 0, 0.125};
+    std::vector<std::string> labels;
+    std::vector<int32_t> columns;
+    for (const AMemoryMark& m : LayOutMemories(whole, points, 0)) {
+        labels.push_back(m.label);
+        columns.push_back(m.column);
+    }
+    EXPECT_EQ(columns, (std::vector<int32_t>{200, 230, 260, 280, 400}));
+    EXPECT_EQ(labels, (std::vector<std::string>{"[01] n", "", "[03] n", "", "[05] n"}));
+    // A strip that begins after the first mark still leaves out the second.
+    const AStripScale later{2000, 10000, 250, 0.125};
+    std::vector<std::string> laterLabels;
+    for (const AMemoryMark& m : LayOutMemories(later, points, 0))
+        laterLabels.push_back(m.label);
+    EXPECT_EQ(laterLabels, (std::vector<std::string>{"[03] n", "", "[05] n"}));
+}
+
 TEST(LaneLayout, WaveRowsAtGainOneAndHigher)
 {
     AWaveRows rows;

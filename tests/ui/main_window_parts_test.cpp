@@ -42,11 +42,17 @@ TEST(ChangeDispatch, PostsInOrderAndRedrawsTheTimelineOnce)
         EXPECT_EQ(DispatchChanges(c.bits).posts, c.posts) << std::hex << c.bits;
 }
 
-// A rename or a frame-rate change on its own reaches the strip at once.
+// A rename or a frame-rate change on its own reaches the strip at once;
+// what the lanes' or the ruler's pictures show (In and Out, the frame rate
+// and the display offsets the labels are made with) rebuilds them too.
 TEST(ChangeDispatch, ARenameOrAFrameRateAloneRefreshesTheStrip)
 {
-    for (uint32_t bit : {ChangeProjectName, ChangeFrameRate, ChangeRelativeOffset, ChangeAbsoluteOrigin})
-        EXPECT_EQ(DispatchChanges(ChangeMask(bit) & MainWindowChangeMask()).posts, std::vector<unsigned>{MsgRefreshStatus})
+    using V = std::vector<unsigned>;
+    EXPECT_EQ(DispatchChanges(ChangeMask(ChangeProjectName) & MainWindowChangeMask()).posts, V{MsgRefreshStatus});
+    for (uint32_t bit : {ChangeInPoint, ChangeOutPoint, ChangeFrameRate, ChangeRelativeDisplay, ChangeRelativeOffset,
+                         ChangeAbsoluteOrigin})
+        EXPECT_EQ(DispatchChanges(ChangeMask(bit) & MainWindowChangeMask()).posts,
+                  (V{MsgRefreshStatus, MsgRedrawTimeline}))
             << bit;
 }
 

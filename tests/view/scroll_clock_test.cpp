@@ -92,13 +92,15 @@ public:
         return AWaitList(&tick, 1).Wait(ms) == 0;
     }
     void Stop() { thread_.Stop(true); }
+    void Behind(bool behind) { behind_.store(behind); }
 
 private:
     static int Main(AThread& thread, void* argument)
     {
         auto* self = static_cast<AClockRun*>(argument);
         AScrollClock clock(
-            self->source_, [self] { return AScrollSetting{self->zoom_.load(), 1, self->period_.load()}; },
+            self->source_,
+            [self] { return AScrollSetting{self->zoom_.load(), 1, self->period_.load(), self->behind_.load()}; },
             self->tick_);
         clock.Run(thread.StopEvent(), self->retune_.Handle());
         return 0;
@@ -107,6 +109,7 @@ private:
     APeriodicSource& source_;
     std::atomic<int32_t> zoom_{2};
     std::atomic<int32_t> period_{5};
+    std::atomic<bool> behind_{false};
     AEvent tick_;
     AEvent retune_;
     AThread thread_;
@@ -177,4 +180,22 @@ TEST(ScrollClock, ATimerRefusedAtAReArmFallsBackToTheClocksOwnTicks)
     run.Zoom(5, 6);
     EXPECT_TRUE(run.Ticks(10));
     EXPECT_FALSE(source.Running());
+}
+
+// At a wide zoom the timer's period runs to seconds: a screen that is
+// behind (a locate while stopped, a picture built anew) gets its tick at
+// the next look, and none once it has caught up.
+TEST(ScrollClock, AScreenThatIsBehindIsTickedAtTheNextLookWhateverThePeriod)
+{
+    AFakeSource source(0);
+    AClockRun run(source);
+    ASSERT_TRUE(Eventually([&] { return source.Running(); }));
+    run.Zoom(14, 4000);
+    ASSERT_TRUE(run.Ticks(1));  // the new zoom's
+    ASSERT_TRUE(Eventually([&] { return source.Asked().size() == 2; }));
+    run.Behind(true);
+    EXPECT_TRUE(run.Ticks(2));
+    run.Behind(false);
+    run.TickWithin(2 * AScrollClock::kLookPeriodMs);  // one look may have read it behind still
+    EXPECT_FALSE(run.TickWithin(100));
 }

@@ -29,6 +29,8 @@ namespace {
 
 constexpr DWORD kWindowTimeoutMs = 20000;
 constexpr DWORD kConditionTimeoutMs = 15000;
+// How long a click that should open a menu is given before it is given again.
+constexpr DWORD kClickRetryMs = 3000;
 constexpr uint32_t kSecond = 48000;
 // The demo project's In and Out.
 constexpr uint32_t kIn = 10 * kSecond;
@@ -228,12 +230,19 @@ struct ADialogsRun : AProgramOnSim {
         ASSERT_NE(lanes, nullptr);
         RECT r = {};
         GetWindowRect(lanes, &r);
-        BringToFront(window);
-        // A quarter in, away from the play line at the middle.
-        RightClickAt(POINT{r.left + (r.right - r.left) / 4, r.top + (r.bottom - r.top) / 3});
+        // A quarter in, away from the play line at the middle. On a loaded
+        // machine Wine now and then loses an injected click on its way to
+        // the window: one that brought no menu within a few seconds is
+        // given again, within the same bound as one wait.
         std::vector<HWND> menus;
-        ASSERT_TRUE(WaitUntil([&] { return (menus = MenusOf(program.ProcessId())).size() == 1; }, kConditionTimeoutMs))
-            << "no context menu";
+        const auto menuUp = [&] { return (menus = MenusOf(program.ProcessId())).size() == 1; };
+        bool up = false;
+        for (DWORD waited = 0; !up && waited < kConditionTimeoutMs; waited += kClickRetryMs) {
+            BringToFront(window);
+            RightClickAt(POINT{r.left + (r.right - r.left) / 4, r.top + (r.bottom - r.top) / 3});
+            up = WaitUntil(menuUp, kClickRetryMs);
+        }
+        ASSERT_TRUE(up) << "no context menu";
         const HWND context = menus.front();
         if (item == kHostDrivePaths) {
             ClickMenuItem(context, kHostDrivePathsRow, kContextRows);

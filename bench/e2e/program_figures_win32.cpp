@@ -1,7 +1,9 @@
 // Figures of the running program under Wine, against quill24-sim.exe: the
 // time from start to the first connected status strip, the CPU it uses
-// while connected and idle, and its peak working set. It reports figures
-// and never fails on them.
+// while connected and idle, and its peak working set; then the same rest
+// of a bare Win32 window (bench/e2e/bare_window_win32.cpp) in the same
+// Wine, the peer the figures are read beside. It reports figures and never
+// fails on them.
 //
 //   cmake --build <windows tree> --target program_figures
 //   bench/e2e/program_figures.sh <windows tree>
@@ -9,6 +11,7 @@
 // (and the peak resident size) from Linux while this program waits.
 
 #include "e2e/program_process_win32.h"
+#include "support/child_process_win32.h"
 #include "support/sim_process_win32.h"
 #include "win32_owners.h"
 #include "resource_ids.h"
@@ -16,6 +19,7 @@
 #include <psapi.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace {
@@ -26,6 +30,17 @@ double Seconds(const FILETIME& t)
     v.LowPart = t.dwLowDateTime;
     v.HighPart = t.dwHighDateTime;
     return static_cast<double>(v.QuadPart) / 1e7;
+}
+
+void PrintPeakWorkingSet(DWORD processId, const char* what)
+{
+    const AKernelHandle opened(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId));
+    PROCESS_MEMORY_COUNTERS memory = {};
+    memory.cb = sizeof memory;
+    if (opened.Get() != nullptr && GetProcessMemoryInfo(opened.Get(), &memory, sizeof memory))
+        std::printf("peak working set, %s: %.1f MB\n", what, memory.PeakWorkingSetSize / (1024.0 * 1024.0));
+    else
+        std::printf("peak working set, %s: not reported by this system\n", what);
 }
 
 bool CpuSeconds(HANDLE process, double& seconds)
@@ -50,7 +65,8 @@ int main()
     LARGE_INTEGER frequency, started, connected;
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&started);
-    AProgramProcess program;
+    std::optional<AProgramProcess> running;
+    AProgramProcess& program = running.emplace();
     if (!program.Start(sim.Path(), error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
@@ -85,11 +101,21 @@ int main()
     else
         std::printf("CPU while connected and idle: not reported by this system\n");
 
-    PROCESS_MEMORY_COUNTERS memory = {};
-    memory.cb = sizeof memory;
-    if (process != nullptr && GetProcessMemoryInfo(process, &memory, sizeof memory))
-        std::printf("peak working set: %.1f MB\n", memory.PeakWorkingSetSize / (1024.0 * 1024.0));
-    else
-        std::printf("peak working set: not reported by this system\n");
-    return 0;  // the program is ended with the test's job
+    PrintPeakWorkingSet(program.ProcessId(), "the program");
+    // The program goes before its peer comes, so that the Wine server
+    // serves one of them at a time.
+    running.reset();
+
+    AProgramProcess bare;
+    if (!bare.Start(sim.Path(), WindowsPathOf(Q24_BARE_WINDOW_EXE), error) ||
+        bare.WaitForWindow("BareWindow", "Bare Window", 20000) == nullptr) {
+        std::fprintf(stderr, "no bare window: %s\n", error.c_str());
+        return 1;
+    }
+    Sleep(3000);
+    std::printf("measuring bare window for 12 s\n");
+    std::fflush(stdout);
+    Sleep(12000);
+    PrintPeakWorkingSet(bare.ProcessId(), "a bare window");
+    return 0;
 }

@@ -85,6 +85,8 @@ void ARedrawScheduler::RunRound(bool& reportedAutoRecord)
         PostMessageA(mainWindow_, MsgAutoRecordBlink, autoRecord ? 1 : 0, 0);
     }
     ReadMeters();
+    if (targets_.timeline != nullptr)
+        targets_.timeline->PollPosition();
     if (targets_.panel != nullptr)
         targets_.panel->DrawClock();
 }

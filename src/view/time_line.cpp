@@ -264,25 +264,31 @@ void ATimeLine::ForceLanes()
     lanes_.ForceRebuild();
 }
 
-void ATimeLine::ScrollTo(int64_t position)
+void ATimeLine::Follow(int64_t position, bool paced)
 {
     // Between two refreshes of the screen a copy would not be seen: the
-    // pixels the play position moved meanwhile go with the next frame.
-    if (pacer_.Due(NowMicroseconds())) {
+    // pixels the play position moved meanwhile go with the next frame,
+    // which the next tick copies. Unpaced, no next tick may come (the
+    // transport stands): the position is shown now.
+    if (paced && pacer_.Due(NowMicroseconds())) {
         Blit();
         ShowDrawing();
     }
-    if (position == centre_.load())
-        return;
-    centre_.store(position);
-    const double seconds = Scale().visibleSeconds;
-    ASpan span;
-    {
-        ALockGuard guard(pictureLock_);
-        span = span_;
+    if (position != centre_.load()) {
+        centre_.store(position);
+        const double seconds = Scale().visibleSeconds;
+        ASpan span;
+        {
+            ALockGuard guard(pictureLock_);
+            span = span_;
+        }
+        if (NeedsRebuild(position, span, state_.SampleRate(), seconds))
+            buildEvent_.Set();
     }
-    if (NeedsRebuild(position, span, state_.SampleRate(), seconds))
-        buildEvent_.Set();
+    if (!paced) {
+        Blit();
+        ShowDrawing();
+    }
 }
 
 int ATimeLine::BuildMain(AThread& thread, void* argument)

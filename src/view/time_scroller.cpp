@@ -11,7 +11,7 @@
 #include <windows.h>
 
 ATimeScroller::ATimeScroller(AEngine& engine, ATimeLine& timeline, ATrackListDraw& lanes)
-    : engine_(engine), timeline_(timeline), lanes_(lanes)
+    : engine_(engine), timeline_(timeline), lanes_(lanes), wake_(lanes.DrawWake())
 {
     retune_.Create(false, false);
     tick_.Create(false, false);
@@ -37,8 +37,27 @@ void ATimeScroller::Stop()
 AScrollSetting ATimeScroller::Setting()
 {
     const int32_t level = timeline_.ScrollLevel();
+    ARecorderState& state = engine_.State();
     return AScrollSetting{timeline_.ZoomLevel(), level,
-                          ScrollingPeriodMs(level, timeline_.PixelsPerSample(), engine_.State().SampleRate())};
+                          ScrollingPeriodMs(level, timeline_.PixelsPerSample(), state.SampleRate()),
+                          state.Speed() != 0};
+}
+
+void ATimeScroller::Poll()
+{
+    ARecorderState& state = engine_.State();
+    const uint32_t position = state.Position();
+    if (polledPosition_.exchange(position) != position && state.Speed() == 0)
+        SetEventHandle(wake_);
+}
+
+void ATimeScroller::Woken()
+{
+    // While the transport moves, the clock runs (the tick that first saw
+    // the motion started it) and its next tick shows everything.
+    if (engine_.State().Speed() != 0 && previousSpeed_ != 0)
+        return;
+    Tick();
 }
 
 int ATimeScroller::TimeScrollMain(AThread& thread, void* argument)
@@ -58,10 +77,23 @@ int ATimeScroller::TimeScrollMain(AThread& thread, void* argument)
 int ATimeScroller::TimeDrawMain(AThread& thread, void* argument)
 {
     auto* self = static_cast<ATimeScroller*>(argument);
-    AHandle handles[2] = {thread.StopEvent(), self->tick_.Handle()};
-    const AWaitList wait(handles, 2);
-    while (wait.Wait(kInfinite) == 1)
-        self->Tick();
+    // What changes while the transport stands wakes this thread; the
+    // transport's own changes end the clock's park.
+    self->engine_.SetChangeEvent(ChangeMask(ChangeRegions) | ChangeMask(ChangeRegionsCleared) |
+                                     ChangeMask(ChangeWaveData) | ChangeMask(ChangeWavesComplete) |
+                                     ChangeMask(ChangeSpeed) | ChangeMask(ChangeTransportState),
+                                 self->wake_);
+    AHandle handles[3] = {thread.StopEvent(), self->tick_.Handle(), self->wake_};
+    const AWaitList wait(handles, 3);
+    for (;;) {
+        const int32_t woken = wait.Wait(kInfinite);
+        if (woken == 1)
+            self->Tick();
+        else if (woken == 2)
+            self->Woken();
+        else
+            break;
+    }
     self->engine_.Unsubscribe();
     return 0;
 }
@@ -71,16 +103,25 @@ void ATimeScroller::Tick()
     const DWORD t0 = GetTickCount();
     ARecorderState& state = engine_.State();
     int64_t p;
+    double speed;
     {
         ALockGuard guard(state.Lock());
         const double since = state.Stopwatch().Elapsed() - state.PositionTime();
         if (since > kStalePositionSeconds)
             state.StopSpeedQuietly();
-        p = ExtrapolatedPosition(state.Position(), since, state.DeviceRate(), state.Speed());
+        speed = state.Speed();
+        p = ExtrapolatedPosition(state.Position(), since, state.DeviceRate(), speed);
     }
-    timeline_.ScrollTo(p);
+    // Standing, the ticks are the few that have something to show: none is
+    // held back for the display's next frame.
+    timeline_.Follow(p, speed != 0);
+    // The transport's changes were seen here; only new ones wake again.
+    engine_.FetchChanges(ChangeMask(ChangeSpeed) | ChangeMask(ChangeTransportState));
+    // The clock parks at the first tick that sees the transport stand and
+    // runs again at the first that sees it move.
+    if ((speed == 0) != (previousSpeed_ == 0) || speed == 0)
+        retune_.Set();
 
-    const double speed = state.Speed();
     if (speed == 0 && previousSpeed_ != 0) {
         DebugPrint("Transport just stopped...\n");
         lanes_.RequestRedraw();

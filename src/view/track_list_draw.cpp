@@ -90,6 +90,7 @@ std::string ShownTime(int64_t position)
 ATrackListDraw::ATrackListDraw(AEngine& engine) : engine_(engine)
 {
     buildEvent_.Create(false, false);
+    drawWake_.Create(false, false);
     bandBrush_.Reset(CreateSolidBrush(Colour(kInOutGreen)));
     buildThread_.Start({"WaitBuild", &ATrackListDraw::BuildMain, this, 0, 0});
 }
@@ -236,6 +237,7 @@ void ATrackListDraw::SetNamesShown(bool shown)
         namesChanged_.fetch_add(1);
     else
         fullRedrawPending_.fetch_add(1);
+    WakeDrawing();
 }
 
 int32_t ATrackListDraw::WaveGain()
@@ -313,6 +315,7 @@ void ATrackListDraw::Build()
             buildEvent_.Set();
     }
     stripRendered_.fetch_add(1);
+    WakeDrawing();
 }
 
 void ATrackListDraw::Render(const AStrip& strip, bool waveformsOn, const std::vector<ALocatePoint>& points)

@@ -52,9 +52,22 @@ public:
     void ClearDrawingState();
     HWND Window() const { return window_; }
 
-    void RequestRedraw() override { fullRedrawPending_.fetch_add(1); }
+    // Set when there is something new to show: the scrolling thread draws
+    // the lanes, and while the transport stands it waits for this instead
+    // of ticking. Auto-reset.
+    AHandle DrawWake() const { return drawWake_.Handle(); }
+
+    void RequestRedraw() override
+    {
+        fullRedrawPending_.fetch_add(1);
+        WakeDrawing();
+    }
     void RefreshShades() override;
-    void RedrawTrackNames() override { namesChanged_.fetch_add(1); }
+    void RedrawTrackNames() override
+    {
+        namesChanged_.fetch_add(1);
+        WakeDrawing();
+    }
     bool NamesShown() override;
     void SetNamesShown(bool shown) override;
     int32_t WaveGain() override;
@@ -109,6 +122,7 @@ private:
     HFONT NamesFont();
     HFONT MarkFont();
     static bool Take(std::atomic<int32_t>& flag) { return flag.exchange(0) != 0; }
+    void WakeDrawing() { drawWake_.Set(); }
     // The regions' shades from the active tracks (build thread).
     void ApplyShades();
 
@@ -140,6 +154,7 @@ private:
     std::atomic<int32_t> rescalePending_{0};
     std::atomic<int32_t> namesChanged_{0};
     std::atomic<int32_t> shadesPending_{0};
+    AEvent drawWake_;
 
     ABitmap lanePicture_;
     ABitmap stagingPicture_;

@@ -334,6 +334,8 @@ void ATrackListDraw::Render(const AStrip& strip, bool waveformsOn, const std::ve
     HDC dc = stagingDC_.Get();
     const int32_t height = display_.bottom - display_.top;
     BitBlt(dc, strip.x, 0, strip.width, height, blankDC_.Get(), 0, 0, SRCCOPY);
+    // The lanes write the staging picture's pixels directly.
+    GdiFlush();
 
     ARecorderState& state = engine_.State();
     ALaneStripContext context;

@@ -19,7 +19,8 @@ if wait_for_line "$out" "measuring idle" 60; then
     server=$(wineserver_in_prefix "$prefix")
     if [ -n "$pid" ] && [ -n "$server" ]; then
         rest_figures "$pid" "$server" 10 "at rest, connected and stopped" >>"$figures"
-        echo "peak resident size, the program (Linux view, Wine included): $(( $(status_kb "$pid" VmHWM) / 1024 )) MB" >>"$figures"
+        echo "peak resident size, the program (Linux view, Wine included): $(( $(status_kb "$pid" VmHWM) / 1024 )) MB; resident now by mapping:" >>"$figures"
+        memory_breakdown "$pid" >>"$figures"
     fi
 fi
 if wait_for_line "$out" "measuring bare window" 60; then
@@ -27,11 +28,13 @@ if wait_for_line "$out" "measuring bare window" 60; then
     server=$(wineserver_in_prefix "$prefix")
     if [ -n "$bare" ] && [ -n "$server" ]; then
         rest_figures "$bare" "$server" 10 "a bare window at rest" >>"$figures"
-        echo "peak resident size, a bare window (Linux view, Wine included): $(( $(status_kb "$bare" VmHWM) / 1024 )) MB" >>"$figures"
+        echo "peak resident size, a bare window (Linux view, Wine included): $(( $(status_kb "$bare" VmHWM) / 1024 )) MB; resident now by mapping:" >>"$figures"
+        memory_breakdown "$bare" >>"$figures"
     fi
 fi
 wait "$runner"
 grep -v "^measuring" "$out" | grep -v "CPU while"
 cat "$figures"
 echo "aims at rest: program <= 0.5 % of a core, Wine server <= 1 %; waking for the 40 ms status poll and what it changes only"
+echo "aim for memory: within 20 MB of the bare window, flat over an hour (bench/e2e/soak.sh samples it every minute)"
 rm -f "$out" "$figures"

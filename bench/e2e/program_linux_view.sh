@@ -97,3 +97,25 @@ rest_figures() {
         sort -rn | head -8 | awk '{ printf "  thread %s: %.0f wake-ups/s\n", $2, $1 }'
     rm -f "$before" "$after"
 }
+
+# Where the resident memory of PID lies, from /proc/PID/smaps: "GROUP KB"
+# per group of mappings (the program file, Wine's and the system's
+# libraries, fonts, other files, the Unix heap, anonymous memory, which is
+# the Windows heaps, stacks and pictures).
+memory_breakdown() {
+    awk '
+        /^[0-9a-f]+-[0-9a-f]+ / {
+            name = $6
+            if (name ~ /quill24\.exe$|bare_window\.exe$/) group = "program file"
+            else if (name ~ /\.(ttf|ttc|otf|fon)$/) group = "fonts"
+            else if (name ~ /\.(dll|so|drv|exe)(\.[0-9.]+)?$|\.so\./) group = "libraries (Wine and system)"
+            else if (name == "[heap]") group = "Unix heap"
+            else if (name == "" ) group = "anonymous (Windows heaps, stacks, pictures)"
+            else if (name ~ /^\[/) group = "other " name
+            else group = "other files"
+            next
+        }
+        $1 == "Rss:" { kb[group] += $2 }
+        END { for (g in kb) printf "%d %s\n", kb[g], g }' "/proc/$1/smaps" 2>/dev/null | sort -rn |
+        awk '$1 >= 50 { kb = $1; $1 = ""; printf "  %-46s %6.1f MB\n", substr($0, 2), kb / 1024 }'
+}

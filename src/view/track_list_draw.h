@@ -101,6 +101,13 @@ private:
     void DrawMarks(HDC dc, const AStrip& strip, double pps, uint32_t inPoint, uint32_t outPoint,
                    const std::vector<ALocatePoint>& points);
     void DrawNames(HDC dc);
+    // The lanes without regions (black, each visible lane's gradient),
+    // columns [left, right).
+    void DrawBlankLanes(HDC dc, int32_t left, int32_t right);
+    // One piece of a strip, composed in the staging picture from its
+    // column 0 on.
+    void ComposePiece(const AStrip& piece, double pps, ALaneStripContext& context,
+                      const std::vector<ALocatePoint>& points);
     // What the recording progress needs, read outside the drawing lock.
     struct ARecordingView {
         bool on = false;
@@ -159,7 +166,6 @@ private:
     ABitmap lanePicture_;
     ABitmap stagingPicture_;
     APixelRows stagingPixels_;  // the staging picture's own
-    ABitmap blankPicture_;
     ABitmap inFlag_;
     ABitmap outFlag_;
     ABitmap memoryMark_;
@@ -168,7 +174,6 @@ private:
     AFont markFont_;
     AMemoryDC laneDC_;  // after the pictures: the DCs go first
     AMemoryDC stagingDC_;
-    AMemoryDC blankDC_;
     AMemoryDC markDC_;
 
     // The drag (under the drawing lock).

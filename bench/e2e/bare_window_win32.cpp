@@ -1,7 +1,8 @@
 // The peer the program's figures are read beside: a bare Win32 window from
 // the same compiler and the same Wine, as big as the program's on its
-// screen, that paints a black client with one line of text and otherwise
-// only waits for messages. Whatever it costs at rest, in memory and until
+// screen, that paints a light grey client with one line of black text (as
+// the program's project name stands) and otherwise only waits for
+// messages. Whatever it costs at rest, in memory and until
 // its first pixels is what any window costs here.
 //
 //   started by program_figures.exe (bench/e2e/program_figures.sh)
@@ -12,6 +13,9 @@ namespace {
 
 constexpr const char* kClass = "BareWindow";
 constexpr const char* kText = "Demo Session";
+// Where the text stands in the client: program_figures reads it there.
+constexpr int kTextLeft = 20;
+constexpr int kTextTop = 20;
 
 LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -21,10 +25,10 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         HDC dc = BeginPaint(window, &paint);
         RECT client;
         GetClientRect(window, &client);
-        FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-        SetTextColor(dc, RGB(255, 255, 255));
-        SetBkColor(dc, RGB(0, 0, 0));
-        TextOutA(dc, 20, 20, kText, lstrlenA(kText));
+        FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
+        SetTextColor(dc, RGB(0, 0, 0));
+        SetBkColor(dc, RGB(192, 192, 192));
+        TextOutA(dc, kTextLeft, kTextTop, kText, lstrlenA(kText));
         EndPaint(window, &paint);
         return 0;
     }

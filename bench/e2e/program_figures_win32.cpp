@@ -19,6 +19,8 @@
 #include <psapi.h>
 
 #include <cstdio>
+#include <functional>
+#include <vector>
 #include <optional>
 #include <string>
 
@@ -43,6 +45,67 @@ void PrintPeakWorkingSet(DWORD processId, const char* what)
         std::printf("peak working set, %s: not reported by this system\n", what);
 }
 
+// The text of a black-on-light-grey line is on the screen in `area`: most
+// of it the grey, and enough black for letters (the X server's pixels, so
+// what is drawn but not yet shown does not count).
+bool TextPainted(const RECT& area)
+{
+    const std::vector<COLORREF> pixels = ScreenPixels(area);
+    if (pixels.empty())
+        return false;
+    size_t grey = 0, black = 0;
+    for (COLORREF c : pixels) {
+        grey += c == RGB(192, 192, 192) ? 1 : 0;
+        black += c == RGB(0, 0, 0) ? 1 : 0;
+    }
+    return grey * 2 > pixels.size() && black >= 8;
+}
+
+double MillisecondsSince(const LARGE_INTEGER& from)
+{
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return 1000.0 * static_cast<double>(now.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// Milliseconds from the start of `executable` to its line of text painted
+// in the rectangle `where` gives for its window (negative when it never
+// came): the program's project name, a bare window's line. For the
+// program also when the text was set.
+struct AStartFigure {
+    double windowMs = -1;
+    double textSetMs = -1;
+    double paintedMs = -1;
+};
+AStartFigure StartFigure(const std::string& device, const std::string& executable, const char* windowClass,
+                         const char* title, const std::function<RECT(HWND)>& where, bool program)
+{
+    AStartFigure figure;
+    LARGE_INTEGER started;
+    QueryPerformanceCounter(&started);
+    AProgramProcess process;
+    std::string error;
+    if (!process.Start(device, executable, error))
+        return figure;
+    HWND window = nullptr;
+    const DWORD limit = GetTickCount() + 20000;
+    while (window == nullptr && GetTickCount() < limit)
+        window = process.FindTopWindow(windowClass, title);
+    if (window == nullptr)
+        return figure;
+    figure.windowMs = MillisecondsSince(started);
+    while (GetTickCount() < limit) {
+        if (program && figure.textSetMs < 0 && ControlText(window, IDC_PROJECT_NAME) == "Demo Session")
+            figure.textSetMs = MillisecondsSince(started);
+        if ((!program || figure.textSetMs >= 0) && TextPainted(where(window))) {
+            figure.paintedMs = MillisecondsSince(started);
+            break;
+        }
+    }
+    return figure;
+}
+
 bool CpuSeconds(HANDLE process, double& seconds)
 {
     FILETIME created, exited, kernel, user;
@@ -62,6 +125,29 @@ int main()
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
+    // Start-up, three times each: the program to its project name painted,
+    // a bare window to its first line painted.
+    const auto projectName = [](HWND window) {
+        RECT r = {};
+        GetWindowRect(GetDlgItem(window, IDC_PROJECT_NAME), &r);
+        return r;
+    };
+    const auto bareLine = [](HWND window) {
+        POINT at{20, 20};  // where bare_window_win32.cpp writes its line
+        ClientToScreen(window, &at);
+        return RECT{at.x, at.y, at.x + 60, at.y + 12};
+    };
+    for (int i = 0; i < 3; ++i) {
+        const AStartFigure p = StartFigure(sim.Path(), ProgramExecutable(), "#32770", "Tovex Quill24", projectName, true);
+        std::printf("start-up, the program: window at %.0f ms, project name set at %.0f ms, painted at %.0f ms\n",
+                    p.windowMs, p.textSetMs, p.paintedMs);
+        const AStartFigure b =
+            StartFigure(sim.Path(), WindowsPathOf(Q24_BARE_WINDOW_EXE), "BareWindow", "Bare Window", bareLine, false);
+        std::printf("start-up, a bare window: window at %.0f ms, its line painted at %.0f ms\n", b.windowMs,
+                    b.paintedMs);
+    }
+    std::printf("aim for start-up: the project name painted within 100 ms of the bare window's line\n");
+
     LARGE_INTEGER frequency, started, connected;
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&started);

@@ -65,6 +65,7 @@ std::vector<ARegionData> LargeProjectRegions(uint32_t count, uint32_t samples, u
     }
     return regions;
 }
+constexpr uint32_t kMaxDenseRegions = 65536;  // a track's, for the dense project
 } // namespace
 
 std::string ProjectControl(ARecorder& recorder, const std::vector<std::string>& w)
@@ -179,13 +180,33 @@ std::string ProjectControl(ARecorder& recorder, const std::vector<std::string>& 
         });
         return answer;
     }
+    uint32_t length = 0, pitch = 0;
+    if (what == "dense" && w.size() == 5 && Decimal(w[2], kMaxDenseRegions, n) && n >= 1 &&
+        Decimal(w[3], UINT32_MAX, length) && length >= 1 && Decimal(w[4], UINT32_MAX, pitch) && pitch >= length &&
+        uint64_t{pitch} * n <= UINT32_MAX) {
+        recorder.Change([&](AState& s) {
+            // Every track anew: N regions of LENGTH samples every PITCH
+            // samples from 0, in place of what was there.
+            s.data.regions.clear();
+            for (uint32_t t = 0; t < kTrackCount; ++t)
+                for (uint32_t k = 0; k < n; ++k)
+                    s.data.regions.push_back(ARegionData{uint8_t(t), k * pitch, length, 0, s.data.nextRegionId++});
+            AnnounceProject(s);
+        });
+        return "ok";
+    }
+    if (what == "changes" && w.size() == 2) {
+        size_t pending = 0;
+        recorder.Change([&](AState& s) { pending = s.data.changes.size(); });
+        return "ok " + std::to_string(pending);
+    }
     if (what == "announce" && w.size() == 2) {
         recorder.Change([](AState& s) { AnnounceProject(s); });
         return "ok";
     }
     return "error project takes names on|off, refuse N, short N [POINTS 0..256], delay MS, discard, name TEXT, "
-           "trackname TRACK TEXT, framerate 1..9, disk SIZE FREE, regions TRACK, memories, large REGIONS SECONDS or "
-           "announce";
+           "trackname TRACK TEXT, framerate 1..9, disk SIZE FREE, regions TRACK, memories, large REGIONS SECONDS, "
+           "dense N LENGTH PITCH, changes or announce";
 }
 
 } // namespace sim

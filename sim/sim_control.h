@@ -46,6 +46,12 @@
 //                                 end to end over SECONDS, and is reported
 //                                 anew (a big project for the figures)
 //   project announce              report every region, point and name anew
+//   project dense N LENGTH PITCH  every track holds N (1..65536) regions of
+//                                 LENGTH samples every PITCH (>= LENGTH)
+//                                 samples from 0 instead of its own, all
+//                                 reported anew: a project of many regions
+//                                 and long tracks
+//   project changes               ok N: region changes the PC has not read
 //   project name TEXT             the project is renamed (words joined by
 //                                 single spaces, at most 64 characters)
 //   project trackname TRACK TEXT  track 1..24 is renamed (words joined by

@@ -1,29 +1,40 @@
 #!/usr/bin/env bash
 # Figures of quill24.exe under Wine on a 1024 x 768 screen against the
-# simulator: start-up time and the Windows view of memory from
-# program_figures.exe, the CPU used while connected and idle and the peak
-# resident size from Linux (Wine does not report another process's times).
+# simulator, each beside a bare Win32 window (bench/e2e/bare_window_win32.cpp)
+# measured in the same run: start-up time and the Windows view of memory
+# from program_figures.exe; from Linux (Wine does not report another
+# process's times) the CPU of the program and of the Wine server while
+# connected and at rest, and their wake-ups a second; the peak resident
+# size.
 #   bench/e2e/program_figures.sh BUILD_DIR   (the Windows build tree)
 set -u
 . "$(dirname "$0")/program_linux_view.sh"
 build=$(cd "$1" && pwd)
+prefix=$build/wineprefix
 out=$(mktemp)
+figures=$(mktemp)
 start_figures "$build" "$build" program_figures "$out" || exit 1
-wait_for_line "$out" "measuring idle" 30
-pid=$(program_in_prefix "$build/wineprefix")
-if [ -n "$pid" ]; then
-    hz=$(getconf CLK_TCK)
-    t0=$(cpu_ticks "$pid"); s0=$(date +%s.%N)
-    sleep 10
-    t1=$(cpu_ticks "$pid"); s1=$(date +%s.%N)
-    hwm=$(status_kb "$pid" VmHWM)
+if wait_for_line "$out" "measuring idle" 60; then
+    pid=$(program_in_prefix "$prefix")
+    server=$(wineserver_in_prefix "$prefix")
+    if [ -n "$pid" ] && [ -n "$server" ]; then
+        rest_figures "$pid" "$server" 10 "at rest, connected and stopped" >>"$figures"
+        echo "peak resident size, the program (Linux view, Wine included): $(( $(status_kb "$pid" VmHWM) / 1024 )) MB; resident now by mapping:" >>"$figures"
+        memory_breakdown "$pid" >>"$figures"
+    fi
+fi
+if wait_for_line "$out" "measuring bare window" 60; then
+    bare=$(process_in_prefix '^[A-Z]:.*[\\/]bare_window\.exe' "$prefix")
+    server=$(wineserver_in_prefix "$prefix")
+    if [ -n "$bare" ] && [ -n "$server" ]; then
+        rest_figures "$bare" "$server" 10 "a bare window at rest" >>"$figures"
+        echo "peak resident size, a bare window (Linux view, Wine included): $(( $(status_kb "$bare" VmHWM) / 1024 )) MB; resident now by mapping:" >>"$figures"
+        memory_breakdown "$bare" >>"$figures"
+    fi
 fi
 wait "$runner"
 grep -v "^measuring" "$out" | grep -v "CPU while"
-rm -f "$out"
-if [ -n "$pid" ]; then
-    awk -v t0="$t0" -v t1="$t1" -v s0="$s0" -v s1="$s1" -v hz="$hz" -v hwm="$hwm" 'BEGIN {
-        printf "CPU while connected and idle (Linux view): %.2f %% of one core over %.1f s\n",
-               100 * (t1 - t0) / hz / (s1 - s0), s1 - s0
-        printf "peak resident size (Linux view, Wine included): %.1f MB\n", hwm / 1024 }'
-fi
+cat "$figures"
+echo "aims at rest: program <= 0.5 % of a core, Wine server <= 1 %; waking for the 40 ms status poll and what it changes only"
+echo "aim for memory: within 20 MB of the bare window, flat over an hour (bench/e2e/soak.sh samples it every minute)"
+rm -f "$out" "$figures"

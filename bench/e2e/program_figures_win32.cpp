@@ -1,7 +1,9 @@
 // Figures of the running program under Wine, against quill24-sim.exe: the
 // time from start to the first connected status strip, the CPU it uses
-// while connected and idle, and its peak working set. It reports figures
-// and never fails on them.
+// while connected and idle, and its peak working set; then the same rest
+// of a bare Win32 window (bench/e2e/bare_window_win32.cpp) in the same
+// Wine, the peer the figures are read beside. It reports figures and never
+// fails on them.
 //
 //   cmake --build <windows tree> --target program_figures
 //   bench/e2e/program_figures.sh <windows tree>
@@ -9,6 +11,7 @@
 // (and the peak resident size) from Linux while this program waits.
 
 #include "e2e/program_process_win32.h"
+#include "support/child_process_win32.h"
 #include "support/sim_process_win32.h"
 #include "win32_owners.h"
 #include "resource_ids.h"
@@ -16,6 +19,9 @@
 #include <psapi.h>
 
 #include <cstdio>
+#include <functional>
+#include <vector>
+#include <optional>
 #include <string>
 
 namespace {
@@ -26,6 +32,78 @@ double Seconds(const FILETIME& t)
     v.LowPart = t.dwLowDateTime;
     v.HighPart = t.dwHighDateTime;
     return static_cast<double>(v.QuadPart) / 1e7;
+}
+
+void PrintPeakWorkingSet(DWORD processId, const char* what)
+{
+    const AKernelHandle opened(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId));
+    PROCESS_MEMORY_COUNTERS memory = {};
+    memory.cb = sizeof memory;
+    if (opened.Get() != nullptr && GetProcessMemoryInfo(opened.Get(), &memory, sizeof memory))
+        std::printf("peak working set, %s: %.1f MB\n", what, memory.PeakWorkingSetSize / (1024.0 * 1024.0));
+    else
+        std::printf("peak working set, %s: not reported by this system\n", what);
+}
+
+// The text of a black-on-light-grey line is on the screen in `area`: most
+// of it the grey, and enough black for letters (the X server's pixels, so
+// what is drawn but not yet shown does not count).
+bool TextPainted(const RECT& area)
+{
+    const std::vector<COLORREF> pixels = ScreenPixels(area);
+    if (pixels.empty())
+        return false;
+    size_t grey = 0, black = 0;
+    for (COLORREF c : pixels) {
+        grey += c == RGB(192, 192, 192) ? 1 : 0;
+        black += c == RGB(0, 0, 0) ? 1 : 0;
+    }
+    return grey * 2 > pixels.size() && black >= 8;
+}
+
+double MillisecondsSince(const LARGE_INTEGER& from)
+{
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return 1000.0 * static_cast<double>(now.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// Milliseconds from the start of `executable` to its line of text painted
+// in the rectangle `where` gives for its window (negative when it never
+// came): the program's project name, a bare window's line. For the
+// program also when the text was set.
+struct AStartFigure {
+    double windowMs = -1;
+    double textSetMs = -1;
+    double paintedMs = -1;
+};
+AStartFigure StartFigure(const std::string& device, const std::string& executable, const char* windowClass,
+                         const char* title, const std::function<RECT(HWND)>& where, bool program)
+{
+    AStartFigure figure;
+    LARGE_INTEGER started;
+    QueryPerformanceCounter(&started);
+    AProgramProcess process;
+    std::string error;
+    if (!process.Start(device, executable, error))
+        return figure;
+    HWND window = nullptr;
+    const DWORD limit = GetTickCount() + 20000;
+    while (window == nullptr && GetTickCount() < limit)
+        window = process.FindTopWindow(windowClass, title);
+    if (window == nullptr)
+        return figure;
+    figure.windowMs = MillisecondsSince(started);
+    while (GetTickCount() < limit) {
+        if (program && figure.textSetMs < 0 && ControlText(window, IDC_PROJECT_NAME) == "Demo Session")
+            figure.textSetMs = MillisecondsSince(started);
+        if ((!program || figure.textSetMs >= 0) && TextPainted(where(window))) {
+            figure.paintedMs = MillisecondsSince(started);
+            break;
+        }
+    }
+    return figure;
 }
 
 bool CpuSeconds(HANDLE process, double& seconds)
@@ -47,10 +125,34 @@ int main()
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
+    // Start-up, three times each: the program to its project name painted,
+    // a bare window to its first line painted.
+    const auto projectName = [](HWND window) {
+        RECT r = {};
+        GetWindowRect(GetDlgItem(window, IDC_PROJECT_NAME), &r);
+        return r;
+    };
+    const auto bareLine = [](HWND window) {
+        POINT at{20, 20};  // where bare_window_win32.cpp writes its line
+        ClientToScreen(window, &at);
+        return RECT{at.x, at.y, at.x + 60, at.y + 12};
+    };
+    for (int i = 0; i < 3; ++i) {
+        const AStartFigure p = StartFigure(sim.Path(), ProgramExecutable(), "#32770", "Tovex Quill24", projectName, true);
+        std::printf("start-up, the program: window at %.0f ms, project name set at %.0f ms, painted at %.0f ms\n",
+                    p.windowMs, p.textSetMs, p.paintedMs);
+        const AStartFigure b =
+            StartFigure(sim.Path(), WindowsPathOf(Q24_BARE_WINDOW_EXE), "BareWindow", "Bare Window", bareLine, false);
+        std::printf("start-up, a bare window: window at %.0f ms, its line painted at %.0f ms\n", b.windowMs,
+                    b.paintedMs);
+    }
+    std::printf("aim for start-up: the project name painted within 100 ms of the bare window's line\n");
+
     LARGE_INTEGER frequency, started, connected;
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&started);
-    AProgramProcess program;
+    std::optional<AProgramProcess> running;
+    AProgramProcess& program = running.emplace();
     if (!program.Start(sim.Path(), error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
@@ -85,11 +187,21 @@ int main()
     else
         std::printf("CPU while connected and idle: not reported by this system\n");
 
-    PROCESS_MEMORY_COUNTERS memory = {};
-    memory.cb = sizeof memory;
-    if (process != nullptr && GetProcessMemoryInfo(process, &memory, sizeof memory))
-        std::printf("peak working set: %.1f MB\n", memory.PeakWorkingSetSize / (1024.0 * 1024.0));
-    else
-        std::printf("peak working set: not reported by this system\n");
-    return 0;  // the program is ended with the test's job
+    PrintPeakWorkingSet(program.ProcessId(), "the program");
+    // The program goes before its peer comes, so that the Wine server
+    // serves one of them at a time.
+    running.reset();
+
+    AProgramProcess bare;
+    if (!bare.Start(sim.Path(), WindowsPathOf(Q24_BARE_WINDOW_EXE), error) ||
+        bare.WaitForWindow("BareWindow", "Bare Window", 20000) == nullptr) {
+        std::fprintf(stderr, "no bare window: %s\n", error.c_str());
+        return 1;
+    }
+    Sleep(3000);
+    std::printf("measuring bare window for 12 s\n");
+    std::fflush(stdout);
+    Sleep(12000);
+    PrintPeakWorkingSet(bare.ProcessId(), "a bare window");
+    return 0;
 }

@@ -12,9 +12,9 @@ cmake --build "$build" --target timeline_figures >/dev/null || exit 1
 out=$(mktemp)
 "$root/tests/e2e/run-e2e.sh" "$build" 1024x768 "$build/tests/e2e/timeline_figures.exe" >"$out" 2>&1 &
 runner=$!
-measure() {  # the zoom being measured
-    for _ in $(seq 1 600); do
-        grep -q "measuring zoom $1" "$out" && break
+measure() {  # the zoom being measured, and which measuring line starts it
+    for _ in $(seq 1 3000); do
+        [ "$(grep -c "measuring zoom" "$out")" -ge "$2" ] && break
         sleep 0.1
     done
     sleep 2  # the first play second settles
@@ -36,8 +36,9 @@ measure() {  # the zoom being measured
         printf "CPU while playing at zoom %s (Linux view): %.1f %% of one core over %.1f s\n",
                z, 100 * (t1 - t0) / hz / (s1 - s0), s1 - s0 }'
 }
-measure 4
-measure 2
+measure 4 1
+measure 2 2
+measure "2, 1,024 regions a lane" 3
 wait "$runner"
 grep -v "^measur" "$out"
 rm -f "$out"

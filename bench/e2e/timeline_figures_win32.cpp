@@ -6,7 +6,10 @@
 // zoom key (real Shift+Right and Shift+Left) to lanes redrawn at the new
 // scale on the screen, the time from a locate (stopped, at zooms 4, 12 and
 // 14) to the lanes and the ruler moving on the screen, and how often the
-// lanes on the screen move while playing.
+// lanes on the screen move while playing (and how long they stood still at
+// most, and how often for more than two frames of the display), also at the
+// default zoom over a project of 1,024 regions a lane in the strip
+// ("project dense" of the simulator).
 // It reports figures and never fails on them.
 //
 //   bench/e2e/timeline_figures.sh <windows tree>
@@ -78,12 +81,14 @@ std::vector<COLORREF> ScrolledLanes(const RECT& lanes)
 struct AScreenFrames {
     double perSecond = 0;  // changes of the lanes on the screen
     double readsPerSecond = 0;  // how often the screen was read meanwhile
+    double longestStillMs = 0;  // the longest time between two changes
+    int stalls = 0;  // times still for longer than two frames of the display and two pixels of play
 };
 
 // How often the lanes on the screen change while the transport plays: the
 // frames of the scrolling that reach the screen, as far as reading it as
 // fast as it answers can see them.
-AScreenFrames ScreenFrames(HWND window, int seconds)
+AScreenFrames ScreenFrames(HWND window, int zoom, int seconds)
 {
     HWND lanesWindow = FindWindowExA(window, nullptr, "ATrackLanes", nullptr);
     RECT lanes = {};
@@ -91,19 +96,36 @@ AScreenFrames ScreenFrames(HWND window, int seconds)
     std::vector<COLORREF> shown = ScrolledLanes(lanes);
     LARGE_INTEGER start, now;
     QueryPerformanceCounter(&start);
+    const AWindowDC screen(nullptr);
+    const int refresh = screen ? GetDeviceCaps(screen.Get(), VREFRESH) : 0;
+    const double frameMs = 1000.0 / (refresh > 23 ? refresh : 60);
+    // The lanes move a pixel every this long at normal speed (48 kHz).
+    const double pixelMs = 1000.0 * static_cast<double>(1 << (zoom + 6)) / 48000.0;
+    const double stallMs = 2 * std::max(frameMs, pixelMs);
     int changes = 0;
     int reads = 0;
+    double longest = 0;
+    int stalls = 0;
+    LARGE_INTEGER changed = start, read = start;
     do {
         const std::vector<COLORREF> pixels = ScrolledLanes(lanes);
         ++reads;
+        QueryPerformanceCounter(&now);
         if (pixels != shown) {
             shown = pixels;
             ++changes;
+            // Still for as long as the reads saw it so: from the last change
+            // to the last read before this one (a pause of this reader, the
+            // machine being loaded, is no pause of the lanes).
+            const double still = Milliseconds(changed, read);
+            longest = std::max(longest, still);
+            stalls += still > stallMs ? 1 : 0;
+            changed = now;
         }
-        QueryPerformanceCounter(&now);
+        read = now;
     } while (Milliseconds(start, now) < 1000.0 * seconds);
     const double elapsed = Milliseconds(start, now) / 1000.0;
-    return AScreenFrames{changes / elapsed, reads / elapsed};
+    return AScreenFrames{changes / elapsed, reads / elapsed, longest, stalls};
 }
 
 struct AZoomRedraw {
@@ -259,7 +281,7 @@ void MeasureLocates(ASimProcess& sim, HWND window, int startZoom)
 
 // One run at a zoom: play for `seconds`, then end the program through the
 // exit question; false when something did not come up.
-bool PlayAt(int zoom, int seconds, bool measureZoom)
+bool PlayAt(int zoom, int seconds, bool measureZoom, bool dense = false)
 {
     WriteNumber("Zoom", static_cast<DWORD>(zoom));
     ASimProcess sim;
@@ -267,6 +289,19 @@ bool PlayAt(int zoom, int seconds, bool measureZoom)
     HWND window = StartOnTheDemo(sim, program);
     if (window == nullptr)
         return false;
+    if (dense) {
+        // Over 1,024 regions a lane in a 3072-pixel strip at the default
+        // zoom, on tracks longer than the play and the half window beside
+        // it, a pitch of no whole number of pixels: lanes with nothing on
+        // them, or with a pattern a frame's move repeats, look the same
+        // however far they scroll.
+        sim.Control("project dense 2300 512 700");
+        const DWORD begun = GetTickCount();
+        while (sim.Control("project changes") != "ok 0" && GetTickCount() - begun < 300000)
+            Sleep(100);
+        std::printf("dense project: regions read in %lu ms (%s)\n", GetTickCount() - begun,
+                    sim.Control("project changes").c_str());
+    }
     Sleep(2000);  // the overviews are in
     if (measureZoom) {
         MeasureZoomKeys(window);
@@ -279,10 +314,13 @@ bool PlayAt(int zoom, int seconds, bool measureZoom)
     // after that, so that its reads do not count there.
     constexpr int kWatchSeconds = 3;
     Sleep(static_cast<DWORD>(seconds - kWatchSeconds - 1) * 1000);
-    const AScreenFrames frames = ScreenFrames(window, kWatchSeconds);
+    const AScreenFrames frames = ScreenFrames(window, zoom, kWatchSeconds);
     Sleep(1000);
-    std::printf("zoom %d: lanes on the screen while playing: %.0f changes a second (the screen read %.0f times a second)\n",
-                zoom, frames.perSecond, frames.readsPerSecond);
+    std::printf("zoom %d%s: lanes on the screen while playing: %.0f changes a second (the screen read %.0f times a "
+                "second), longest still %.0f ms, %d stalls (still for longer than two display frames and two pixels of play) "
+                "in %d s (aim: none)\n",
+                zoom, dense ? ", 1,024 regions a lane" : "", frames.perSecond, frames.readsPerSecond,
+                frames.longestStillMs, frames.stalls, kWatchSeconds);
     std::printf("measured\n");
     std::fflush(stdout);
     sim.Control("transport stop");
@@ -298,9 +336,12 @@ bool PlayAt(int zoom, int seconds, bool measureZoom)
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
-    const bool ok = PlayAt(4, 30, true) && PlayAt(2, 30, false);
+    // "dense": the many-regions run alone.
+    const bool denseOnly = argc > 1 && std::string(argv[1]) == "dense";
+    const bool ok = denseOnly ? PlayAt(2, 30, false, true)
+                              : PlayAt(4, 30, true) && PlayAt(2, 30, false) && PlayAt(2, 30, false, true);
     WriteNumber("Zoom", 2);
     return ok ? 0 : 1;
 }

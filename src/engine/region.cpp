@@ -40,6 +40,12 @@ uint8_t ARegion::Shade()
     return LockedCopy(lock_, shade_);
 }
 
+ARegionTemplate ARegion::Copy()
+{
+    ALockGuard guard(lock_);
+    return ARegionTemplate{start_, length_, offset_, id_, shade_};
+}
+
 void ARegion::SetShade(uint8_t shade)
 {
     ALockGuard guard(lock_);

@@ -39,6 +39,9 @@ public:
     uint32_t Offset();
     uint32_t Id();
     uint8_t Shade();
+    // Start, length, offset, id and shade together, under one taking of the
+    // lock (the lanes read them for every region a strip crosses).
+    ARegionTemplate Copy();
     void SetShade(uint8_t shade);
     // Takes the template's id, start, length and offset; the overview goes.
     void Update(const ARegionTemplate& from);

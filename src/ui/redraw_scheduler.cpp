@@ -89,7 +89,11 @@ void ARedrawScheduler::RunRound(bool& reportedAutoRecord, bool& drawing)
         PostMessageA(mainWindow_, MsgAutoRecordBlink, autoRecord ? 1 : 0, 0);
     }
     ReadMeters();
-    if (drawing && targets_.panel != nullptr)
+    if (!drawing)
+        return;
+    if (targets_.timeline != nullptr)
+        targets_.timeline->PollPosition();
+    if (targets_.panel != nullptr)
         targets_.panel->DrawClock();
 }
 

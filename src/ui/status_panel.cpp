@@ -41,16 +41,37 @@ void AStatusPanel::AttachPanel(HWND mainWindow)
 
 void AStatusPanel::DrawAll()
 {
-    DrawClock();
+    DrawClockFace(true);
+    {
+        // The frame control under the clock may paint itself after this
+        // paint: the next round draws the clock once more over it.
+        ALockGuard guard(clockLock_);
+        shownClock_ = AClockFace{};
+    }
     DrawDiskBar();
     DrawTransportName();
     DrawColumnIcons();
-    AddTraffic(0, 0);
+    sendAverage_ = ::AddTraffic(sendAverage_, 0);
+    receiveAverage_ = ::AddTraffic(receiveAverage_, 0);
+    DrawTraffic(true);
     DrawCacheBar();
+    // As the clock: the next traffic round draws the traffic bars once more.
+    shownBars_[static_cast<int>(ASmallBar::Send)] = ABarFace{};
+    shownBars_[static_cast<int>(ASmallBar::Receive)] = ABarFace{};
 }
 
-void AStatusPanel::DrawClock()
+void AStatusPanel::DrawClockFace(bool always)
 {
+    RECT client = {};
+    if (clock_ == nullptr || !GetClientRect(clock_, &client))
+        return;
+    const bool recording = state_.Recording();
+    const bool away = watch_ != nullptr && watch_->State() == AConnection::Offline;
+    AClockFace face{ShownTime(state_.Position()), away ? DimmedClockColour(recording) : ClockColour(recording),
+                    client.right, client.bottom};
+    ALockGuard guard(clockLock_);
+    if (!always && face == shownClock_)
+        return;
     AControlPicture picture(clock_);
     if (!picture)
         return;
@@ -61,18 +82,17 @@ void AStatusPanel::DrawClock()
     for (const AFill& edge : ClockBorder(width, height))
         FillSolid(p, edge.rect, edge.colour);
 
-    const std::string text = ShownTime(state_.Position());
-    const bool recording = state_.Recording();
+    const std::string& text = face.text;
     ASelectedObject font(p, clockFont_.Get());
     SIZE measured = {};
     GetTextExtentPoint32A(p, text.c_str(), static_cast<int>(text.size()), &measured);
     RECT box = ToRect(ClockTextBox(measured.cx, measured.cy, width, height));
-    const bool away = watch_ != nullptr && watch_->State() == AConnection::Offline;
-    SetTextColor(p, ColourRef(away ? DimmedClockColour(recording) : ClockColour(recording)));
+    SetTextColor(p, ColourRef(face.colour));
     SetBkColor(p, ColourRef(kBlack));
     SetBkMode(p, OPAQUE);
     // Clipped to the box: the font's empty lowest rows are cut off.
     DrawTextA(p, text.c_str(), static_cast<int>(text.size()), &box, DT_LEFT | DT_TOP | DT_SINGLELINE);
+    shownClock_ = std::move(face);
 }
 
 void AStatusPanel::DrawTransportName()
@@ -94,11 +114,19 @@ void AStatusPanel::DrawTransportName()
     TextOutA(p, kTransportNameLeft, 0, name.text, lstrlenA(name.text));
 }
 
-void AStatusPanel::DrawSmallBar(HWND control, ASmallBar bar, const AFraction& fraction)
+void AStatusPanel::DrawSmallBar(HWND control, ASmallBar bar, const AFraction& fraction, bool always)
 {
+    RECT client = {};
+    if (control == nullptr || !GetClientRect(control, &client))
+        return;
+    const ABarFace face{client.right, client.bottom, FilledWidth(client.right, fraction)};
+    ABarFace& shown = shownBars_[static_cast<int>(bar)];
+    if (!always && face == shown)
+        return;
     AControlPicture picture(control);
     if (!picture)
         return;
+    shown = face;
     HDC p = picture.Dc();
     const int width = picture.Width();
     const int height = picture.Height();
@@ -124,8 +152,13 @@ void AStatusPanel::AddTraffic(uint32_t sentBytes, uint32_t receivedBytes)
 {
     sendAverage_ = ::AddTraffic(sendAverage_, sentBytes);
     receiveAverage_ = ::AddTraffic(receiveAverage_, receivedBytes);
-    DrawSmallBar(sendBar_, ASmallBar::Send, TrafficFraction(sendAverage_));
-    DrawSmallBar(receiveBar_, ASmallBar::Receive, TrafficFraction(receiveAverage_));
+    DrawTraffic(false);
+}
+
+void AStatusPanel::DrawTraffic(bool always)
+{
+    DrawSmallBar(sendBar_, ASmallBar::Send, TrafficFraction(sendAverage_), always);
+    DrawSmallBar(receiveBar_, ASmallBar::Receive, TrafficFraction(receiveAverage_), always);
 }
 
 void AStatusPanel::DrawColumnIcons()

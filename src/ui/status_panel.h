@@ -6,14 +6,18 @@
 // composed off-screen and copied to its control in one transfer.
 //
 // The clock is drawn by "EngineData" every 40 ms and by the window's paint;
-// everything else on the window's thread only.
+// everything else on the window's thread only. The 40 ms round draws it
+// only when what it shows changed (text, colour or size): at rest nothing
+// is composed at all.
 
+#include "lock.h"
 #include "strip_plan.h"
 #include "win32_owners.h"
 
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 
 class AConnectionWatch;
 class ARecorderState;
@@ -33,20 +37,31 @@ public:
     // Clock, free disk, transport name, column icons, traffic (with no new
     // bytes) and cache, in this order.
     void DrawAll();
-    void DrawClock();
+    // Only when the clock would show something else than it does.
+    void DrawClock() { DrawClockFace(false); }
     void DrawDiskBar();
     void DrawTransportName();
     void DrawCacheBar();
     void DrawColumnIcons();
     // The bytes moved since the last call: the averages take them, then
-    // both traffic bars are drawn.
+    // both traffic bars are drawn where they changed.
     void AddTraffic(uint32_t sentBytes, uint32_t receivedBytes);
 
     uint32_t SendAverage() const { return sendAverage_; }
     uint32_t ReceiveAverage() const { return receiveAverage_; }
 
 private:
-    void DrawSmallBar(HWND control, ASmallBar bar, const AFraction& fraction);
+    // What the clock shows; drawing the same again changes no pixel.
+    struct AClockFace {
+        std::string text;
+        ARgb colour;
+        int width = 0, height = 0;
+        friend bool operator==(const AClockFace&, const AClockFace&) = default;
+    };
+    void DrawClockFace(bool always);
+    // A bar is drawn when its filled width or its size changed, or always.
+    void DrawSmallBar(HWND control, ASmallBar bar, const AFraction& fraction, bool always = true);
+    void DrawTraffic(bool always);
 
     ARecorderState& state_;
     const AConnectionWatch* watch_;
@@ -58,10 +73,20 @@ private:
     HWND sendBar_ = nullptr;
     HWND receiveBar_ = nullptr;
     HWND cacheBar_ = nullptr;
+    // Both drawers of the clock take it, so the face last copied to the
+    // screen is the one recorded.
+    ALock clockLock_;
+    AClockFace shownClock_;
     AFont clockFont_;
     AFont nameFont_;
     ABitmap iconPicture_;
     int iconWidth_ = 0, iconHeight_ = 0;
+    // What each bar was last drawn with (window thread only).
+    struct ABarFace {
+        int width = -1, height = -1, filled = -1;
+        friend bool operator==(const ABarFace&, const ABarFace&) = default;
+    };
+    ABarFace shownBars_[4];
     uint32_t sendAverage_ = 0;
     uint32_t receiveAverage_ = 0;
 };

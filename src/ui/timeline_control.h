@@ -91,6 +91,9 @@ public:
     // "TimeScroll" and "TimeDraw".
     virtual bool StartScrolling() = 0;
     virtual void StopScrolling() = 0;
+    // The 40 ms status poll's look: while the transport stands the
+    // scrolling threads sleep, and a position moved meanwhile wakes them.
+    virtual void PollPosition() = 0;
 };
 
 class ATimelineFactory {

@@ -21,25 +21,43 @@ AScrollClock::AScrollClock(APeriodicSource& source, std::function<AScrollSetting
 {
 }
 
-void AScrollClock::Arm(const AScrollSetting& setting)
+void AScrollClock::TakeUp(const AScrollSetting& setting)
 {
     DebugPrint("SCROLLING AT %d ms\n", setting.periodMs);
+    if (setting.moving)
+        Arm(setting);
+    else
+        DebugPrint("SCROLLING PARKED\n");
+}
+
+void AScrollClock::Arm(const AScrollSetting& setting)
+{
     const bool refused = !source_.Begin(static_cast<uint32_t>(std::max(setting.periodMs, 1)), tick_.Handle());
     if (refused && !ownTicks_)
         DebugPrint("NO PERIODIC TIMER: SCROLLING ON TIMED WAITS\n");
     ownTicks_ = refused;
+    armed_ = !refused;
+}
+
+void AScrollClock::Disarm()
+{
+    if (armed_)
+        source_.End();
+    armed_ = false;
 }
 
 void AScrollClock::Run(AHandle stop, AHandle retune)
 {
     AScrollSetting setting = read_();
-    Arm(setting);
+    TakeUp(setting);
+    if (!setting.moving)
+        tick_.Set();  // what stands is drawn once
     AHandle handles[2] = {stop, retune};
     const AWaitList wait(handles, 2);
     AClock::time_point next = AClock::now() + Period(setting);
     for (;;) {
-        uint32_t timeout = kLookPeriodMs;
-        if (ownTicks_) {
+        uint32_t timeout = setting.moving ? kLookPeriodMs : kInfinite;
+        if (setting.moving && ownTicks_) {
             const AClock::time_point now = AClock::now();
             if (now >= next) {
                 tick_.Set();
@@ -54,18 +72,28 @@ void AScrollClock::Run(AHandle stop, AHandle retune)
         if (wait.Wait(timeout) == 0)
             break;
         const AScrollSetting now = read_();
-        if (now.zoom == setting.zoom && now.level == setting.level) {
-            if (now.behind)
+        const bool retuned = now.zoom != setting.zoom || now.level != setting.level;
+        if (!retuned && now.moving == setting.moving) {
+            // At a wide zoom ticks are seconds apart: a screen behind (a
+            // locate, a picture not copied yet) is ticked at this look.
+            // Parked, the lanes' own wake-up shows what they build.
+            if (now.behind && now.moving)
                 tick_.Set();
             continue;
         }
-        if (!ownTicks_)
-            source_.End();
+        Disarm();
+        const bool started = now.moving && !setting.moving;
         setting = now;
-        Arm(setting);
+        if (retuned)
+            TakeUp(setting);
+        else if (setting.moving)
+            Arm(setting);
+        else
+            DebugPrint("SCROLLING PARKED\n");
         next = AClock::now() + Period(setting);
-        tick_.Set();  // the lanes follow the new zoom at once
+        // The lanes follow a new zoom, and the first frame of play, at once.
+        if (setting.moving && (retuned || started))
+            tick_.Set();
     }
-    if (!ownTicks_)
-        source_.End();
+    Disarm();
 }

@@ -7,6 +7,12 @@
 // one, the clock keeps the period with its own timed waits: less even, but
 // the lanes still follow the play position instead of standing still until
 // the transport stops. It tries the source again at every re-arm.
+//
+// While the transport stands the clock is parked: no timer, no ticks and no
+// look at the setting until someone asks (the retune event), so a program
+// at rest wakes only for what changes. The period still follows the zoom
+// and the level while parked, and leaving the park ticks at once, so the
+// first frame of play is not lost.
 
 #include "event.h"
 
@@ -29,6 +35,7 @@ struct AScrollSetting {
     int32_t periodMs = 5;
     // The screen does not show what a tick would draw.
     bool behind = false;
+    bool moving = true;  // false: the transport stands and the clock parks
 };
 
 class AScrollClock {
@@ -46,10 +53,15 @@ public:
     void Run(AHandle stop, AHandle retune);
 
 private:
+    // Takes up a new period (traced) and arms the source for it unless the
+    // setting parks.
+    void TakeUp(const AScrollSetting& setting);
     void Arm(const AScrollSetting& setting);
+    void Disarm();
 
     APeriodicSource& source_;
     std::function<AScrollSetting()> read_;
     AEvent& tick_;
+    bool armed_ = false;     // the source holds a timer
     bool ownTicks_ = false;  // the source refused: the clock's waits tick
 };

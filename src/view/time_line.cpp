@@ -281,14 +281,16 @@ void ATimeLine::ForceLanes()
     lanes_.ForceRebuild();
 }
 
-void ATimeLine::ScrollTo(int64_t position)
+void ATimeLine::Follow(int64_t position, bool paced)
 {
     // The ruler and the lanes show this position in the same copy, not the
     // one of the tick before (at a wide zoom ticks are seconds apart).
     // Between two refreshes of the screen a copy would not be seen: the
-    // pixels the play position moved meanwhile go with the next frame.
+    // pixels the play position moved meanwhile go with the next frame,
+    // which the next tick copies. Unpaced, no next tick may come (the
+    // transport stands): the position is shown now.
     const bool moved = position != centre_.exchange(position);
-    if (pacer_.Due(NowMicroseconds())) {
+    if (!paced || pacer_.Due(NowMicroseconds())) {
         Blit();
         ShowDrawing();
     }

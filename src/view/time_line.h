@@ -43,7 +43,10 @@ public:
     void ZoomIn() override { Zoom(-1); }
     void ZoomOut() override { Zoom(+1); }
     void FullRebuildAndRedraw(bool copy) override;
-    void ScrollTo(int64_t position) override;
+    void ScrollTo(int64_t position) override { Follow(position, true); }
+    // ScrollTo, with the copies to the screen held to the display's frames
+    // (`paced`) or made at once.
+    void Follow(int64_t position, bool paced);
     void ForceLanes() override;
     int32_t ZoomLevel() override;
     double PixelsPerSample() override;

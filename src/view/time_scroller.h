@@ -5,12 +5,18 @@
 // the ruler and the lanes to it, redraws the lanes when the transport stops
 // or regions and overviews arrive, and adapts the scrolling level to what
 // the machine keeps up with.
+//
+// While the transport stands nothing ticks: "TimeScroll" parks, and
+// "TimeDraw" is woken only for what there is to show (a position the poll
+// found moved, regions and overviews arriving, the lanes with a new picture
+// or a redraw asked for). The first change of speed ends the park.
 
 #include "event.h"
 #include "scroll_clock.h"
 #include "scroll_timing.h"
 #include "thread.h"
 
+#include <atomic>
 #include <cstdint>
 
 class AEngine;
@@ -29,15 +35,21 @@ public:
     void Stop();
     // Makes "TimeScroll" take up a new zoom or level now.
     void Retune() { retune_.Set(); }
+    // From the 40 ms status poll: a position that moved while the
+    // transport stands (a locate) is shown.
+    void Poll();
 
     // One tick of "TimeDraw", for the thread and the benchmark.
     void Tick();
 
 private:
     AScrollSetting Setting();
-    // Where the play position stands now, from the last status; a status
-    // gone stale (when asked) stops the extrapolation.
-    int64_t PlayPosition(bool stopStale);
+    // Where the play position stands now, from the last status, and the
+    // speed it moves at; a status gone stale (when asked) stops the
+    // extrapolation.
+    int64_t PlayPosition(bool stopStale, double& speed);
+    // A wake-up outside the clock's ticks.
+    void Woken();
     static int TimeScrollMain(AThread& thread, void* scroller);
     static int TimeDrawMain(AThread& thread, void* scroller);
 
@@ -46,8 +58,12 @@ private:
     ATrackListDraw& lanes_;
     AEvent retune_;
     AEvent tick_;
+    // Wakes "TimeDraw" outside the ticks: the lanes' own, which they set
+    // when they have something new to show.
+    AHandle wake_;
     AThread timeScroll_;
     AThread timeDraw_;
     AAdaptiveLevel adaptive_;
     double previousSpeed_ = 0;
+    std::atomic<uint32_t> polledPosition_{0};
 };

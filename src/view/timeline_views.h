@@ -21,6 +21,7 @@ public:
     ATrackListControl& TrackList() override { return lanes_; }
     bool StartScrolling() override { return scroller_->Start(); }
     void StopScrolling() override { scroller_->Stop(); }
+    void PollPosition() override { scroller_->Poll(); }
 
     double SamplesPerPixel() override { return 1 / timeline_->PixelsPerSample(); }
     void ZoomIn() override { timeline_->ZoomIn(); }

@@ -48,55 +48,102 @@ void ATrackLane::DrawRegions(const ALaneStripContext& context)
             break;
         --index;
     }
+    // Into the pixels, where there are any, all blocks at once and then the
+    // waveforms (the pen draws a waveform between single samples itself,
+    // in the order of the regions).
+    const uint32_t spp = std::max<uint32_t>(context.samplesPerPixel, 1);
+    const bool batched = context.pixels.bits != nullptr && (spp > 1 || !context.waveformsOn);
+    boxes_.clear();
+    boxRegions_.clear();
     bool hintSet = false;
     for (; index < count; ++index) {
         ARegion* region = source_->Region(index);
         if (region == nullptr)
             break;
-        uint32_t start, length;
-        uint8_t shade;
-        {
-            ALockGuard regionGuard(region->Lock());
-            start = region->Start();
-            length = region->Length();
-            shade = region->Shade();
-        }
-        if (start > strip.to)
+        const ARegionTemplate read = region->Copy();
+        if (read.start > strip.to)
             break;
-        if (length == 0 || static_cast<int64_t>(start) + length - 1 < strip.from)
+        if (read.length == 0 || static_cast<int64_t>(read.start) + read.length - 1 < strip.from)
             continue;
         if (!hintSet) {
             hint_ = index;
             hintSet = true;
         }
         ARegionBox box;
-        if (!LayOutRegion(strip, top_, bottom_, start, length, shade, marks, box))
+        if (!LayOutRegion(strip, top_, bottom_, read.start, read.length, read.shade, marks, box))
             continue;
-        Fill(dc, box.block, box.fill);
-        Fill(dc, box.selected, box.selectedFill);
-        ASelectedObject pen(dc, GetStockObject(BLACK_PEN));
-        MoveToEx(dc, box.block.left, box.block.top, nullptr);
-        LineTo(dc, box.block.right, box.block.top);
-        MoveToEx(dc, box.block.left, box.block.bottom - 1, nullptr);
-        LineTo(dc, box.block.right, box.block.bottom - 1);
-        if (box.leftEdge) {
-            MoveToEx(dc, box.block.left, box.block.top, nullptr);
-            LineTo(dc, box.block.left, box.block.bottom);
+        if (batched) {
+            boxes_.push_back(box);
+            boxRegions_.push_back(ABoxRegion{region, read.shade});
+            continue;
         }
-        if (box.rightEdge) {
-            MoveToEx(dc, box.block.right - 1, box.block.top, nullptr);
-            LineTo(dc, box.block.right - 1, box.block.bottom);
-        }
+        if (context.pixels.bits != nullptr)
+            PaintRegionBoxes(context.pixels, context.clip, &box, 1);
+        else
+            DrawBlock(dc, box);
         if (context.waveformsOn && !box.wave.Empty())
-            DrawWave(context, index, box, shade);
+            DrawWave(context, *region, box, read.shade);
+    }
+    if (!batched)
+        return;
+    PaintRegionBoxes(context.pixels, context.clip, boxes_.data(), boxes_.size());
+    if (!context.waveformsOn)
+        return;
+    for (size_t i = 0; i < boxes_.size(); ++i) {
+        const ARegionBox& box = boxes_[i];
+        if (box.wave.Empty())
+            continue;
+        // The waveform shows where no later block lies over it, as it would
+        // drawn before them. The blocks come in the order of their starts,
+        // so only those that begin left of the waveform's end can cover it.
+        ALaneStripContext part = context;
+        int32_t from = box.wave.left;
+        for (size_t j = i + 1; j < boxes_.size() && from < box.wave.right; ++j) {
+            const ALaneRect& later = boxes_[j].block;
+            if (later.left >= box.wave.right)
+                break;
+            if (later.right <= from)
+                continue;
+            if (later.left > from) {
+                part.clip = ALaneRect{std::max(context.clip.left, from), context.clip.top,
+                                      std::min(context.clip.right, later.left), context.clip.bottom};
+                if (!part.clip.Empty())
+                    DrawWave(part, *boxRegions_[i].region, box, boxRegions_[i].shade);
+            }
+            from = later.right;
+        }
+        if (from < box.wave.right) {
+            part.clip = ALaneRect{std::max(context.clip.left, from), context.clip.top,
+                                  std::min(context.clip.right, box.wave.right), context.clip.bottom};
+            if (!part.clip.Empty())
+                DrawWave(part, *boxRegions_[i].region, box, boxRegions_[i].shade);
+        }
     }
 }
 
-void ATrackLane::DrawWave(const ALaneStripContext& context, uint32_t regionIndex, const ARegionBox& box, uint8_t shade)
+void ATrackLane::DrawBlock(HDC dc, const ARegionBox& box)
 {
-    ARegion* region = source_->Region(regionIndex);
+    Fill(dc, box.block, box.fill);
+    Fill(dc, box.selected, box.selectedFill);
+    ASelectedObject pen(dc, GetStockObject(BLACK_PEN));
+    MoveToEx(dc, box.block.left, box.block.top, nullptr);
+    LineTo(dc, box.block.right, box.block.top);
+    MoveToEx(dc, box.block.left, box.block.bottom - 1, nullptr);
+    LineTo(dc, box.block.right, box.block.bottom - 1);
+    if (box.leftEdge) {
+        MoveToEx(dc, box.block.left, box.block.top, nullptr);
+        LineTo(dc, box.block.left, box.block.bottom);
+    }
+    if (box.rightEdge) {
+        MoveToEx(dc, box.block.right - 1, box.block.top, nullptr);
+        LineTo(dc, box.block.right - 1, box.block.bottom);
+    }
+}
+
+void ATrackLane::DrawWave(const ALaneStripContext& context, ARegion& region, const ARegionBox& box, uint8_t shade)
+{
     const uint32_t spp = std::max<uint32_t>(context.samplesPerPixel, 1);
-    if (region == nullptr || !region->HasCacheFor(spp))
+    if (!region.HasCacheFor(spp))
         return;
     UpdateWaveRows(rows_, bottom_ - top_, gain_.load());
     HDC dc = context.dc;
@@ -104,16 +151,16 @@ void ATrackLane::DrawWave(const ALaneStripContext& context, uint32_t regionIndex
     // Columns go straight into the pixels once the block under them is
     // there; lines between single samples go through the pen.
     const bool direct = spp > 1 && context.pixels.bits != nullptr;
+    // The picture's pending drawing was flushed before the strip's lanes.
     APen pen(direct ? nullptr : CreatePen(PS_SOLID, 1, Colour(colour)));
     const ASelectedObject selected(dc, pen.Get());  // none when direct
-    if (direct)
-        GdiFlush();
     const int32_t width = box.wave.right - box.wave.left;
-    std::vector<WavePoint> read(std::min<uint32_t>(static_cast<uint32_t>(width), kColumnsPerRead));
+    std::vector<WavePoint>& read = read_;
+    read.resize(std::min<uint32_t>(static_cast<uint32_t>(width), kColumnsPerRead));
     for (int32_t done = 0; done < width;) {
         const int32_t n = std::min<int32_t>(width - done, kColumnsPerRead);
         const int64_t first = box.waveFrom + static_cast<int64_t>(done) * spp;
-        region->ReadWave(static_cast<uint32_t>(first), static_cast<uint32_t>(n), read.data());
+        region.ReadWave(static_cast<uint32_t>(first), static_cast<uint32_t>(n), read.data());
         columns_.resize(n);
         for (int32_t i = 0; i < n; ++i)
             columns_[i] = AWaveColumn{read[i].valid != 0, read[i].first, read[i].second};

@@ -3,6 +3,7 @@
 // regions with their waveforms into a strip.
 
 #include "lane_layout.h"
+#include "wave_cache.h"
 #include "wave_columns.h"
 #include "win32_owners.h"
 
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+class ARegion;
 class ATrack;
 
 // What a strip's lanes share.
@@ -43,7 +45,10 @@ public:
     void DrawRegions(const ALaneStripContext& context);
 
 private:
-    void DrawWave(const ALaneStripContext& context, uint32_t regionIndex, const ARegionBox& box, uint8_t shade);
+    void DrawWave(const ALaneStripContext& context, ARegion& region, const ARegionBox& box, uint8_t shade);
+    // A region's block, fill and edges through the DC (a picture without
+    // pixels of its own).
+    void DrawBlock(HDC dc, const ARegionBox& box);
 
     int32_t track_;
     ATrack* source_;
@@ -54,6 +59,14 @@ private:
     std::atomic<bool> cleared_{false};
     uint32_t hint_ = 0;  // the build thread's own
     AWaveRows rows_;
+    std::vector<WavePoint> read_;
+    // The strip's boxes of this lane, painted together (build thread).
+    struct ABoxRegion {
+        ARegion* region;
+        uint8_t shade;
+    };
+    std::vector<ARegionBox> boxes_;
+    std::vector<ABoxRegion> boxRegions_;
     std::vector<AWaveColumn> columns_;
     std::vector<AWaveLine> lines_;
     std::vector<POINT> points_;

@@ -29,6 +29,11 @@ constexpr int32_t kFullShift = 1536;
 // mark font): a strip draws the marks that far beyond its ends too, so that
 // a label across a strip's edge is drawn whole.
 constexpr int32_t kMarkLabelReach = 256;
+// More than half a flag's width and its line's.
+constexpr int32_t kFlagReach = 8;
+// The staging picture: as wide as the re-centring step, the strip that
+// normal play renders.
+constexpr int32_t kStagingWidth = kLaneRecentreStep;
 constexpr COLORREF kLaneTop = RGB(0xBE, 0xBE, 0xBE);
 constexpr COLORREF kNameFill = RGB(0xE6, 0xE6, 0xE6);
 
@@ -90,6 +95,7 @@ std::string ShownTime(int64_t position)
 ATrackListDraw::ATrackListDraw(AEngine& engine) : engine_(engine)
 {
     buildEvent_.Create(false, false);
+    drawWake_.Create(false, false);
     bandBrush_.Reset(CreateSolidBrush(Colour(kInOutGreen)));
     buildThread_.Start({"WaitBuild", &ATrackListDraw::BuildMain, this, 0, 0});
 }
@@ -137,17 +143,17 @@ bool ATrackListDraw::Create(HWND mainWindow, HWND placeholder, int32_t laneHeigh
     SetWindowLongPtrA(window_, kOwnerSlot, reinterpret_cast<LONG_PTR>(this));
 
     AWindowDC screen(window_);
-    for (auto* dc : {&laneDC_, &stagingDC_, &blankDC_, &markDC_})
+    for (auto* dc : {&laneDC_, &stagingDC_, &markDC_})
         dc->Reset(CreateCompatibleDC(screen.Get()));
-    // The strips are composed in a picture whose pixels the waveform
-    // columns are written into directly; the three pictures share its
-    // format, so that copying between them stays a plain copy.
+    // The strips are composed in a picture whose pixels the regions and
+    // the waveform columns are written into directly, a piece as wide as the
+    // re-centring step at a time (a wider strip goes in pieces); the lane
+    // picture shares its format, so that copying stays a plain copy. The
+    // blank lanes a piece starts from are drawn into it each time.
     lanePicture_ = MakePixelPicture(screen.Get(), kLanePictureWidth, height, nullptr);
-    stagingPicture_ = MakePixelPicture(screen.Get(), kLanePictureWidth, height, &stagingPixels_);
-    blankPicture_ = MakePixelPicture(screen.Get(), kLanePictureWidth, height, nullptr);
+    stagingPicture_ = MakePixelPicture(screen.Get(), kStagingWidth, height, &stagingPixels_);
     SelectObject(laneDC_.Get(), lanePicture_.Get());
     SelectObject(stagingDC_.Get(), stagingPicture_.Get());
-    SelectObject(blankDC_.Get(), blankPicture_.Get());
     inFlag_.Reset(LoadMark(IDB_IN_FLAG));
     outFlag_.Reset(LoadMark(IDB_OUT_FLAG));
     memoryMark_.Reset(LoadMark(IDB_MEMORY_MARK));
@@ -160,12 +166,7 @@ bool ATrackListDraw::Create(HWND mainWindow, HWND placeholder, int32_t laneHeigh
         lanes_.push_back(std::make_unique<ATrackLane>(t, tracks.Track(static_cast<uint32_t>(t)), top, top + laneHeight));
         lanes_.back()->SetWaveGain(waveGain_);
     }
-    const RECT all{0, 0, kLanePictureWidth, height};
-    for (HDC dc : {blankDC_.Get(), laneDC_.Get(), stagingDC_.Get()}) {
-        FillSolid(dc, all, RGB(0, 0, 0));
-        for (int32_t j = 0; j < visible; ++j)
-            Gradient(dc, 0, display_.top + j * laneHeight, kLanePictureWidth, display_.top + (j + 1) * laneHeight);
-    }
+    DrawBlankLanes(laneDC_.Get(), 0, kLanePictureWidth);
     rescalePending_.fetch_add(1);
     buildEvent_.Set();
     return true;
@@ -236,6 +237,7 @@ void ATrackListDraw::SetNamesShown(bool shown)
         namesChanged_.fetch_add(1);
     else
         fullRedrawPending_.fetch_add(1);
+    WakeDrawing();
 }
 
 int32_t ATrackListDraw::WaveGain()
@@ -313,6 +315,15 @@ void ATrackListDraw::Build()
             buildEvent_.Set();
     }
     stripRendered_.fetch_add(1);
+    WakeDrawing();
+}
+
+void ATrackListDraw::DrawBlankLanes(HDC dc, int32_t left, int32_t right)
+{
+    const int32_t height = display_.bottom - display_.top;
+    FillSolid(dc, RECT{left, 0, right, height}, RGB(0, 0, 0));
+    for (int32_t j = 0; j < rows_.visibleLanes; ++j)
+        Gradient(dc, left, display_.top + j * laneHeight_, right, display_.top + (j + 1) * laneHeight_);
 }
 
 void ATrackListDraw::Render(const AStrip& strip, bool waveformsOn, const std::vector<ALocatePoint>& points)
@@ -328,39 +339,63 @@ void ATrackListDraw::Render(const AStrip& strip, bool waveformsOn, const std::ve
         ALockGuard guard(drawingLock_);
         pps = picture_.pixelsPerSample;
     }
-    HDC dc = stagingDC_.Get();
-    const int32_t height = display_.bottom - display_.top;
-    BitBlt(dc, strip.x, 0, strip.width, height, blankDC_.Get(), 0, 0, SRCCOPY);
-
+    // A whole number of samples a pixel at every zoom, so the pieces meet
+    // on the same columns as one strip would.
+    const auto spp = static_cast<int64_t>(WaveResolutionOf(pps));
     ARecorderState& state = engine_.State();
     ALaneStripContext context;
-    context.dc = dc;
-    context.strip = AStripScale{strip.from, strip.to, strip.x, pps};
     context.inPoint = state.InPoint();
     context.outPoint = state.OutPoint();
     context.selectedTracks = state.SelectedTracks();
     context.activeTracks = state.ActiveTracks();
     context.waveformsOn = waveformsOn;
-    context.samplesPerPixel = WaveResolutionOf(pps);
+    context.samplesPerPixel = static_cast<uint32_t>(spp);
     context.pixels = stagingPixels_;
-    context.clip = ALaneRect{strip.x, 0, strip.x + strip.width, height};
-    {
-        // Regions stay inside the strip.
-        HRGN clip = CreateRectRgn(strip.x, 0, strip.x + strip.width, height);
-        SelectClipRgn(dc, clip);
-        DeleteObject(clip);
-        for (int32_t j = 0; j < rows_.visibleLanes && j < static_cast<int32_t>(lanes_.size()); ++j)
-            lanes_[static_cast<size_t>(rows_.firstTrack + j)]->DrawRegions(context);
-        DrawMarks(dc, strip, pps, context.inPoint, context.outPoint, points);
-        SelectClipRgn(dc, nullptr);
+    for (int32_t done = 0; done < strip.width; done += kStagingWidth) {
+        AStrip piece;
+        piece.width = std::min(kStagingWidth, strip.width - done);
+        piece.from = strip.from + done * spp;
+        piece.to = done + piece.width >= strip.width ? strip.to : piece.from + piece.width * spp;
+        piece.x = 0;
+        ComposePiece(piece, pps, context, points);
+        ALockGuard guard(drawingLock_);
+        BitBlt(laneDC_.Get(), strip.x + done, 0, piece.width, display_.bottom - display_.top, stagingDC_.Get(), 0, 0,
+               SRCCOPY);
     }
     GdiFlush();
     ALockGuard guard(drawingLock_);
-    BitBlt(laneDC_.Get(), strip.x, 0, strip.width, height, dc, strip.x, 0, SRCCOPY);
-    GdiFlush();
     ExtendRendered(picture_, strip);
     if (strip.width >= kLanePictureWidth)
         fullRedrawPending_.fetch_add(1);
+}
+
+void ATrackListDraw::ComposePiece(const AStrip& piece, double pps, ALaneStripContext& context,
+                                  const std::vector<ALocatePoint>& points)
+{
+    HDC dc = stagingDC_.Get();
+    const int32_t height = display_.bottom - display_.top;
+    DrawBlankLanes(dc, 0, piece.width);
+    // The lanes write the staging picture's pixels directly.
+    GdiFlush();
+    context.dc = dc;
+    context.strip = AStripScale{piece.from, piece.to, piece.x, pps};
+    context.clip = ALaneRect{piece.x, 0, piece.x + piece.width, height};
+    // Regions stay inside the piece.
+    AGdiRegion clip(CreateRectRgn(piece.x, 0, piece.x + piece.width, height));
+    SelectClipRgn(dc, clip.Get());
+    for (int32_t j = 0; j < rows_.visibleLanes && j < static_cast<int32_t>(lanes_.size()); ++j)
+        lanes_[static_cast<size_t>(rows_.firstTrack + j)]->DrawRegions(context);
+    // The flags and lines of In and Out just beyond the piece are drawn too,
+    // clipped to it: a piece's neighbour shows the rest of them.
+    const auto spp = static_cast<int64_t>(context.samplesPerPixel);
+    AStrip marks = piece;
+    marks.x = piece.x - kFlagReach;
+    marks.from = piece.from - kFlagReach * spp;
+    marks.to = piece.to + kFlagReach * spp;
+    marks.width = piece.width + 2 * kFlagReach;
+    DrawMarks(dc, marks, pps, context.inPoint, context.outPoint, points);
+    SelectClipRgn(dc, nullptr);
+    GdiFlush();
 }
 
 void ATrackListDraw::DrawMark(HDC dc, int32_t column, HBITMAP mark, const std::string& label, bool combine)

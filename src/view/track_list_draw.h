@@ -54,9 +54,22 @@ public:
     void ClearDrawingState();
     HWND Window() const { return window_; }
 
-    void RequestRedraw() override { fullRedrawPending_.fetch_add(1); }
+    // Set when there is something new to show: the scrolling thread draws
+    // the lanes, and while the transport stands it waits for this instead
+    // of ticking. Auto-reset.
+    AHandle DrawWake() const { return drawWake_.Handle(); }
+
+    void RequestRedraw() override
+    {
+        fullRedrawPending_.fetch_add(1);
+        WakeDrawing();
+    }
     void RefreshShades() override;
-    void RedrawTrackNames() override { namesChanged_.fetch_add(1); }
+    void RedrawTrackNames() override
+    {
+        namesChanged_.fetch_add(1);
+        WakeDrawing();
+    }
     bool NamesShown() override;
     void SetNamesShown(bool shown) override;
     int32_t WaveGain() override;
@@ -90,6 +103,13 @@ private:
     void DrawMarks(HDC dc, const AStrip& strip, double pps, uint32_t inPoint, uint32_t outPoint,
                    const std::vector<ALocatePoint>& points);
     void DrawNames(HDC dc);
+    // The lanes without regions (black, each visible lane's gradient),
+    // columns [left, right).
+    void DrawBlankLanes(HDC dc, int32_t left, int32_t right);
+    // One piece of a strip, composed in the staging picture from its
+    // column 0 on.
+    void ComposePiece(const AStrip& piece, double pps, ALaneStripContext& context,
+                      const std::vector<ALocatePoint>& points);
     // What the recording progress needs, read outside the drawing lock.
     struct ARecordingView {
         bool on = false;
@@ -111,6 +131,7 @@ private:
     HFONT NamesFont();
     HFONT MarkFont();
     static bool Take(std::atomic<int32_t>& flag) { return flag.exchange(0) != 0; }
+    void WakeDrawing() { drawWake_.Set(); }
     // The regions' shades from the active tracks (build thread).
     void ApplyShades();
 
@@ -142,11 +163,11 @@ private:
     std::atomic<int32_t> rescalePending_{0};
     std::atomic<int32_t> namesChanged_{0};
     std::atomic<int32_t> shadesPending_{0};
+    AEvent drawWake_;
 
     ABitmap lanePicture_;
     ABitmap stagingPicture_;
     APixelRows stagingPixels_;  // the staging picture's own
-    ABitmap blankPicture_;
     ABitmap inFlag_;
     ABitmap outFlag_;
     ABitmap memoryMark_;
@@ -155,7 +176,6 @@ private:
     AFont markFont_;
     AMemoryDC laneDC_;  // after the pictures: the DCs go first
     AMemoryDC stagingDC_;
-    AMemoryDC blankDC_;
     AMemoryDC markDC_;
 
     // The drag (under the drawing lock).

@@ -373,6 +373,44 @@ TEST_F(Timeline, TheLanesFollowThePlayPositionAndStopWhereTheRecorderStopped)
     EXPECT_GT(checked, 0) << "no region left on the lanes after stopping at " << stopped;
 }
 
+TEST_F(Timeline, AtRestTheScrollingParksYetALocateIsShownAndPlayScrollsAtOnce)
+{
+    const DWORD pid = run.program.ProcessId();
+    // Stopped and connected: the scrolling clock parks.
+    EXPECT_EQ(run.trace.WaitForLine(pid, [](const std::string& l) { return l == "SCROLLING PARKED\n"; },
+                                    kPictureTimeoutMs),
+              "SCROLLING PARKED\n");
+    // A locate while parked moves no speed: the status poll's position
+    // alone brings the lanes to it.
+    const int64_t to = 48000 / 2;
+    ASSERT_EQ(run.sim.Control("locate " + std::to_string(to)), "ok");
+    ASSERT_TRUE(LanesShow(to)) << "the lanes did not follow a locate at rest";
+    // Play from there: the marker row (its flags and memories, which no
+    // overview arriving changes) moves before the recorder has played a
+    // second. The position is read before the screen, so it is never ahead
+    // of what the screen shows.
+    const RECT row{run.laneRect.left, run.MarkerRowTop() + 4, run.laneRect.right, run.MarkerRowTop() + 5};
+    const std::vector<COLORREF> standing = ScreenPixels(row);
+    ASSERT_FALSE(standing.empty());
+    ASSERT_TRUE(std::find(standing.begin(), standing.end(), ATimelineRun::kMarkBlue) != standing.end())
+        << "no memory on the marker row";
+    ASSERT_EQ(run.sim.Control("transport play"), "ok");
+    int64_t played = 0;
+    EXPECT_TRUE(WaitUntil([&] {
+        played = RecorderPosition(run.sim) - to;
+        return ScreenPixels(row) != standing;
+    }, 10000)) << "the lanes did not scroll";
+    EXPECT_LT(played, 48000) << "the lanes began to scroll only after " << played << " samples of play";
+    const auto parks = [&] {
+        const std::vector<std::string> lines = run.trace.Lines(pid);
+        return std::count(lines.begin(), lines.end(), std::string("SCROLLING PARKED\n"));
+    };
+    const auto parkedBefore = parks();
+    ASSERT_EQ(run.sim.Control("transport stop"), "ok");
+    // And it parks again once the transport stands.
+    EXPECT_TRUE(WaitUntil([&] { return parks() > parkedBefore; }, kPictureTimeoutMs)) << "not parked after the stop";
+}
+
 TEST_F(Timeline, ARightClickOnTheLanesShowsTheContextMenuAndElsewhereNothing)
 {
     // Beside the lanes, on the track buttons' column: no menu.

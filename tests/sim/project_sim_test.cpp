@@ -115,11 +115,20 @@ TEST(ProjectSimControl, LinesSetTheAnswersAndBoundTheirNumbers)
     recorder.Change([](sim::AState& s) { s.data.waves.resize(3); });
     EXPECT_EQ(sim::RunControlLine(recorder, "project discard", quit), "ok");
     EXPECT_TRUE(recorder.State().data.waves.empty());
+    // A dense project: every track anew, all reported with a clearing first.
+    EXPECT_EQ(sim::RunControlLine(recorder, "project dense 3 512 768", quit), "ok");
+    EXPECT_EQ(sim::RunControlLine(recorder, "project regions 24", quit), "ok 0+512 768+512 1536+512");
+    EXPECT_EQ(recorder.State().data.regions.size(), 3u * 24);
+    EXPECT_EQ(recorder.State().data.changes.front().kind, 4);
+    EXPECT_EQ(recorder.State().data.changes.size(), 1u + 3 * 24);
+    EXPECT_EQ(sim::RunControlLine(recorder, "project changes", quit), "ok 73");
     for (const char* bad : {"project short 1 257", "project refuse", "project names maybe", "project delay -1",
                             "project regions 0", "project regions 25", "project discard 1", "project memories 1",
                             "project trackname 0 Bass", "project trackname 25 Bass", "project trackname 2",
                             "project trackname 2 Seventeen chars!!", "project large 0 60", "project large 10 0",
-                            "project large 1000001 60", "project large 24 89479", "project large 24"})
+                            "project large 1000001 60", "project large 24 89479", "project large 24",
+                            "project dense 0 1 1", "project dense 65537 1 1", "project dense 2 0 1",
+                            "project dense 2 10 9", "project dense 2 10", "project dense 65536 10 100000"})
         EXPECT_EQ(sim::RunControlLine(recorder, bad, quit).rfind("error", 0), 0u) << bad;
 }
 

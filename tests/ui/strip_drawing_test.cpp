@@ -161,6 +161,63 @@ TEST_F(StripDrawing, TransportNameAndClockTakeTheStatesColours)
     }
 }
 
+void Spoil(HWND control, COLORREF colour)
+{
+    RECT r;
+    GetClientRect(control, &r);
+    HDC dc = GetDC(control);
+    SetDCBrushColor(dc, colour);
+    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+    ReleaseDC(control, dc);
+}
+
+TEST_F(StripDrawing, TrafficBarsAreDrawnOnlyWhenTheirFilledWidthChanges)
+{
+    panel.AddTraffic(0, 0);
+    Spoil(strip.Control(IDC_TX_BAR), kAqua);
+    ASSERT_EQ(Pixel(IDC_TX_BAR, 5, 5), kAqua);
+    panel.AddTraffic(0, 0);
+    EXPECT_EQ(Pixel(IDC_TX_BAR, 5, 5), kAqua) << "an unchanged bar was drawn again";
+    panel.AddTraffic(50000, 0);  // full at once
+    EXPECT_NE(Pixel(IDC_TX_BAR, 5, 5), kAqua);
+}
+
+TEST_F(StripDrawing, TheRoundsClockIsDrawnOnlyWhenWhatItShowsChangesAndAPaintAlways)
+{
+    StatusRecord status;
+    status.transportState = 'X';
+    status.position = 48000 * 83;
+    state.ApplyStatus(status);
+    panel.DrawClock();
+    ASSERT_TRUE(Shows(IDC_CLOCK, RGB(250, 185, 50)));
+    const auto spoil = [&] {
+        Spoil(strip.Control(IDC_CLOCK), kAqua);
+        ASSERT_EQ(Pixel(IDC_CLOCK, 10, 1), kAqua);
+    };
+    // The same time again: the round leaves the control as it is.
+    spoil();
+    panel.DrawClock();
+    EXPECT_EQ(Pixel(IDC_CLOCK, 10, 1), kAqua) << "an unchanged clock was drawn again";
+    // A paint draws it whatever it showed, and the next round once more
+    // (the frame control beneath may have painted over it meanwhile).
+    panel.DrawAll();
+    EXPECT_EQ(Pixel(IDC_CLOCK, 10, 1), RGB(150, 150, 150));
+    spoil();
+    panel.DrawClock();
+    EXPECT_EQ(Pixel(IDC_CLOCK, 10, 1), RGB(150, 150, 150)) << "the round after a paint did not draw";
+    // A new time, and recording with the same time, are drawn.
+    spoil();
+    status.position += 48000;
+    state.ApplyStatus(status);
+    panel.DrawClock();
+    EXPECT_TRUE(Shows(IDC_CLOCK, RGB(250, 185, 50)));
+    spoil();
+    status.transportState = 'R';
+    state.ApplyStatus(status);
+    panel.DrawClock();
+    EXPECT_TRUE(Shows(IDC_CLOCK, kRed));
+}
+
 TEST_F(StripDrawing, SmallBarsFillTheirShare)
 {
     ADiskSpaceRecord disk;

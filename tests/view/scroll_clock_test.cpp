@@ -63,7 +63,7 @@ private:
 // The clock on its own thread over `source`, with a setting the test moves.
 class AClockRun {
 public:
-    explicit AClockRun(APeriodicSource& source) : source_(source)
+    explicit AClockRun(APeriodicSource& source, bool moving = true) : source_(source), moving_(moving)
     {
         tick_.Create(false, false);
         retune_.Create(false, false);
@@ -71,6 +71,12 @@ public:
     }
     ~AClockRun() { thread_.Stop(true); }
 
+    // The transport starts or stands.
+    void Move(bool moving)
+    {
+        moving_.store(moving);
+        retune_.Set();
+    }
     void Zoom(int32_t zoom, int32_t periodMs)
     {
         zoom_.store(zoom);
@@ -100,13 +106,19 @@ private:
         auto* self = static_cast<AClockRun*>(argument);
         AScrollClock clock(
             self->source_,
-            [self] { return AScrollSetting{self->zoom_.load(), 1, self->period_.load(), self->behind_.load()}; },
+            [self] {
+                AScrollSetting setting{self->zoom_.load(), 1, self->period_.load()};
+                setting.behind = self->behind_.load();
+                setting.moving = self->moving_.load();
+                return setting;
+            },
             self->tick_);
         clock.Run(thread.StopEvent(), self->retune_.Handle());
         return 0;
     }
 
     APeriodicSource& source_;
+    std::atomic<bool> moving_;
     std::atomic<int32_t> zoom_{2};
     std::atomic<int32_t> period_{5};
     std::atomic<bool> behind_{false};
@@ -182,8 +194,8 @@ TEST(ScrollClock, ATimerRefusedAtAReArmFallsBackToTheClocksOwnTicks)
     EXPECT_FALSE(source.Running());
 }
 
-// At a wide zoom the timer's period runs to seconds: a screen that is
-// behind (a locate while stopped, a picture built anew) gets its tick at
+// At a wide zoom the timer's period runs to seconds: while playing, a
+// screen that is behind (a locate, a picture built anew) gets its tick at
 // the next look, and none once it has caught up.
 TEST(ScrollClock, AScreenThatIsBehindIsTickedAtTheNextLookWhateverThePeriod)
 {
@@ -198,4 +210,42 @@ TEST(ScrollClock, AScreenThatIsBehindIsTickedAtTheNextLookWhateverThePeriod)
     run.Behind(false);
     run.TickWithin(2 * AScrollClock::kLookPeriodMs);  // one look may have read it behind still
     EXPECT_FALSE(run.TickWithin(100));
+}
+
+TEST(ScrollClock, StandingParksWithoutATimerOrTicksAndPlayTicksAtOnce)
+{
+    AFakeSource source(0);
+    AClockRun run(source, false);
+    // What stands is drawn once, and then nothing ticks.
+    ASSERT_TRUE(run.Ticks(1));
+    EXPECT_FALSE(run.TickWithin(150));
+    EXPECT_TRUE(source.Asked().empty());
+    // A zoom while parked is taken up without a timer.
+    run.Zoom(3, 8);
+    EXPECT_FALSE(run.TickWithin(150));
+    EXPECT_TRUE(source.Asked().empty());
+    // Play: the first tick comes at once, not a period later, and the timer
+    // runs at the period of the zoom taken up while parked.
+    run.Move(true);
+    ASSERT_TRUE(run.Ticks(1));
+    ASSERT_TRUE(Eventually([&] { return source.Running(); }));
+    EXPECT_EQ(source.Asked(), std::vector<uint32_t>{8u});
+    // Stop: parked again, the timer ended.
+    run.Move(false);
+    ASSERT_TRUE(Eventually([&] { return !source.Running(); }));
+    EXPECT_EQ(source.Ends(), 1);
+    EXPECT_FALSE(run.TickWithin(150));
+}
+
+TEST(ScrollClock, ARefusedTimerTicksOnItsOwnOnlyWhileTheTransportMoves)
+{
+    AFakeSource source(1000);
+    AClockRun run(source, true);
+    ASSERT_TRUE(run.Ticks(5));
+    run.Move(false);
+    // Ticks already under way may still come; then none.
+    ASSERT_TRUE(Eventually([&] { return !run.TickWithin(100); }));
+    EXPECT_FALSE(run.TickWithin(150));
+    run.Move(true);
+    EXPECT_TRUE(run.Ticks(5));
 }

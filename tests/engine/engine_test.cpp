@@ -419,8 +419,10 @@ TEST_F(EngineTest, ThreadsAndAReaderRunTogether)
     }
     EXPECT_TRUE(WaitUntil([&] { return meterReads.load() > 0; }));
     // The name arrives with the update thread's settings read, which a
-    // loaded machine may run after the first meters.
-    EXPECT_TRUE(WaitUntil([&] { return engine.State().ProjectName() == "Demo Session"; }));
+    // loaded machine may run long after the first meters: the thread runs
+    // below normal, a nice value here, and a machine whose every core is
+    // busy gives it little time (seen past 30 s beside eight builds).
+    EXPECT_TRUE(WaitUntil([&] { return engine.State().ProjectName() == "Demo Session"; }, 90s));
     done = true;
     reader.join();
     engine.Stop();

@@ -79,36 +79,52 @@ TEST(StartupBox, ShowsBothVersionsWithTheRecorderTextCutAtFifty)
 }
 
 // The dispatch's timer parks after a round that found nothing; a change the
-// window waits for, raised on another thread, then wakes it with a posted
-// message, and other changes leave it parked.
-TEST(ChangeWake, ARoundWithoutChangesParksTheTimerAndAChangeWakesIt)
+// window waits for, raised on another thread, then wakes it with one posted
+// message, however many changes follow; other changes, and changes while
+// the timer runs, post nothing.
+TEST(ChangeWake, ARoundWithoutChangesParksTheTimerAndAChangeWakesItOnce)
 {
     ADeviceLink link;
     AEngine engine{link, 16};
     const HWND window = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     const auto raise = [&](uint32_t bit) { std::thread([&] { engine.NotifyChange(bit, true); }).join(); };
-    const auto wakePosted = [&] {
+    const auto wakesPosted = [&] {
+        int n = 0;
         MSG message;
-        return PeekMessageA(&message, window, MsgChangesWaiting, MsgChangesWaiting, PM_REMOVE) != FALSE;
+        while (PeekMessageA(&message, window, MsgChangesWaiting, MsgChangesWaiting, PM_REMOVE))
+            ++n;
+        return n;
     };
     AChangeWake wake;
     wake.Start(window, engine, ChangeMask(ChangeCycle), 50);
+    raise(ChangeCycle);
+    EXPECT_EQ(wakesPosted(), 0) << "a running timer was posted to";
     EXPECT_FALSE(wake.Woken()) << "the timer runs until a round finds nothing";
+    EXPECT_EQ(engine.FetchChanges(ChangeMask(ChangeCycle)), ChangeMask(ChangeCycle));
     wake.RoundDone(true);
     EXPECT_FALSE(wake.Woken());
     wake.RoundDone(false);
     EXPECT_EQ(KillTimer(window, TimerChanges), FALSE) << "the round without changes left the timer running";
     raise(ChangeMeters);
-    EXPECT_FALSE(wakePosted()) << "a change the window does not take woke it";
+    EXPECT_EQ(wakesPosted(), 0) << "a change the window does not take woke it";
     raise(ChangeCycle);
-    EXPECT_TRUE(wakePosted());
+    raise(ChangeCycle);
+    EXPECT_EQ(wakesPosted(), 1);
     EXPECT_TRUE(wake.Woken());
     EXPECT_FALSE(wake.Woken()) << "woken once";
     EXPECT_NE(KillTimer(window, TimerChanges), FALSE) << "the woken dispatch runs its timer again";
+
+    // A change pending as the dispatch parks (raised after its round's
+    // fetch) wakes it at once.
+    wake.RoundDone(false);
+    EXPECT_EQ(wakesPosted(), 1);
+    EXPECT_TRUE(wake.Woken());
+
     wake.End();
     engine.FetchChanges(~uint64_t{0});
+    wake.RoundDone(false);
     raise(ChangeCycle);
-    EXPECT_FALSE(wakePosted()) << "a window that went is not posted to";
+    EXPECT_EQ(wakesPosted(), 0) << "a window that went was posted to";
     DestroyWindow(window);
 }

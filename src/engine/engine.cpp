@@ -269,7 +269,11 @@ bool AEngine::PollStatus(uint32_t& updateFlags)
         // until the session is back or given up (Restart).
         if (!link_.IsOpen())
             return false;
-        if (service != nullptr && service->QueueRequest(record.hostRequest))
+        // Only a reply that carries a request wakes the serving thread: a
+        // pass after every reply serves an empty queue 25 times a second
+        // and keeps two threads waking while nothing happens. Requests a
+        // completion chains on are served by the pass that completed it.
+        if (service != nullptr && record.hostRequest.code != 0 && service->QueueRequest(record.hostRequest))
             hostRequestEvent_.Set();
     }
 

@@ -80,6 +80,8 @@ AMainWindow::~AMainWindow()
     // The ruler and the lanes are children of this window: they go (their
     // threads first) while it still exists.
     view_.DestroyTimeline();
+    // Deleted on its own thread as the window goes (WM_DESTROY).
+    changeWake_.End();
 }
 
 void AMainWindow::BuildMenus()
@@ -201,7 +203,7 @@ void AMainWindow::OnInit(HWND window)
     AttachControlTips(window);
 
     SetTimer(window, TimerTraffic, kTrafficPeriodMs, nullptr);
-    SetTimer(window, TimerChanges, kChangesPeriodMs, nullptr);
+    changeWake_.Start(window, view_.Engine(), changeMask_, kChangesPeriodMs);
     // Shown once the strip has the recorder's project to show.
     initAtMs_ = GetTickCount64();
     SetTimer(window, TimerFirstShow, kFirstShowLookMs, nullptr);
@@ -356,9 +358,10 @@ void AMainWindow::RestoreToOrigin()
     }
 }
 
-void AMainWindow::DispatchChangeBits()
+bool AMainWindow::DispatchChangeBits()
 {
-    const AChangeActions actions = DispatchChanges(view_.Engine().FetchChanges(changeMask_));
+    const uint64_t bits = view_.Engine().FetchChanges(changeMask_);
+    const AChangeActions actions = DispatchChanges(bits);
     // Tiny elements are redrawn at once; the posted messages carry the rest.
     if (actions.redrawDiskBar)
         view_.Panel().DrawDiskBar();
@@ -368,6 +371,7 @@ void AMainWindow::DispatchChangeBits()
         view_.Panel().DrawTransportName();
     for (unsigned message : actions.posts)
         PostMessageA(Window(), message, 0, 0);
+    return bits != 0;
 }
 
 void AMainWindow::SendToDialog(HWND dialog, UINT command)
@@ -389,6 +393,10 @@ void AMainWindow::OnPrivateMessage(UINT message, WPARAM wParam)
         break;
     case MsgConnectionRestored:
         WithdrawConnectionFailure();
+        break;
+    case MsgChangesWaiting:
+        if (changeWake_.Woken())
+            DispatchChangeBits();
         break;
     case MsgConnectionChanged:
         view_.Panel().DrawTransportName();
@@ -683,7 +691,7 @@ INT_PTR AMainWindow::Answer(LRESULT result)
 
 INT_PTR AMainWindow::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message >= MsgRefreshStatus && message <= MsgConnectionChanged) {
+    if (message >= MsgRefreshStatus && message <= MsgChangesWaiting) {
         OnPrivateMessage(message, wParam);
         return TRUE;
     }
@@ -691,7 +699,7 @@ INT_PTR AMainWindow::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_TIMER:
         switch (wParam) {
         case TimerChanges:
-            DispatchChangeBits();
+            changeWake_.RoundDone(DispatchChangeBits());
             break;
         case TimerTraffic: {
             const AByteCounts counts = view_.Engine().Link().TakeByteCounts();

@@ -6,6 +6,7 @@
 // lets the window be dragged by its top strip, and ends the program through
 // the exit confirmation or the connection failure.
 
+#include "change_wake.h"
 #include "dialog_controller.h"
 #include "win32_owners.h"
 
@@ -37,7 +38,7 @@ private:
     void ShowWhole();  // once
     void BuildMenus();
     void LayOutRows();
-    void DispatchChangeBits();
+    bool DispatchChangeBits();  // true when a change was pending
     void ConfirmExit();
     void ReportConnectionFailure();
     // The recorder reported lost is back: the failure box closes, or a
@@ -79,6 +80,7 @@ private:
     AMainView& view_;
     ABrush background_;
     uint64_t changeMask_;
+    AChangeWake changeWake_;
     int meterScroll_ = 0;
     bool dragging_ = false;
     bool moved_ = false;

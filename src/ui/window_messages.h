@@ -1,7 +1,8 @@
 #pragma once
 // The main window's private messages and timers. Worker threads talk to the
 // window only by posting MsgConnectionFailed, MsgConnectionRestored,
-// MsgConnectionChanged and MsgAutoRecordBlink.
+// MsgConnectionChanged and MsgAutoRecordBlink, and the engine's change
+// hook posts MsgChangesWaiting.
 
 #include <windows.h>
 
@@ -18,6 +19,8 @@ inline constexpr UINT MsgAutoRecordBlink = 0x41D;
 inline constexpr UINT MsgConnectionRestored = 0x41E;
 // The link was lost, is being mended or is back: the transport's name says.
 inline constexpr UINT MsgConnectionChanged = 0x41F;
+// A change the window dispatches was raised while its dispatch was parked.
+inline constexpr UINT MsgChangesWaiting = 0x420;
 
 inline constexpr UINT_PTR TimerRecordBlink = 11;
 inline constexpr UINT_PTR TimerUndoPoll = 13;

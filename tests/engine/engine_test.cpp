@@ -3,6 +3,7 @@
 
 #include "link/sim_fixture.h"
 #include "support/wait_until.h"
+#include "host_family.h"
 #include "transport.h"
 
 #include <gtest/gtest.h>
@@ -461,6 +462,55 @@ TEST_F(EngineTest, StoppingReleasesTheBusyCountsTheUpdateThreadHeld)
     ASSERT_TRUE(WaitUntil([&] { return engine.BusyCount() > 0; })) << "the busy bit raises the count";
     engine.Stop();
     EXPECT_EQ(engine.BusyCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A host-drive service that only counts what the engine's threads ask of it.
+struct ACountingService : AHostRequestService {
+    std::atomic<int> queued{0};
+    std::atomic<int> passes{0};
+    bool QueueRequest(const AHostRequest& request) override
+    {
+        if (request.code != 0)
+            ++queued;
+        return true;
+    }
+    bool ServeRequests(AHandle) override
+    {
+        ++passes;
+        return true;
+    }
+    void CancelRequests() override {}
+    void EndSession() override {}
+};
+
+// At rest the serving thread sleeps: status replies without a request do
+// not wake it, the first one with a request does.
+TEST_F(EngineTest, OnlyAStatusReplyWithARequestWakesTheServingThread)
+{
+    ACountingService service;
+    engine.AttachHostRequestService(&service);
+    link.Close();
+    ASSERT_TRUE(engine.Start());
+    int polls = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (uint16_t opcode : TakeOpcodes())
+            polls += opcode == 0x79;
+        return polls >= 5;
+    }));
+    EXPECT_EQ(service.passes.load(), 0) << "replies without a request woke a pass";
+    recorder.Change([](sim::AState& s) {
+        sim::AHostCall call;
+        call.code = 2;
+        sim::QueueHostCall(s, call);
+    });
+    EXPECT_TRUE(WaitUntil([&] { return service.passes.load() > 0; }));
+    EXPECT_EQ(service.queued.load(), 1);
+    engine.Stop();
+    engine.AttachHostRequestService(nullptr);
 }
 
 }  // namespace

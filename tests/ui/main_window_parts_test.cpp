@@ -3,11 +3,15 @@
 
 #include "change_table.h"
 #include "change_dispatch.h"
+#include "change_wake.h"
+#include "device_link.h"
+#include "engine.h"
 #include "startup_box.h"
 #include "window_messages.h"
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 // Beyond the listed bits the window takes the project name (17), the frame
@@ -72,4 +76,55 @@ TEST(StartupBox, ShowsBothVersionsWithTheRecorderTextCutAtFifty)
     EXPECT_EQ(StartupText("Quill24 O/S 1.21"), " Tovex Version 1.21.00\n Quill Version : Quill24 O/S 1.21");
     const std::string longText(60, 'x');
     EXPECT_EQ(StartupText(longText), " Tovex Version 1.21.00\n Quill Version : " + std::string(50, 'x'));
+}
+
+// The dispatch's timer parks after a round that found nothing; a change the
+// window waits for, raised on another thread, then wakes it with one posted
+// message, however many changes follow; other changes, and changes while
+// the timer runs, post nothing.
+TEST(ChangeWake, ARoundWithoutChangesParksTheTimerAndAChangeWakesItOnce)
+{
+    ADeviceLink link;
+    AEngine engine{link, 16};
+    const HWND window = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    const auto raise = [&](uint32_t bit) { std::thread([&] { engine.NotifyChange(bit, true); }).join(); };
+    const auto wakesPosted = [&] {
+        int n = 0;
+        MSG message;
+        while (PeekMessageA(&message, window, MsgChangesWaiting, MsgChangesWaiting, PM_REMOVE))
+            ++n;
+        return n;
+    };
+    AChangeWake wake;
+    wake.Start(window, engine, ChangeMask(ChangeCycle), 50);
+    raise(ChangeCycle);
+    EXPECT_EQ(wakesPosted(), 0) << "a running timer was posted to";
+    EXPECT_FALSE(wake.Woken()) << "the timer runs until a round finds nothing";
+    EXPECT_EQ(engine.FetchChanges(ChangeMask(ChangeCycle)), ChangeMask(ChangeCycle));
+    wake.RoundDone(true);
+    EXPECT_FALSE(wake.Woken());
+    wake.RoundDone(false);
+    EXPECT_EQ(KillTimer(window, TimerChanges), FALSE) << "the round without changes left the timer running";
+    raise(ChangeMeters);
+    EXPECT_EQ(wakesPosted(), 0) << "a change the window does not take woke it";
+    raise(ChangeCycle);
+    raise(ChangeCycle);
+    EXPECT_EQ(wakesPosted(), 1);
+    EXPECT_TRUE(wake.Woken());
+    EXPECT_FALSE(wake.Woken()) << "woken once";
+    EXPECT_NE(KillTimer(window, TimerChanges), FALSE) << "the woken dispatch runs its timer again";
+
+    // A change pending as the dispatch parks (raised after its round's
+    // fetch) wakes it at once.
+    wake.RoundDone(false);
+    EXPECT_EQ(wakesPosted(), 1);
+    EXPECT_TRUE(wake.Woken());
+
+    wake.End();
+    engine.FetchChanges(~uint64_t{0});
+    wake.RoundDone(false);
+    raise(ChangeCycle);
+    EXPECT_EQ(wakesPosted(), 0) << "a window that went was posted to";
+    DestroyWindow(window);
 }

@@ -202,9 +202,12 @@ void AMainWindow::OnInit(HWND window)
 
     SetTimer(window, TimerTraffic, kTrafficPeriodMs, nullptr);
     SetTimer(window, TimerChanges, kChangesPeriodMs, nullptr);
-    // Shown once the strip has the recorder's project to show.
+    // Shown once the strip has the recorder's project to show. The engine
+    // read it while the window was being built as a rule: the first look
+    // is now, not a timer period later.
     initAtMs_ = GetTickCount64();
     SetTimer(window, TimerFirstShow, kFirstShowLookMs, nullptr);
+    ShowWhenReady();
 }
 
 void AMainWindow::ShowWhenReady()

@@ -197,8 +197,6 @@ void AMainWindow::OnInit(HWND window)
 
     view_.StartRedrawScheduler(window);
     BuildMenus();
-    // After the row layout: the tips are the controls where they stand.
-    AttachControlTips(window);
 
     SetTimer(window, TimerTraffic, kTrafficPeriodMs, nullptr);
     SetTimer(window, TimerChanges, kChangesPeriodMs, nullptr);
@@ -234,6 +232,7 @@ void AMainWindow::ShowWhole()
     RedrawWindow(Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     view_.StartDrawing();
     OpenStartupBox(Window(), view_.Engine().RecorderInfo());
+    PostMessageA(Window(), MsgAfterFirstPaint, 0, 0);
 }
 
 bool AMainWindow::OnNotify(HWND, UINT, NMHDR*)
@@ -396,6 +395,11 @@ void AMainWindow::OnPrivateMessage(UINT message, WPARAM wParam)
     case MsgConnectionChanged:
         view_.Panel().DrawTransportName();
         view_.Panel().DrawClock();
+        break;
+    case MsgAfterFirstPaint:
+        // Each tip subclasses its control: no part of the first paint. The
+        // row layout has put the controls where they stand.
+        AttachControlTips(Window());
         break;
     case MsgRefreshDialogs:
         if (view_.openTimecodeDialog != nullptr)
@@ -686,7 +690,7 @@ INT_PTR AMainWindow::Answer(LRESULT result)
 
 INT_PTR AMainWindow::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message >= MsgRefreshStatus && message <= MsgConnectionChanged) {
+    if (message >= MsgRefreshStatus && message <= MsgAfterFirstPaint) {
         OnPrivateMessage(message, wParam);
         return TRUE;
     }

@@ -18,6 +18,8 @@ inline constexpr UINT MsgAutoRecordBlink = 0x41D;
 inline constexpr UINT MsgConnectionRestored = 0x41E;
 // The link was lost, is being mended or is back: the transport's name says.
 inline constexpr UINT MsgConnectionChanged = 0x41F;
+// Posted by the first paint: what it does not need comes after it.
+inline constexpr UINT MsgAfterFirstPaint = 0x420;
 
 inline constexpr UINT_PTR TimerRecordBlink = 11;
 inline constexpr UINT_PTR TimerUndoPoll = 13;

@@ -199,14 +199,15 @@ void AMainWindow::OnInit(HWND window)
 
     view_.StartRedrawScheduler(window);
     BuildMenus();
-    // After the row layout: the tips are the controls where they stand.
-    AttachControlTips(window);
 
     SetTimer(window, TimerTraffic, kTrafficPeriodMs, nullptr);
     changeWake_.Start(window, view_.Engine(), changeMask_, kChangesPeriodMs);
-    // Shown once the strip has the recorder's project to show.
+    // Shown once the strip has the recorder's project to show. The engine
+    // read it while the window was being built as a rule: the first look
+    // is now, not a timer period later.
     initAtMs_ = GetTickCount64();
     SetTimer(window, TimerFirstShow, kFirstShowLookMs, nullptr);
+    ShowWhenReady();
 }
 
 void AMainWindow::ShowWhenReady()
@@ -233,6 +234,7 @@ void AMainWindow::ShowWhole()
     RedrawWindow(Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     view_.StartDrawing();
     OpenStartupBox(Window(), view_.Engine().RecorderInfo());
+    PostMessageA(Window(), MsgAfterFirstPaint, 0, 0);
 }
 
 bool AMainWindow::OnNotify(HWND, UINT, NMHDR*)
@@ -401,6 +403,11 @@ void AMainWindow::OnPrivateMessage(UINT message, WPARAM wParam)
     case MsgConnectionChanged:
         view_.Panel().DrawTransportName();
         view_.Panel().DrawClock();
+        break;
+    case MsgAfterFirstPaint:
+        // Each tip subclasses its control: no part of the first paint. The
+        // row layout has put the controls where they stand.
+        AttachControlTips(Window());
         break;
     case MsgRefreshDialogs:
         if (view_.openTimecodeDialog != nullptr)
@@ -691,7 +698,7 @@ INT_PTR AMainWindow::Answer(LRESULT result)
 
 INT_PTR AMainWindow::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message >= MsgRefreshStatus && message <= MsgChangesWaiting) {
+    if (message >= MsgRefreshStatus && message <= MsgAfterFirstPaint) {
         OnPrivateMessage(message, wParam);
         return TRUE;
     }

@@ -21,6 +21,8 @@ inline constexpr UINT MsgConnectionRestored = 0x41E;
 inline constexpr UINT MsgConnectionChanged = 0x41F;
 // A change the window dispatches was raised while its dispatch was parked.
 inline constexpr UINT MsgChangesWaiting = 0x420;
+// Posted by the first paint: what it does not need comes after it.
+inline constexpr UINT MsgAfterFirstPaint = 0x421;
 
 inline constexpr UINT_PTR TimerRecordBlink = 11;
 inline constexpr UINT_PTR TimerUndoPoll = 13;

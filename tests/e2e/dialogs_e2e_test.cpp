@@ -312,9 +312,15 @@ struct ADialogsRun : AProgramOnSim {
     // program ends with 0.
     void Exit()
     {
-        PressKeys(window, {VK_MENU});
-        EXPECT_TRUE(WaitUntil([&] { return MenusOf(program.ProcessId()).size() == 1; }, kConditionTimeoutMs))
-            << "no window menu";
+        // As with the context menu's click: an Alt that brought no menu
+        // within a few seconds is pressed again, within the same bound.
+        const auto menuUp = [&] { return MenusOf(program.ProcessId()).size() == 1; };
+        bool up = false;
+        for (DWORD waited = 0; !up && waited < kConditionTimeoutMs; waited += kClickRetryMs) {
+            PressKeys(window, {VK_MENU});
+            up = WaitUntil(menuUp, kClickRetryMs);
+        }
+        EXPECT_TRUE(up) << "no window menu";
         PressKey('X');
         if (HWND box = program.WaitForWindow("#32770", "Tovex", kWindowTimeoutMs))
             ClickIn(box, IDYES);

@@ -22,13 +22,6 @@ int TextWidth(HDC dc, const std::string& text)
     return size.cx;
 }
 
-RECT ChildRect(HWND window, HWND child)
-{
-    RECT r = {};
-    GetWindowRect(child, &r);
-    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
 
 }  // namespace
 
@@ -88,7 +81,7 @@ void AShortcutsDialogController::OnInit(HWND window)
     GetClientRect(window, &client);
     const int chromeX = (outer.right - outer.left) - client.right;
     const int chromeY = (outer.bottom - outer.top) - client.bottom;
-    const RECT okRect = ChildRect(window, ok);
+    const RECT okRect = ChildRectIn(window, ok);
     const int okWidth = okRect.right - okRect.left;
     const int okHeight = okRect.bottom - okRect.top;
 

@@ -130,6 +130,14 @@ POINT CentredPosition(const RECT& dialog, const RECT& reference, const RECT& wor
     return POINT{x, y};
 }
 
+RECT ChildRectIn(HWND parent, HWND child)
+{
+    RECT r = {};
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
 void CentreDialog(HWND dialog)
 {
     RECT own;

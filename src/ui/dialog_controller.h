@@ -86,6 +86,8 @@ HWND OpenModelessDialog(HINSTANCE instance, int templateId, HWND owner, AControl
 // Centres a dialog over its visible, non-minimised owner, or over the work
 // area, keeping it inside the work area.
 void CentreDialog(HWND dialog);
+// Where a child window lies in its parent's client co-ordinates.
+RECT ChildRectIn(HWND parent, HWND child);
 
 // The pure arithmetic of CentreDialog, separate so it can be tested.
 POINT CentredPosition(const RECT& dialog, const RECT& reference, const RECT& workArea);

@@ -1,5 +1,6 @@
 #include "main_view.h"
 
+#include "dialog_controller.h"
 #include "engine.h"
 #include "frame_rates.h"
 #include "keyboard_state.h"
@@ -41,26 +42,19 @@ int TextWidth(HWND control, HFONT font, const char* text)
     return size.cx;
 }
 
-RECT ClientRectOf(HWND window, HWND control)
-{
-    RECT r = {};
-    GetWindowRect(control, &r);
-    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
 
 // The column where the next visible control on the same rows starts, or
 // the window's right edge.
 int RoomEnd(HWND window, HWND control)
 {
-    const RECT r = ClientRectOf(window, control);
+    const RECT r = ChildRectIn(window, control);
     RECT client = {};
     GetClientRect(window, &client);
     int end = client.right;
     for (HWND other = GetWindow(window, GW_CHILD); other != nullptr; other = GetWindow(other, GW_HWNDNEXT)) {
         if (other == control || !IsWindowVisible(other))
             continue;
-        const RECT o = ClientRectOf(window, other);
+        const RECT o = ChildRectIn(window, other);
         if (o.top < r.bottom && o.bottom > r.top && o.left >= r.right)
             end = std::min<int>(end, o.left);
     }
@@ -175,7 +169,7 @@ void AMainView::FitRelativeSwitch(HWND window)
     relativeFitted_ = true;
     HFONT font = FontOf(control);
     const int needed = std::max(TextWidth(control, font, "Relative"), TextWidth(control, font, "Absolute"));
-    const RECT r = ClientRectOf(window, control);
+    const RECT r = ChildRectIn(window, control);
     const int width = std::min<int>(needed, RoomEnd(window, control) - r.left);
     if (width > r.right - r.left)
         SetWindowPos(control, nullptr, 0, 0, width, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

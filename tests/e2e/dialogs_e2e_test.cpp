@@ -312,18 +312,29 @@ struct ADialogsRun : AProgramOnSim {
     // program ends with 0.
     void Exit()
     {
-        // As with the context menu's click: an Alt that brought no menu
-        // within a few seconds is pressed again, within the same bound.
+        // On a loaded machine Wine now and then loses a key or a click on
+        // its way, or a menu comes just after the wait for it ended (and the
+        // next Alt closes it again). So each round looks at what is on the
+        // screen and gives the step that it calls for: Alt while neither
+        // the menu nor the box is up, X while the menu is, Yes while the
+        // box is, until the box is answered; all within one bound.
+        constexpr DWORD kExitBoundMs = 40000;
+        const auto box = [&] { return program.FindTopWindow("#32770", "Tovex"); };
         const auto menuUp = [&] { return MenusOf(program.ProcessId()).size() == 1; };
-        bool up = false;
-        for (DWORD waited = 0; !up && waited < kConditionTimeoutMs; waited += kClickRetryMs) {
-            PressKeys(window, {VK_MENU});
-            up = WaitUntil(menuUp, kClickRetryMs);
+        const DWORD start = GetTickCount();
+        while (program.Running() && GetTickCount() - start < kExitBoundMs) {
+            if (HWND shown = box()) {
+                ClickIn(shown, IDYES);
+                if (WaitUntil([&] { return box() == nullptr; }, kClickRetryMs))
+                    break;  // answered: the program is on its way out
+            } else if (menuUp()) {
+                PressKey('X');
+                WaitUntil([&] { return box() != nullptr; }, kClickRetryMs);
+            } else {
+                PressKeys(window, {VK_MENU});
+                WaitUntil([&] { return box() != nullptr || menuUp(); }, kClickRetryMs);
+            }
         }
-        EXPECT_TRUE(up) << "no window menu";
-        PressKey('X');
-        if (HWND box = program.WaitForWindow("#32770", "Tovex", kWindowTimeoutMs))
-            ClickIn(box, IDYES);
         int code = 0;
         EXPECT_TRUE(program.WaitForExit(20000, code));
         EXPECT_EQ(code, 0);

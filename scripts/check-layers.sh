@@ -14,7 +14,7 @@ import os, re, sys
 root = sys.argv[1]
 # Folder -> height.
 layers = [
-    ("resources", 0), ("src/kit", 0),
+    ("resources", 0), ("src/kit", 0), ("src/geometry", 0),
     ("src/settings", 1),
     ("src/time", 2),
     ("src/link", 3), ("src/timeline", 3),

@@ -1,0 +1,9 @@
+#pragma once
+// The dots per inch a window is drawn at: its monitor's where the program is
+// aware of each monitor's scale, the system's otherwise.
+
+#include <windows.h>
+
+// The window's DPI (96 when nothing better is known); a null window gives
+// the system's.
+int WindowDpi(HWND window);

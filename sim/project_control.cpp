@@ -39,6 +39,7 @@ std::string Joined(const std::vector<std::string>& w, size_t first)
 }
 
 constexpr size_t kTrackNameLength = 16;
+constexpr size_t kMemoryNameLength = 31;
 constexpr uint32_t kMaxLargeRegions = 1000000;
 constexpr uint32_t kMaxLargeSeconds = 86400;
 
@@ -111,6 +112,22 @@ std::string ProjectControl(ARecorder& recorder, const std::vector<std::string>& 
         recorder.Change([&](AState& s) {
             s.data.trackNames[n - 1] = name + std::string(kTrackNameLength - name.size(), ' ');
             s.updateFlags |= kFlagTrackNames;
+        });
+        return "ok";
+    }
+    uint32_t position = 0;
+    if (what == "memory" && w.size() >= 4 && Decimal(w[2], 99, n) && Decimal(w[3], UINT32_MAX, position)) {
+        // A memory stored (or, at 0 with no name, cleared) on the
+        // recorder's own panel.
+        const std::string name = w.size() > 4 ? Joined(w, 4) : std::string();
+        if (name.size() > kMemoryNameLength)
+            return "error project memory takes a name of at most " + std::to_string(kMemoryNameLength) + " characters";
+        recorder.Change([&](AState& s) {
+            if (position == 0 && name.empty())
+                s.data.memories.erase(n);
+            else
+                s.data.memories[n] = {position, name};
+            s.updateFlags |= kFlagLocatePoints;
         });
         return "ok";
     }
@@ -205,7 +222,8 @@ std::string ProjectControl(ARecorder& recorder, const std::vector<std::string>& 
         return "ok";
     }
     return "error project takes names on|off, refuse N, short N [POINTS 0..256], delay MS, discard, name TEXT, "
-           "trackname TRACK TEXT, framerate 1..9, disk SIZE FREE, regions TRACK, memories, large REGIONS SECONDS, "
+           "trackname TRACK TEXT, framerate 1..9, disk SIZE FREE, regions TRACK, memories, memory 0..99 POSITION [NAME], "
+           "large REGIONS SECONDS, "
            "dense N LENGTH PITCH, changes or announce";
 }
 

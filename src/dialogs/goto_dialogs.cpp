@@ -2,6 +2,7 @@
 
 #include "engine.h"
 #include "field_font.h"
+#include "locator_lines.h"
 #include "main_view.h"
 #include "resource_ids.h"
 #include "shown_time.h"
@@ -39,10 +40,19 @@ void AGotoDialogController::OnInit(HWND window)
 
 void AGotoDialogController::Fill()
 {
+    // A refill (the display form or the points changed) keeps the memory
+    // that was selected, where it is still there.
+    const int selected = list_->Selection();
+    const int number = selected >= 0 ? LineNumber(list_->Line(selected)) : -1;
     std::vector<ALocatePoint> points;
     view_.Engine().CopyLocatePoints(points);
     model_.Load(std::move(points));
-    list_->Fill(model_.Lines(), 0);
+    const std::vector<std::string>& lines = model_.Lines();
+    int selection = 0;
+    for (size_t i = 0; number >= 0 && i < lines.size(); ++i)
+        if (LineNumber(lines[i]) == number)
+            selection = static_cast<int>(i);
+    list_->Fill(lines, selection);
 }
 
 void AGotoDialogController::LocateSelected(bool play)

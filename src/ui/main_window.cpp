@@ -418,6 +418,9 @@ void AMainWindow::OnPrivateMessage(UINT message, WPARAM wParam)
             SendToDialog(view_.openLocatorDialog, kDialogRefreshCommand);
         break;
     case MsgRefreshLocator:
+        // The points changed: the list that locates to them as well as the
+        // one that edits them.
+        SendToDialog(view_.openGotoDialog, kDialogRefreshCommand);
         SendToDialog(view_.openLocatorDialog, kDialogRefreshCommand);
         break;
     case MsgAutoRecordBlink:

@@ -892,6 +892,19 @@ TEST(Dialogs, GotoAndGotoTimecodeLocateTheRecorder)
     EXPECT_TRUE(run.PositionIs(8 * kSecond));
     EXPECT_TRUE(IsWindowVisible(gotoDialog));
     EXPECT_EQ(ListSelection(gotoDialog, IDC_MEMORY_LIST), 3) << "+ moved the selection";
+    // The recorder stores a memory from its own panel while the list is
+    // open: the list shows it at once and the chosen line stays chosen;
+    // cleared again, it goes.
+    ASSERT_EQ(run.sim.Control("project memory 5 576000 Solo"), "ok");  // 12 s
+    ASSERT_TRUE(WaitUntil([&] { return ListLine(gotoDialog, IDC_MEMORY_LIST, 3) == "05\tSolo\t00:00:12:00"; },
+                          kConditionTimeoutMs))
+        << ListLine(gotoDialog, IDC_MEMORY_LIST, 3);
+    EXPECT_EQ(ListSelection(gotoDialog, IDC_MEMORY_LIST), 4) << "the refill lost the chosen line";
+    ASSERT_EQ(run.sim.Control("project memory 5 0"), "ok");
+    ASSERT_TRUE(WaitUntil([&] { return ListLine(gotoDialog, IDC_MEMORY_LIST, 3) == "07\tBridge\t00:00:24:00"; },
+                          kConditionTimeoutMs))
+        << ListLine(gotoDialog, IDC_MEMORY_LIST, 3);
+    EXPECT_EQ(ListSelection(gotoDialog, IDC_MEMORY_LIST), 3);
     // Enter locates to the chosen line as Locate does.
     PressKey(VK_RETURN);
     ASSERT_TRUE(run.Gone(gotoDialog));

@@ -76,13 +76,16 @@ void AAutoLocatorDialogController::Refresh()
         Show(-1);
         return;
     }
-    // What is typed and not yet committed stays in the editors; a position
-    // not typed over is shown again, in the display form now current.
-    if (!positionEdited_) {
-        showing_ = true;
-        SetDlgItemTextA(Window(), IDC_MEMORY_TIME, model_.Shown(line).position.c_str());
-        showing_ = false;
-    }
+    // What is typed and not yet committed stays in the editors; a name or
+    // a position not typed over is shown again as the recorder now has it
+    // (the position in the display form now current).
+    const ALocatorLine shown = model_.Shown(line);
+    showing_ = true;
+    if (!nameEdited_)
+        SetDlgItemTextA(Window(), IDC_MEMORY_NAME, shown.name.c_str());
+    if (!positionEdited_)
+        SetDlgItemTextA(Window(), IDC_MEMORY_TIME, shown.position.c_str());
+    showing_ = false;
 }
 
 void AAutoLocatorDialogController::Show(int line)

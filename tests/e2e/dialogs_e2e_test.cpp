@@ -960,6 +960,13 @@ TEST(Dialogs, MemoriesEditedInTheAutoLocatorReachTheRecorder)
     HWND locator = run.Dialog("AutoLocator Memory");
     ASSERT_NE(locator, nullptr);
     ASSERT_EQ(WaitForText(locator, IDC_MEMORY_NAME, "Intro", 5000), "Intro");
+    // Renamed on the recorder's panel while shown and not edited here: the
+    // editor shows the new name, and the old one when it comes back.
+    ASSERT_EQ(run.sim.Control("project memory 0 96000 Opening"), "ok");
+    EXPECT_EQ(WaitForText(locator, IDC_MEMORY_NAME, "Opening", kConditionTimeoutMs), "Opening");
+    ASSERT_EQ(run.sim.Control("project memory 0 96000 Intro"), "ok");
+    ASSERT_EQ(WaitForText(locator, IDC_MEMORY_NAME, "Intro", kConditionTimeoutMs), "Intro");
+    ASSERT_EQ(run.sim.Control("log clear"), "ok");
     // The list has the keys from the start: two down to 03 Chorus.
     ASSERT_TRUE(FocusOn(locator, IDC_MEMORY_LIST)) << "the dialog opened without the focus in its list";
     PressKey(VK_DOWN);

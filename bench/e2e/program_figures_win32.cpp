@@ -155,6 +155,39 @@ std::string ZoomName(const std::optional<DWORD>& zoom)
     return zoom ? std::to_string(static_cast<long>(static_cast<int32_t>(*zoom))) : std::string("default");
 }
 
+// Whether a simulator log answer ("ok N | #1 t=.. 0x79 ... | ...") holds
+// requests other than the status and meter polls.
+bool OnlyPolls(const std::string& log)
+{
+    for (size_t at = log.find(" | "); at != std::string::npos; at = log.find(" | ", at + 3)) {
+        const size_t opcode = log.find(" 0x", at + 3);
+        const size_t next = log.find(" | ", at + 3);
+        if (opcode == std::string::npos || (next != std::string::npos && opcode > next))
+            continue;  // no request
+        const std::string code = log.substr(opcode + 1, 4);
+        if (code != "0x79" && code != "0x4A")
+            return false;
+    }
+    return true;
+}
+
+// Waits (up to 60 s) for the program to settle after its start: a whole
+// second in which it sent the simulator nothing but its polls (the reads
+// after the connection and the overview fetch are done). The milliseconds
+// it took, or -1 when it never settled.
+double WaitUntilSettled(ASimProcess& sim)
+{
+    LARGE_INTEGER from;
+    QueryPerformanceCounter(&from);
+    for (int second = 0; second < 60; ++second) {
+        sim.Control("log clear");
+        Sleep(1000);
+        if (OnlyPolls(sim.Control("log")))
+            return MillisecondsSince(from) - 1000;
+    }
+    return -1;
+}
+
 bool CpuSeconds(HANDLE process, double& seconds)
 {
     FILETIME created, exited, kernel, user;
@@ -164,9 +197,10 @@ bool CpuSeconds(HANDLE process, double& seconds)
     return true;
 }
 
-// The program started against the simulator with `zoom` stored, connected
-// and then at rest for 12 s (the script samples 10 s of it from Linux).
-bool MeasureRest(const ASimProcess& sim, const std::optional<DWORD>& zoom)
+// The program started against the simulator with `zoom` stored, connected,
+// settled and then at rest for 12 s (the script samples 10 s of it from
+// Linux).
+bool MeasureRest(ASimProcess& sim, const std::optional<DWORD>& zoom)
 {
     StoreZoom(zoom);
     std::string error;
@@ -194,7 +228,15 @@ bool MeasureRest(const ASimProcess& sim, const std::optional<DWORD>& zoom)
 
     const AKernelHandle opened(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, program.ProcessId()));
     const HANDLE process = opened.Get();
-    Sleep(3000);  // the start-up box has closed, the first updates are done
+    // At rest is after the start: the start-up box has closed, the reads
+    // after the connection and the overview fetch are done.
+    Sleep(2000);
+    const double settledMs = WaitUntilSettled(sim);
+    if (settledMs < 0)
+        std::printf("settled at zoom %s: not within 60 s (measured all the same)\n", name.c_str());
+    else
+        std::printf("settled at zoom %s (no requests but the polls for 1 s): %.0f ms after the project name\n",
+                    name.c_str(), settledMs + 2000);
     std::printf("measuring idle at zoom %s for 12 s\n", name.c_str());
     std::fflush(stdout);
     double before = 0, after = 0;

@@ -9,7 +9,9 @@
 #   bench/e2e/program_figures.sh BUILD_DIR [ZOOM...]
 # BUILD_DIR is the Windows build tree. The rest is measured once for each
 # stored zoom step given (-6 .. 14, or "default" for none stored; without
-# any, the default), each with the program started afresh.
+# any, the default), each with the program started afresh: the first 2 s
+# of the overview fetch after the start, then, once the program has
+# settled (a second with nothing but polls at the simulator), 10 s at rest.
 set -u
 . "$(dirname "$0")/program_linux_view.sh"
 build=$(cd "$1" && pwd)
@@ -21,6 +23,12 @@ out=$(mktemp)
 figures=$(mktemp)
 start_figures "$build" "$build" program_figures "$out" "${zooms[@]}" || exit 1
 for zoom in "${zooms[@]}"; do
+    if wait_for_line "$out" "measuring the fetch at zoom $zoom " 90; then
+        pid=$(program_in_prefix "$prefix")
+        server=$(wineserver_in_prefix "$prefix")
+        [ -n "$pid" ] && [ -n "$server" ] &&
+            rest_figures "$pid" "$server" 2 "fetching the overviews after the start at zoom $zoom" >>"$figures"
+    fi
     wait_for_line "$out" "measuring idle at zoom $zoom " 90 || break
     pid=$(program_in_prefix "$prefix")
     server=$(wineserver_in_prefix "$prefix")

@@ -229,14 +229,17 @@ bool MeasureRest(ASimProcess& sim, const std::optional<DWORD>& zoom)
     const AKernelHandle opened(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, program.ProcessId()));
     const HANDLE process = opened.Get();
     // At rest is after the start: the start-up box has closed, the reads
-    // after the connection and the overview fetch are done.
-    Sleep(2000);
+    // after the connection and the overview fetch are done. The script
+    // samples the first 2 s of the fetch.
+    std::printf("measuring the fetch at zoom %s for 2 s\n", name.c_str());
+    std::fflush(stdout);
+    Sleep(2500);
     const double settledMs = WaitUntilSettled(sim);
     if (settledMs < 0)
         std::printf("settled at zoom %s: not within 60 s (measured all the same)\n", name.c_str());
     else
         std::printf("settled at zoom %s (no requests but the polls for 1 s): %.0f ms after the project name\n",
-                    name.c_str(), settledMs + 2000);
+                    name.c_str(), settledMs + 2500);
     std::printf("measuring idle at zoom %s for 12 s\n", name.c_str());
     std::fflush(stdout);
     double before = 0, after = 0;

@@ -51,5 +51,18 @@ wait "$runner"
 grep -v "^measuring" "$out" | grep -v "CPU while"
 cat "$figures"
 echo "aims at rest (at every stored zoom): program <= 0.5 % of a core, Wine server <= 1 %; waking for the 40 ms status poll and what it changes only"
+# Each zoom's rest beside the aims and the bare window of the same run.
+awk '
+    function value(line, after,    rest) { rest = substr(line, index(line, after) + length(after)); return rest + 0 }
+    /^a bare window at rest over/ {
+        bare = sprintf("bare window: program %.2f %%, %d wake-ups/s, Wine server %.2f %%", value($0, "(Linux view): program "),
+                       value($0, "of one core, "), value($0, "Wine server "))
+    }
+    /^at rest at zoom / {
+        zoom[++n] = $5; sub(",", "", zoom[n])
+        line[n] = sprintf("program %.2f %% (aim <= 0.5 %%), %d wake-ups/s; Wine server %.2f %% (aim <= 1 %%)",
+                          value($0, "(Linux view): program "), value($0, "of one core, "), value($0, "Wine server "))
+    }
+    END { for (i = 1; i <= n; ++i) printf "at rest at zoom %s: %s; %s\n", zoom[i], line[i], bare }' "$figures"
 echo "aim for memory: within 20 MB of the bare window, flat over an hour (bench/e2e/soak.sh samples it every minute)"
 rm -f "$out" "$figures"

@@ -6,7 +6,10 @@
 // fails on them.
 //
 //   cmake --build <windows tree> --target program_figures
-//   bench/e2e/program_figures.sh <windows tree>
+//   bench/e2e/program_figures.sh <windows tree> [ZOOM...]
+// The rest is measured once per stored zoom given ("default": no stored
+// zoom), each with a program started afresh; the zoom stored before the
+// run is put back at the end.
 // Wine does not report another process's CPU times; the script reads them
 // (and the peak resident size) from Linux while this program waits.
 
@@ -17,6 +20,8 @@
 #include "resource_ids.h"
 
 #include <psapi.h>
+
+#include <cstdlib>
 
 #include <cstdio>
 #include <functional>
@@ -106,6 +111,83 @@ AStartFigure StartFigure(const std::string& device, const std::string& executabl
     return figure;
 }
 
+const char* const kSettingsKey = "Software\\Brel\\Tovex Quill24";
+
+// The stored "Zoom" value of the program's settings, if any.
+std::optional<DWORD> StoredZoom()
+{
+    DWORD value = 0;
+    DWORD size = sizeof value;
+    if (RegGetValueA(HKEY_CURRENT_USER, kSettingsKey, "Zoom", RRF_RT_REG_DWORD, nullptr, &value, &size) !=
+        ERROR_SUCCESS)
+        return std::nullopt;
+    return value;
+}
+
+void StoreZoom(const std::optional<DWORD>& zoom)
+{
+    if (zoom) {
+        const DWORD value = *zoom;
+        RegSetKeyValueA(HKEY_CURRENT_USER, kSettingsKey, "Zoom", REG_DWORD, &value, sizeof value);
+    } else {
+        RegDeleteKeyValueA(HKEY_CURRENT_USER, kSettingsKey, "Zoom");
+    }
+}
+
+// "default" is no stored zoom; otherwise a zoom step (negative for the
+// closer ones).
+bool ParseZoom(const char* text, std::optional<DWORD>& zoom)
+{
+    if (std::string(text) == "default") {
+        zoom.reset();
+        return true;
+    }
+    char* end = nullptr;
+    const long step = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || step < -6 || step > 14)
+        return false;
+    zoom = static_cast<DWORD>(step);
+    return true;
+}
+
+std::string ZoomName(const std::optional<DWORD>& zoom)
+{
+    return zoom ? std::to_string(static_cast<long>(static_cast<int32_t>(*zoom))) : std::string("default");
+}
+
+// Whether a simulator log answer ("ok N | #1 t=.. 0x79 ... | ...") holds
+// requests other than the status and meter polls.
+bool OnlyPolls(const std::string& log)
+{
+    for (size_t at = log.find(" | "); at != std::string::npos; at = log.find(" | ", at + 3)) {
+        const size_t opcode = log.find(" 0x", at + 3);
+        const size_t next = log.find(" | ", at + 3);
+        if (opcode == std::string::npos || (next != std::string::npos && opcode > next))
+            continue;  // no request
+        const std::string code = log.substr(opcode + 1, 4);
+        if (code != "0x79" && code != "0x4A")
+            return false;
+    }
+    return true;
+}
+
+// Waits (up to 60 s) for the program to settle after its start: a whole
+// second in which it sent the simulator nothing but its polls (the reads
+// after the connection and the overview fetch are done). The milliseconds
+// it took, or -1 when it never settled.
+double WaitUntilSettled(ASimProcess& sim)
+{
+    LARGE_INTEGER from;
+    QueryPerformanceCounter(&from);
+    for (int second = 0; second < 60; ++second) {
+        sim.Control("log clear");
+        Sleep(1000);
+        if (OnlyPolls(sim.Control("log")))
+            return MillisecondsSince(from) - 1000;
+    }
+    return -1;
+}
+
 bool CpuSeconds(HANDLE process, double& seconds)
 {
     FILETIME created, exited, kernel, user;
@@ -115,10 +197,87 @@ bool CpuSeconds(HANDLE process, double& seconds)
     return true;
 }
 
+// The program started against the simulator with `zoom` stored, connected,
+// settled and then at rest for 12 s (the script samples 10 s of it from
+// Linux).
+bool MeasureRest(ASimProcess& sim, const std::optional<DWORD>& zoom)
+{
+    StoreZoom(zoom);
+    std::string error;
+    LARGE_INTEGER frequency, started, connected;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&started);
+    AProgramProcess program;
+    if (!program.Start(sim.Path(), error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    HWND window = program.WaitForWindow("#32770", "Tovex Quill24", 20000);
+    // The project name arrives with the first settings read after the
+    // connection; the window paints it at once.
+    const bool shown = window != nullptr && WaitForText(window, IDC_PROJECT_NAME, "Demo Session", 20000) == "Demo Session";
+    QueryPerformanceCounter(&connected);
+    if (!shown) {
+        std::fprintf(stderr, "the program did not show the demo project\n");
+        return false;
+    }
+    const std::string name = ZoomName(zoom);
+    std::printf("start to first connected status strip (zoom %s): %.0f ms\n", name.c_str(),
+                1000.0 * static_cast<double>(connected.QuadPart - started.QuadPart) /
+                    static_cast<double>(frequency.QuadPart));
+
+    const AKernelHandle opened(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, program.ProcessId()));
+    const HANDLE process = opened.Get();
+    // At rest is after the start: the start-up box has closed, the reads
+    // after the connection and the overview fetch are done. The script
+    // samples the first 2 s of the fetch.
+    std::printf("measuring the fetch at zoom %s for 2 s\n", name.c_str());
+    std::fflush(stdout);
+    Sleep(2500);
+    const double settledMs = WaitUntilSettled(sim);
+    if (settledMs < 0)
+        std::printf("settled at zoom %s: not within 60 s (measured all the same)\n", name.c_str());
+    else
+        std::printf("settled at zoom %s (no requests but the polls for 1 s): %.0f ms after the project name\n",
+                    name.c_str(), settledMs + 2500);
+    std::printf("measuring idle at zoom %s for 12 s\n", name.c_str());
+    std::fflush(stdout);
+    double before = 0, after = 0;
+    const DWORD t0 = GetTickCount();
+    const bool timesBefore = CpuSeconds(process, before);
+    Sleep(12000);
+    const bool timesAfter = CpuSeconds(process, after);
+    const DWORD elapsed = GetTickCount() - t0;
+    if (timesBefore && timesAfter && elapsed > 0)
+        std::printf("CPU while connected and idle at zoom %s: %.2f %% of one core (%.3f s in %.1f s)\n",
+                    name.c_str(), 100.0 * (after - before) / (elapsed / 1000.0), after - before, elapsed / 1000.0);
+    else
+        std::printf("CPU while connected and idle at zoom %s: not reported by this system\n", name.c_str());
+    PrintPeakWorkingSet(program.ProcessId(), ("the program at zoom " + name).c_str());
+    // The program goes (killed as it leaves scope) before the next one or
+    // the bare window comes, so that the Wine server serves one at a time.
+    return true;
+}
+
 }  // namespace
 
-int main()
+// Arguments: the stored zooms to measure the rest at ("default" when none
+// is given).
+int main(int argc, char** argv)
 {
+    std::vector<std::optional<DWORD>> zooms;
+    for (int i = 1; i < argc; ++i) {
+        std::optional<DWORD> zoom;
+        if (!ParseZoom(argv[i], zoom)) {
+            std::fprintf(stderr, "not a zoom step (-6 .. 14 or default): %s\n", argv[i]);
+            return 2;
+        }
+        zooms.push_back(zoom);
+    }
+    if (zooms.empty())
+        zooms.push_back(std::nullopt);
+    const std::optional<DWORD> storedBefore = StoredZoom();
+
     ASimProcess sim;
     std::string error;
     if (!sim.Start(error)) {
@@ -126,7 +285,8 @@ int main()
         return 1;
     }
     // Start-up, three times each: the program to its project name painted,
-    // a bare window to its first line painted.
+    // a bare window to its first line painted; at the first zoom given.
+    StoreZoom(zooms.front());
     const auto projectName = [](HWND window) {
         RECT r = {};
         GetWindowRect(GetDlgItem(window, IDC_PROJECT_NAME), &r);
@@ -148,49 +308,13 @@ int main()
     }
     std::printf("aim for start-up: the project name painted within 100 ms of the bare window's line\n");
 
-    LARGE_INTEGER frequency, started, connected;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&started);
-    std::optional<AProgramProcess> running;
-    AProgramProcess& program = running.emplace();
-    if (!program.Start(sim.Path(), error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
+    for (const std::optional<DWORD>& zoom : zooms) {
+        if (!MeasureRest(sim, zoom)) {
+            StoreZoom(storedBefore);
+            return 1;
+        }
     }
-    HWND window = program.WaitForWindow("#32770", "Tovex Quill24", 20000);
-    // The project name arrives with the first settings read after the
-    // connection; the window paints it at once.
-    const bool shown = window != nullptr && WaitForText(window, IDC_PROJECT_NAME, "Demo Session", 20000) == "Demo Session";
-    QueryPerformanceCounter(&connected);
-    if (!shown) {
-        std::fprintf(stderr, "the program did not show the demo project\n");
-        return 1;
-    }
-    std::printf("start to first connected status strip: %.0f ms\n",
-                1000.0 * static_cast<double>(connected.QuadPart - started.QuadPart) /
-                    static_cast<double>(frequency.QuadPart));
-
-    const AKernelHandle opened(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, program.ProcessId()));
-    const HANDLE process = opened.Get();
-    Sleep(3000);  // the start-up box has closed, the first updates are done
-    std::printf("measuring idle for 12 s\n");
-    std::fflush(stdout);
-    double before = 0, after = 0;
-    const DWORD t0 = GetTickCount();
-    const bool timesBefore = CpuSeconds(process, before);
-    Sleep(12000);  // the script samples 10 s of it from Linux
-    const bool timesAfter = CpuSeconds(process, after);
-    const DWORD elapsed = GetTickCount() - t0;
-    if (timesBefore && timesAfter && elapsed > 0)
-        std::printf("CPU while connected and idle: %.2f %% of one core (%.3f s in %.1f s)\n",
-                    100.0 * (after - before) / (elapsed / 1000.0), after - before, elapsed / 1000.0);
-    else
-        std::printf("CPU while connected and idle: not reported by this system\n");
-
-    PrintPeakWorkingSet(program.ProcessId(), "the program");
-    // The program goes before its peer comes, so that the Wine server
-    // serves one of them at a time.
-    running.reset();
+    StoreZoom(storedBefore);
 
     AProgramProcess bare;
     if (!bare.Start(sim.Path(), WindowsPathOf(Q24_BARE_WINDOW_EXE), error) ||

@@ -56,7 +56,11 @@ AChangeActions DispatchChanges(uint64_t bits)
         redraw = true;
     actions.redrawCacheBar = has(ChangeWaveProgress);
     actions.redrawTransportName = has(ChangeTransportState) || has(ChangeRecording) || has(ChangeDirection);
-    if (bits != 0)
+    // The overview fetch's progress is the cache bar alone, drawn above; it
+    // moves at every round while a fetch runs, and a refresh of the whole
+    // strip for it (every LED and text asked again) would keep the window
+    // busy for nothing.
+    if ((bits & ~ChangeMask(ChangeWaveProgress)) != 0)
         actions.posts.push_back(MsgRefreshStatus);
     if (redraw)
         actions.posts.push_back(MsgRedrawTimeline);

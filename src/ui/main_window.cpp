@@ -31,7 +31,6 @@ constexpr int kTrackRows = 24;
 constexpr int kDragStrip = 12;   // the top strip that drags the window
 constexpr int kDragSlack = 5;    // cursor moves up to this many pixels are ignored
 constexpr UINT kChangesPeriodMs = 50;
-constexpr UINT kTrafficPeriodMs = 100;
 constexpr UINT kBlinkPeriodMs = 250;
 // How often the hidden window looks whether the recorder's project is in,
 // and how long it waits for it at most.
@@ -200,7 +199,6 @@ void AMainWindow::OnInit(HWND window)
     view_.StartRedrawScheduler(window);
     BuildMenus();
 
-    SetTimer(window, TimerTraffic, kTrafficPeriodMs, nullptr);
     changeWake_.Start(window, view_.Engine(), changeMask_, kChangesPeriodMs);
     // Shown once the strip has the recorder's project to show. The engine
     // read it while the window was being built as a rule: the first look
@@ -711,11 +709,6 @@ INT_PTR AMainWindow::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM 
         case TimerChanges:
             changeWake_.RoundDone(DispatchChangeBits());
             break;
-        case TimerTraffic: {
-            const AByteCounts counts = view_.Engine().Link().TakeByteCounts();
-            view_.Panel().AddTraffic(counts.sent, counts.received);
-            break;
-        }
         case TimerRecordBlink:
             view_.blinkPhase = !view_.blinkPhase;
             view_.Refresh(window);

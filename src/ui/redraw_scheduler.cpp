@@ -82,6 +82,9 @@ void ARedrawScheduler::RunRound(bool& reportedAutoRecord, bool& drawing)
     if (!drawing && drawingWanted_.load()) {
         StartWorkers();
         drawing = true;
+        // The traffic bars follow from the first show on: what the start
+        // moved while the window was hidden has no bar to show it.
+        engine_.Link().TakeByteCounts();
     }
     const bool autoRecord = engine_.State().TransportState() == 'r';
     if (autoRecord != reportedAutoRecord) {
@@ -93,8 +96,13 @@ void ARedrawScheduler::RunRound(bool& reportedAutoRecord, bool& drawing)
         return;
     if (targets_.timeline != nullptr)
         targets_.timeline->PollPosition();
-    if (targets_.panel != nullptr)
-        targets_.panel->DrawClock();
+    if (targets_.panel == nullptr)
+        return;
+    if (trafficSteps_.Due(GetTickCount64())) {
+        const AByteCounts counts = engine_.Link().TakeByteCounts();
+        targets_.panel->AddTraffic(counts.sent, counts.received);
+    }
+    targets_.panel->DrawClock();
 }
 
 int ARedrawScheduler::EngineDataMain(AThread& thread, void* argument)

@@ -4,13 +4,15 @@
 //   "EngineData"  every 40 ms: runs the connection watch (the window hears
 //                 of a lost recorder and of its return), tells the window when
 //                 the transport enters or leaves Play-AutoRec, hands the
-//                 meters their values and draws the clock;
+//                 meters their values and draws the clock, and every
+//                 100 ms hands the traffic bars the link's byte counts;
 //   "MeterRedraw" draws the meters that changed, straight onto the bridge.
 // "EngineData" starts the others once drawing is wanted and stops them, in
 // reverse order, before it ends. The timeline's scrolling threads join the same order (see
 // StartWorkers).
 
 #include "event.h"
+#include "status_texts.h"
 #include "thread.h"
 
 #include <windows.h>
@@ -66,6 +68,7 @@ private:
     AThread meterRedraw_;
     // Auto-reset: several wake-ups before a wait count as one.
     AEvent meterEvent_;
+    ATrafficSteps trafficSteps_;  // "EngineData" only
     std::atomic<bool> running_{false};
     std::atomic<bool> drawingWanted_{false};
 };

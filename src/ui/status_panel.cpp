@@ -51,11 +51,15 @@ void AStatusPanel::DrawAll()
     DrawDiskBar();
     DrawTransportName();
     DrawColumnIcons();
-    sendAverage_ = ::AddTraffic(sendAverage_, 0);
-    receiveAverage_ = ::AddTraffic(receiveAverage_, 0);
-    DrawTraffic(true);
+    {
+        ALockGuard guard(trafficLock_);
+        sendAverage_ = ::AddTraffic(sendAverage_, 0);
+        receiveAverage_ = ::AddTraffic(receiveAverage_, 0);
+        DrawTraffic(true);
+    }
     DrawCacheBar();
     // As the clock: the next traffic round draws the traffic bars once more.
+    ALockGuard guard(trafficLock_);
     shownBars_[static_cast<int>(ASmallBar::Send)] = ABarFace{};
     shownBars_[static_cast<int>(ASmallBar::Receive)] = ABarFace{};
 }
@@ -150,6 +154,7 @@ void AStatusPanel::DrawCacheBar()
 
 void AStatusPanel::AddTraffic(uint32_t sentBytes, uint32_t receivedBytes)
 {
+    ALockGuard guard(trafficLock_);
     sendAverage_ = ::AddTraffic(sendAverage_, sentBytes);
     receiveAverage_ = ::AddTraffic(receiveAverage_, receivedBytes);
     DrawTraffic(false);

@@ -5,10 +5,11 @@
 // each shows comes from the plans; this class only paints it, each part
 // composed off-screen and copied to its control in one transfer.
 //
-// The clock is drawn by "EngineData" every 40 ms and by the window's paint;
-// everything else on the window's thread only. The 40 ms round draws it
-// only when what it shows changed (text, colour or size): at rest nothing
-// is composed at all.
+// The clock and the traffic bars are drawn by "EngineData" (the clock every
+// 40 ms, the traffic every 100 ms) and by the window's paint; everything
+// else on the window's thread only. The rounds draw only what shows
+// something else than before (text, colour, size or filled width): at rest
+// nothing is composed at all, and the window's thread is not woken.
 
 #include "lock.h"
 #include "strip_plan.h"
@@ -47,8 +48,8 @@ public:
     // both traffic bars are drawn where they changed.
     void AddTraffic(uint32_t sentBytes, uint32_t receivedBytes);
 
-    uint32_t SendAverage() const { return sendAverage_; }
-    uint32_t ReceiveAverage() const { return receiveAverage_; }
+    uint32_t SendAverage() { return LockedCopy(trafficLock_, sendAverage_); }
+    uint32_t ReceiveAverage() { return LockedCopy(trafficLock_, receiveAverage_); }
 
 private:
     // What the clock shows; drawing the same again changes no pixel.
@@ -81,12 +82,16 @@ private:
     AFont nameFont_;
     ABitmap iconPicture_;
     int iconWidth_ = 0, iconHeight_ = 0;
-    // What each bar was last drawn with (window thread only).
+    // What each bar was last drawn with: the disk and cache bars' on the
+    // window thread only, the traffic bars' under the traffic lock.
     struct ABarFace {
         int width = -1, height = -1, filled = -1;
         friend bool operator==(const ABarFace&, const ABarFace&) = default;
     };
     ABarFace shownBars_[4];
+    // Both drawers of the traffic bars take it around the averages and the
+    // bars' faces.
+    ALock trafficLock_;
     uint32_t sendAverage_ = 0;
     uint32_t receiveAverage_ = 0;
 };

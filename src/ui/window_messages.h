@@ -26,7 +26,6 @@ inline constexpr UINT MsgAfterFirstPaint = 0x421;
 
 inline constexpr UINT_PTR TimerRecordBlink = 11;
 inline constexpr UINT_PTR TimerUndoPoll = 13;
-inline constexpr UINT_PTR TimerTraffic = 14;
 inline constexpr UINT_PTR TimerChanges = 15;
 inline constexpr UINT_PTR TimerFirstShow = 16;
 

@@ -82,6 +82,33 @@ TEST(StatusTexts, TrafficAverageHalvesAndSaturates)
     EXPECT_EQ(AddTraffic(20480, 0xFFFFFFFFu), kTrafficFull);  // no wrap-around
 }
 
+// A thread that looks every 40 ms takes ten traffic steps a second, none
+// closer than two looks apart; one held up for a second takes one step,
+// not the ten it missed.
+TEST(StatusTexts, TrafficStepsFallTenTimesASecondFromFortyMillisecondLooks)
+{
+    ATrafficSteps steps;
+    int taken = 0;
+    uint64_t last = 0;
+    for (uint64_t now = 1000; now < 11000; now += 40) {
+        if (!steps.Due(now))
+            continue;
+        if (taken > 0) {
+            EXPECT_GE(now - last, 80u) << now;
+            EXPECT_LE(now - last, 120u) << now;
+        }
+        last = now;
+        ++taken;
+    }
+    EXPECT_GE(taken, 99);
+    EXPECT_LE(taken, 100);
+
+    EXPECT_TRUE(steps.Due(last + 1000));
+    EXPECT_FALSE(steps.Due(last + 1040));
+    EXPECT_FALSE(steps.Due(last + 1080));
+    EXPECT_TRUE(steps.Due(last + 1120));
+}
+
 // ---------------------------------------------------------------------------
 // Meter bridge.
 

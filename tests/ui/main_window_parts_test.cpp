@@ -38,6 +38,9 @@ TEST(ChangeDispatch, PostsInOrderAndRedrawsTheTimelineOnce)
         {ChangeMask(ChangeSampleRate) | ChangeMask(ChangeTrackMasks),
          V{MsgRescaleTimeline, MsgRefreshTracks, MsgRefreshStatus, MsgRedrawTimeline}},
         {ChangeMask(ChangeCycle), V{MsgRefreshStatus}},
+        // The fetch's progress redraws the cache bar and nothing else.
+        {ChangeMask(ChangeWaveProgress), V{}},
+        {ChangeMask(ChangeWaveProgress) | ChangeMask(ChangeCycle), V{MsgRefreshStatus}},
         {ChangeMask(ChangeTempoMap), V{MsgRedrawTimeline, MsgRefreshStatus}},
         {ChangeMask(ChangeBarsDisplay) | ChangeMask(ChangeLocatePoints) | ChangeMask(ChangeTrackNames),
          V{MsgRefreshDialogs, MsgRefreshLocator, MsgRedrawTrackNames, MsgRefreshStatus, MsgRedrawTimeline}},

@@ -14,6 +14,7 @@
 #include "startup_box.h"
 #include "status_texts.h"
 #include "time_marker.h"
+#include "window_dpi.h"
 #include "window_messages.h"
 
 #include <algorithm>
@@ -181,13 +182,12 @@ void AMainWindow::OnInit(HWND window)
 {
     view_.SetMainWindow(window);
     SetIcon();
+    // The pictures first: the rows are lined up by the LEDs' sizes.
+    view_.ScaleTo(window, WindowDpi(window));
     LayOutRows();
     view_.Panel().AttachPanel(window);
     // The lanes and the timeline attach here as they arrive; until then
     // their controls stay plain.
-    view_.Meters().Attach(GetDlgItem(window, IDC_METER_BRIDGE),
-                          static_cast<HBITMAP>(LoadImageA(ModuleInstance(), MAKEINTRESOURCEA(IDB_METER_BRIDGE),
-                                                          IMAGE_BITMAP, 0, 0, 0)));
     view_.Refresh(window);
     SetWindowTextA(window, kProgramTitle);
 
@@ -619,19 +619,25 @@ void AMainWindow::EraseBackground(HDC dc)
     }
 }
 
-void AMainWindow::ScrollMeterBridge(int scroll)
+void AMainWindow::ScrollMeterBridge(bool right)
 {
-    if (scroll == meterScroll_)
+    if (right == meterScrolledRight_)
         return;
-    meterScroll_ = scroll;
-    view_.Meters().PaintBridge(meterScroll_, view_.Engine().State().ArmedTracks());
+    meterScrolledRight_ = right;
+    view_.Meters().PaintBridge(MeterScroll(), view_.Engine().State().ArmedTracks());
+}
+
+int AMainWindow::MeterScroll() const
+{
+    // In pixels of the bridge's current scale, which may change under it.
+    return meterScrolledRight_ ? MeterScrollRight(view_.Meters().Dpi()) : 0;
 }
 
 void AMainWindow::Paint()
 {
     const APaintDC paint(Window());
     const HDC dc = paint.Get();
-    view_.Meters().PaintBridge(meterScroll_, view_.Engine().State().ArmedTracks());
+    view_.Meters().PaintBridge(MeterScroll(), view_.Engine().State().ArmedTracks());
     view_.Panel().DrawAll();
 
     const RECT lanes = ControlRect(IDC_TRACK_LANES);

@@ -22,8 +22,8 @@ SIZE ResourceBitmapSize(int id)
     return {header->biWidth, header->biHeight < 0 ? -header->biHeight : header->biHeight};
 }
 
-// A 24-bit top-down section of `size` and where its rows are.
-ABitmap Section(HDC dc, SIZE size, APixelRows& rows)
+// The header of 24-bit top-down rows of `size`.
+BITMAPINFO RowsHeader(SIZE size)
 {
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -32,6 +32,13 @@ ABitmap Section(HDC dc, SIZE size, APixelRows& rows)
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 24;
     info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+// A 24-bit top-down section of `size` and where its rows are.
+ABitmap Section(HDC dc, SIZE size, APixelRows& rows)
+{
+    const BITMAPINFO info = RowsHeader(size);
     void* bits = nullptr;
     ABitmap section(CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     rows = {static_cast<uint8_t*>(bits), size.cx, size.cy, (size.cx * 3 + 3) & ~3};
@@ -46,13 +53,7 @@ ABitmap ReadablePixels(HDC dc, HBITMAP picture, SIZE size, APixelRows& rows)
     ABitmap copy = Section(dc, size, rows);
     if (!copy)
         return copy;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = size.cx;
-    info.bmiHeader.biHeight = -size.cy;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = RowsHeader(size);
     if (GetDIBits(dc, picture, 0, static_cast<UINT>(size.cy), rows.bits, &info, DIB_RGB_COLORS) == 0)
         copy.Reset();
     return copy;

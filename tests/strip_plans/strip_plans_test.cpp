@@ -282,6 +282,33 @@ TEST(StripPlan, ClockBorderIsSunkenWithBevelledCorners)
     EXPECT_EQ(Picture(6, 6, ClockBorder(6, 6), letter), expected);
 }
 
+TEST(StripPlan, TheClocksBorderTextBoxAndNameGrowWithTheScale)
+{
+    const auto letter = [](const ARgb& c) { return c == kWhite ? 'w' : 'g'; };
+    const struct {
+        int dpi;
+        std::vector<std::string> border;  // of a 6 x 6 clock at 96 DPI
+        ARect centred;                    // 120 x 35 text of a 96-DPI font
+        int nameLeft;
+    } cases[] = {
+        {96, {"gggggw", "gggggw", "gg..ww", "gg..ww", "ggwwww", "wwwwww"}, {22, 5, 142, 35}, 10},
+        // Every pixel of the 96-DPI border doubled: the same bevel.
+        {192,
+         {"ggggggggggww", "ggggggggggww", "ggggggggggww", "ggggggggggww", "gggg....wwww", "gggg....wwww",
+          "gggg....wwww", "gggg....wwww", "ggggwwwwwwww", "ggggwwwwwwww", "wwwwwwwwwwww", "wwwwwwwwwwww"},
+         {105, 10, 225, 70}, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        const int side = ScalePixels(6, c.dpi);
+        EXPECT_EQ(Picture(side, side, ClockBorder(side, side, c.dpi), letter), c.border);
+        // A 330 x 80 control at 192 DPI; the cut rows scale with the font.
+        EXPECT_EQ(ClockTextBox(120, ScalePixels(35, c.dpi), ScalePixels(165, c.dpi), ScalePixels(40, c.dpi), c.dpi),
+                  c.centred);
+        EXPECT_EQ(TransportNameLeft(c.dpi), c.nameLeft);
+    }
+}
+
 TEST(StripPlan, ClockTextIsCentredOnlyWhenItFits)
 {
     // 165 x 40 control; the font's lowest 5 rows are cut.

@@ -28,7 +28,7 @@ protected:
         tracks.Create(ATrackTable::kTrackCount);
         SetTimeSettings(&state);
         ASSERT_NE(strip.Window(), nullptr);
-        bridge.Attach(strip.Control(IDC_METER_BRIDGE), nullptr);
+        bridge.Attach(strip.Control(IDC_METER_BRIDGE), kBaseDpi);
         panel.AttachPanel(strip.Window());
     }
     void TearDown() override { SetTimeSettings(nullptr); }

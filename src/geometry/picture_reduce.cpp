@@ -30,14 +30,14 @@ std::vector<ACover> Covers(int source, int target)
     return covers;
 }
 
-bool Usable(const APixelRows& rows)
+bool Usable(const APictureRows& rows)
 {
     return rows.bits != nullptr && rows.width > 0 && rows.height > 0 && rows.stride >= rows.width * 3;
 }
 
 }  // namespace
 
-void ReduceByArea(const APixelRows& source, const APixelRows& target)
+void ReduceByArea(const APictureRows& source, const APictureRows& target)
 {
     if (!Usable(source) || !Usable(target))
         return;
@@ -65,7 +65,7 @@ void ReduceByArea(const APixelRows& source, const APixelRows& target)
     }
 }
 
-void ReduceToNearest(const APixelRows& source, const APixelRows& target)
+void ReduceToNearest(const APictureRows& source, const APictureRows& target)
 {
     if (!Usable(source) || !Usable(target))
         return;

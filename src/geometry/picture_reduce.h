@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-struct APixelRows {
+struct APictureRows {
     uint8_t* bits = nullptr;
     int width = 0;
     int height = 0;
@@ -15,8 +15,8 @@ struct APixelRows {
 // Area averaging: every target pixel is the mean of the source area it
 // covers, weighted by how much of each source pixel falls in it. Meant for
 // reducing (a larger set to a smaller scale); it also enlarges, softly.
-void ReduceByArea(const APixelRows& source, const APixelRows& target);
+void ReduceByArea(const APictureRows& source, const APictureRows& target);
 
 // Nearest source pixel: no colour that the source does not hold, for
 // pictures with a key colour that marks what is transparent.
-void ReduceToNearest(const APixelRows& source, const APixelRows& target);
+void ReduceToNearest(const APictureRows& source, const APictureRows& target);

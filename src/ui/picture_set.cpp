@@ -36,7 +36,7 @@ BITMAPINFO RowsHeader(SIZE size)
 }
 
 // A 24-bit top-down section of `size` and where its rows are.
-ABitmap Section(HDC dc, SIZE size, APixelRows& rows)
+ABitmap Section(HDC dc, SIZE size, APictureRows& rows)
 {
     const BITMAPINFO info = RowsHeader(size);
     void* bits = nullptr;
@@ -48,7 +48,7 @@ ABitmap Section(HDC dc, SIZE size, APixelRows& rows)
 }
 
 // The pixels of `picture` in a section of the same size, to read from.
-ABitmap ReadablePixels(HDC dc, HBITMAP picture, SIZE size, APixelRows& rows)
+ABitmap ReadablePixels(HDC dc, HBITMAP picture, SIZE size, APictureRows& rows)
 {
     ABitmap copy = Section(dc, size, rows);
     if (!copy)
@@ -91,8 +91,8 @@ ABitmap LoadPicture(int id, int dpi, APictureResize resize)
     AWindowDC screen(nullptr);
     if (!screen)
         return picture;
-    APixelRows source;
-    APixelRows target;
+    APictureRows source;
+    APictureRows target;
     const ABitmap pixels = ReadablePixels(screen.Get(), picture.Get(), drawn, source);
     ABitmap exact = Section(screen.Get(), wanted, target);
     if (!pixels || !exact)

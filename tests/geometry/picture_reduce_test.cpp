@@ -12,7 +12,7 @@ struct APicture {
     int width, height, stride;
     std::vector<uint8_t> bits;
     APicture(int w, int h) : width(w), height(h), stride((w * 3 + 3) & ~3), bits(static_cast<size_t>(stride * h), 0xEE) {}
-    APixelRows Rows() { return {bits.data(), width, height, stride}; }
+    APictureRows Rows() { return {bits.data(), width, height, stride}; }
     void Set(int x, int y, uint8_t v)
     {
         for (int k = 0; k < 3; ++k)

@@ -50,6 +50,10 @@ void AStatusPanel::ScaleTo(int dpi)
         iconWidth_ = info.bmWidth;
         iconHeight_ = info.bmHeight;
     }
+    // The hidden control only gives the place: it took the size of the
+    // picture the template loaded, which is the 100 % one.
+    if (columnIcons_ != nullptr && iconWidth_ > 0)
+        SetWindowPos(columnIcons_, nullptr, 0, 0, iconWidth_, iconHeight_, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void AStatusPanel::DrawAll()

@@ -125,6 +125,8 @@ void AMainView::ScaleTo(HWND window, int dpi)
     inOutFont_.Reset();
     diskTimeFont_.Reset();
     diskTimeFontHeight_ = 0;
+    // The switch is widened to its words in the fonts of this scale.
+    relativeFitted_ = false;
     panel_.ScaleTo(dpi);
     meters_.Attach(GetDlgItem(window, IDC_METER_BRIDGE), dpi);
     if (timelineViews_ != nullptr) {

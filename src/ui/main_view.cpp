@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kTrackCount = 24;
 
-// The smallest font height a text is shrunk to.
+// The smallest font height a text is shrunk to, at 96 DPI.
 constexpr int kSmallestFontHeight = 6;
 
 HFONT FontOf(HWND control)
@@ -264,14 +264,15 @@ void AMainView::FitDiskTime(HWND window)
         return;
     int height = std::abs(shape.lfHeight);
     if (TextWidth(control, base, text) > client.right) {
-        while (height > kSmallestFontHeight) {
+        const int smallest = ScalePixels(kSmallestFontHeight, dpi_);
+        while (height > smallest) {
             --height;
             LOGFONTA smaller = shape;
             smaller.lfHeight = shape.lfHeight < 0 ? -height : height;
             smaller.lfWidth = 0;
             AFont font(CreateFontIndirectA(&smaller));
             const bool fits = TextWidth(control, font.Get(), text) <= client.right;
-            if (fits || height == kSmallestFontHeight) {
+            if (fits || height == smallest) {
                 if (height != diskTimeFontHeight_) {
                     diskTimeFont_ = std::move(font);
                     diskTimeFontHeight_ = height;

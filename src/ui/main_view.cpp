@@ -9,6 +9,7 @@
 #include "resource_ids.h"
 #include "status_texts.h"
 #include "strip_plan.h"
+#include "time_marker.h"
 #include "time_text.h"
 
 #include <algorithm>
@@ -135,6 +136,14 @@ void AMainView::ScaleTo(HWND window, int dpi)
         // the same template rows come to there.
         timelineViews_.reset();
         CreateTimeline(window, ruler_, lanes_, MulDiv(laneHeight_, dpi, laneHeightDpi_));
+    }
+    // The play line keeps its height and goes back over the lanes' middle
+    // at the width of this scale.
+    HWND marker = FindWindowExA(window, nullptr, kTimeMarkerClass, nullptr);
+    HWND lanes = GetDlgItem(window, IDC_TRACK_LANES);
+    if (marker != nullptr && lanes != nullptr) {
+        const RECT line = ChildRectIn(window, marker);
+        PlaceTimeMarker(marker, ChildRectIn(window, lanes), line.bottom - line.top, dpi);
     }
     if (scheduled) {
         StartRedrawScheduler(window);

@@ -504,8 +504,9 @@ def splash(percent):
 
 # The program icon's images: the small and large system sizes, the 48 of
 # large icon views and the 256 of Explorer's extra large ones.
-# 20, 24, 40 and 64 are the small and large sizes at 125, 150 and 200 %.
-ICON_SIZES = (16, 20, 24, 32, 40, 48, 64, 256)
+# 20, 24, 40 and 64 are the small and large sizes at 125, 150 and 200 %; 72
+# and 96 the About box's 48 at 150 and 200 %.
+ICON_SIZES = (16, 20, 24, 32, 40, 48, 64, 72, 96, 256)
 
 
 def icon(size):

@@ -137,7 +137,7 @@ class Writers(unittest.TestCase):
         self.assertEqual(rows[12:15], bytes((3, 2, 1)))   # second = top
 
     def test_icon_holds_bitmaps_not_png(self):
-        self.assertEqual(make_bitmaps.ICON_SIZES, (16, 20, 24, 32, 40, 48, 64, 256))
+        self.assertEqual(make_bitmaps.ICON_SIZES, (16, 20, 24, 32, 40, 48, 64, 72, 96, 256))
         images = [make_bitmaps.icon(s) for s in make_bitmaps.ICON_SIZES]
         data = pixelart.ico_bytes(images)
         reserved, kind, count = struct.unpack_from("<HHH", data, 0)

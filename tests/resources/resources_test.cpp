@@ -1038,7 +1038,7 @@ TEST(Icon, CarriesOneImageForEachSize)
         const BYTE width = directory[6 + 14 * i];  // 0 stands for 256
         sizes.push_back(width == 0 ? 256 : width);
     }
-    EXPECT_EQ(sizes, (std::vector<int>{16, 20, 24, 32, 40, 48, 64, 256}));
+    EXPECT_EQ(sizes, (std::vector<int>{16, 20, 24, 32, 40, 48, 64, 72, 96, 256}));
 }
 
 std::string VersionString(const std::vector<char>& block, const char* name)

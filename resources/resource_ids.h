@@ -55,6 +55,10 @@
 #define IDB_PAGE_2 165
 #define IDB_KEYBOARD_ON 166
 #define IDB_KEYBOARD_OFF 167
+// The same pictures drawn for 150 and 200 %: the 100 % id plus the set's
+// offset (bitmap ids have a space of their own, apart from controls).
+#define IDB_SET_150_OFFSET 2000
+#define IDB_SET_200_OFFSET 4000
 
 // Controls of the main window. Per-track controls: first id + track index.
 #define IDC_TRACK_ACTIVE_FIRST 1001  // speaker column, yellow LED

@@ -6,6 +6,10 @@ alphabet as the DotMatrix font (glyphs_5x7.txt) or with the meter scale's
 small figures (glyphs_3x5.txt), one pixel per dot, so nothing depends on the
 fonts installed on the machine.
 
+Every picture is drawn at each scale of PICTURE_SCALES from the same
+drawing code (see pixelart.ScaledCanvas): the 100 % set goes into the output
+folder, the others into sub-folders named by their percent.
+
 Usage: make_bitmaps.py OUTPUT_FOLDER
 """
 
@@ -14,7 +18,7 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import pixelart  # noqa: E402
-from pixelart import Canvas, draw_text, draw_text_centred, text_width  # noqa: E402
+from pixelart import Canvas, ScaledCanvas, draw_text, draw_text_centred, scaled, text_width  # noqa: E402
 
 HERE = pathlib.Path(__file__).resolve().parent
 FONT = pixelart.load_glyphs(HERE / "glyphs_5x7.txt", 5, 7, 2)
@@ -44,20 +48,32 @@ SCALE_MARKS = (("OL", 0), ("2", -2), ("4", -4), ("10", -10), ("15", -15), ("20",
                ("25", -25), ("30", -30), ("35", -35), ("40", -40), ("50", -50))
 
 
-def meter_row(db, height=METER_HEIGHT):
-    """Row (from the meter's top) where a level of `db` dB ends; rounding is
-    half away from zero, as in the program's own drawing of the bars."""
+PICTURE_SCALES = (100, 150, 200)
+
+
+def meter_height(percent=100):
+    return scaled(METER_TOP + METER_HEIGHT, percent) - scaled(METER_TOP, percent)
+
+
+def meter_row(db, percent=100):
+    """Row (from the meter's top) where a level of `db` dB ends at a scale:
+    the ends of the five pieces are scaled, the levels between them spread
+    over the scaled piece; rounding is half away from zero, as in the
+    program's own drawing of the bars."""
     lit = 0
+    start = 0
     for low, high, pixels in SCALE_SEGMENTS:
+        lower, upper = scaled(start, percent), scaled(start + pixels, percent)
+        start += pixels
         if db >= high:
-            lit += pixels
+            lit = upper
             continue
         if db >= low:
-            numerator = (db - low) * pixels
+            numerator = (db - low) * (upper - lower)
             span = high - low
-            lit += (2 * numerator + span) // (2 * span)
-            break
-    return height - lit
+            lit = lower + (2 * numerator + span) // (2 * span)
+        break
+    return meter_height(percent) - lit
 
 
 def meter_columns():
@@ -88,8 +104,9 @@ def draw_menu_box(c):
         c.hline(x0, x1, 4 + i, WHITE)
 
 
-def meter_bridge():
-    c = Canvas(BRIDGE_WIDTH, BRIDGE_HEIGHT, NAVY)
+def meter_bridge(percent):
+    c = ScaledCanvas(BRIDGE_WIDTH, BRIDGE_HEIGHT, NAVY, percent)
+    mark_rows = max(1, percent // 100)
     for title, meters in meter_columns():
         left = meters[0][0]
         right = meters[-1][0] + meters[-1][1] - 1
@@ -100,10 +117,13 @@ def meter_bridge():
             c.frame(x - 1, METER_TOP - 1, x + width, METER_TOP + METER_HEIGHT, NAVY_DARK)
             c.fill(x, METER_TOP, x + width - 1, METER_TOP + METER_HEIGHT - 1, BLACK)
         for label, db in SCALE_MARKS:
-            y = METER_TOP + meter_row(db)
-            c.hline(left - 5, left - 3, y, SCALE)
+            # The mark on the device row the program's bars end on; its
+            # figures beside it, drawn for 96 DPI and scaled with it.
+            y = scaled(METER_TOP, percent) + meter_row(db, percent)
+            c.device.fill(c.edge(left - 5), y, c.edge(left - 2) - 1, y + mark_rows - 1, SCALE)
             label_right = left - 7
-            draw_text(c, FIGURES, label, label_right - text_width(FIGURES, label) + 1, y - 2, SCALE)
+            draw_text(c, FIGURES, label, label_right - text_width(FIGURES, label) + 1,
+                      METER_TOP + meter_row(db) - 2, SCALE)
     draw_menu_box(c)
     return c
 
@@ -118,10 +138,11 @@ LED_COLOURS = {
 }
 
 
-def led(colour, lit):
-    """A 13 x 13 round LED in a dark bezel on the window's grey, with a
-    highlight that is brighter when the LED is lit."""
-    size, sub = 13, 4
+def led(colour, lit, percent):
+    """A 13 x 13 round LED (at 100 %) in a dark bezel on the window's grey,
+    with a highlight that is brighter when the LED is lit. Drawn as circles
+    at the device size, so it is round at every scale."""
+    size, sub = scaled(13, percent), 4
     body = LED_COLOURS[colour][0 if lit else 1]
     bezel = (90, 90, 90)
     shine = 150 if lit else 60
@@ -135,11 +156,12 @@ def led(colour, lit):
                     px = (x * sub + sx) * 2 + 1
                     py = (y * sub + sy) * 2 + 1
                     d2 = (px - centre2) ** 2 + (py - centre2) ** 2
-                    if d2 <= (5 * 2 * sub) ** 2:
-                        hx, hy = px - (centre2 - 3 * sub), py - (centre2 - 3 * sub)
-                        near = hx * hx + hy * hy <= (2 * 2 * sub) ** 2
+                    if d2 <= (5 * 2 * sub * size // 13) ** 2:
+                        offset = 3 * sub * size // 13
+                        hx, hy = px - (centre2 - offset), py - (centre2 - offset)
+                        near = hx * hx + hy * hy <= (2 * 2 * sub * size // 13) ** 2
                         colour = pixelart.blend(body, WHITE, shine if near else 0, 255)
-                    elif d2 <= (6 * 2 * sub + sub) ** 2:
+                    elif d2 <= ((6 * 2 * sub + sub) * size // 13) ** 2:
                         colour = bezel
                     else:
                         colour = WINDOW_GREY
@@ -150,7 +172,7 @@ def led(colour, lit):
     return c
 
 
-def lane_flag(letter):
+def lane_flag(letter, percent):
     """The In and Out flags, 7 x 18: a white flag with its letter cut out in
     black, narrowing to a point on the mark's column."""
     glyph = FONT[ord(letter)]
@@ -158,7 +180,7 @@ def lane_flag(letter):
     rows += ["W" + "".join("." if lit else "W" for lit in row) + "W" for row in glyph.rows[:7]]
     rows += ["WWWWWWW", "WWWWWWW", ".WWWWW.", ".WWWWW.", "..WWW..", "..WWW..",
              "...W...", "...W...", "...W..."]
-    return art(rows, {"W": WHITE}, BLACK)
+    return art(rows, {"W": WHITE}, BLACK, percent)
 
 
 MEMORY_MARK = (
@@ -172,10 +194,10 @@ MEMORY_MARK = (
 )
 
 
-def art(rows, palette, background):
+def art(rows, palette, background, percent):
     """The lane marks are combined with the lanes by bitwise or, so their
     background is black and a label takes the colour of pixel (3, 1)."""
-    c = Canvas(len(rows[0]), len(rows), background)
+    c = ScaledCanvas(len(rows[0]), len(rows), background, percent)
     c.blit(rows, 0, 0, palette)
     return c
 
@@ -193,8 +215,8 @@ SCROLL_LEFT = (
 )
 
 
-def scroll_arrow(rows):
-    return art(rows, {"#": (200, 200, 220)}, NAVY)
+def scroll_arrow(rows, percent):
+    return art(rows, {"#": (200, 200, 220)}, NAVY, percent)
 
 
 SCISSORS = (
@@ -229,22 +251,22 @@ SPEAKER = (
 )
 
 
-def column_icons():
+def column_icons(percent):
     """Scissors over the edit-select column and a speaker over the
     track-active column. The picture starts 2 dialog units left of the
     edit-select LEDs and the speaker column is 13 units further right, which
     at the dialog font's usual 1.5 pixels a unit puts the two centres near
     pixels 9 and 29."""
-    c = Canvas(42, 16, TRANSPARENT_GREEN)
+    c = ScaledCanvas(42, 16, TRANSPARENT_GREEN, percent)
     c.blit(SCISSORS, 4, 1, {"#": BLACK})
     c.blit(SPEAKER, 23, 2, {"#": BLACK})
     return c
 
 
-def page_picture(number):
+def page_picture(number, percent):
     """A sheet with a folded corner and the page number (tracks 1-12 on
     page 1, 13-24 on page 2)."""
-    c = Canvas(16, 16, WINDOW_GREY)
+    c = ScaledCanvas(16, 16, WINDOW_GREY, percent)
     c.fill(3, 1, 12, 14, WHITE)
     c.frame(3, 1, 12, 14, BLACK)
     # Folded top-right corner.
@@ -258,10 +280,10 @@ def page_picture(number):
     return c
 
 
-def keyboard(lit):
+def keyboard(lit, percent):
     """The keyboard-forwarding indicator: lit keys while typed keys go to
     the recorder."""
-    c = Canvas(54, 18, WINDOW_GREY)
+    c = ScaledCanvas(54, 18, WINDOW_GREY, percent)
     body = (40, 40, 40) if lit else (200, 200, 200)
     key = AMBER if lit else (130, 130, 130)
     c.fill(1, 1, 52, 16, body)
@@ -358,10 +380,10 @@ def in_out_row(c):
     mark(c, OUT_X, "OUT", WHITE, BEFORE_TOP + 15)
 
 
-def range_diagram(operation, after):
+def range_diagram(operation, after, percent):
     """Copy, Cut and Erase: the In..Out stretch goes to the clipboard; the
     row below shows what is left on the tracks."""
-    c = Canvas(DIAGRAM_WIDTH, DIAGRAM_HEIGHT, NAVY)
+    c = ScaledCanvas(DIAGRAM_WIDTH, DIAGRAM_HEIGHT, NAVY, percent)
     in_out_row(c)
     centre = (IN_X + OUT_X - 1) // 2
     arrow_down(c, centre, BEFORE_TOP + 15, CLIPBOARD_TOP - 1)
@@ -372,10 +394,10 @@ def range_diagram(operation, after):
     return c
 
 
-def now_diagram(operation, after, pushed):
+def now_diagram(operation, after, pushed, percent):
     """Insert and Paste: the clipboard goes in at Now; Insert pushes the
     material after Now later, Paste lays the clipboard over it."""
-    c = Canvas(DIAGRAM_WIDTH, DIAGRAM_HEIGHT, NAVY)
+    c = ScaledCanvas(DIAGRAM_WIDTH, DIAGRAM_HEIGHT, NAVY, percent)
     block(c, ROW_LEFT, OUT_X - 1, BEFORE_TOP, "material", "A")
     block(c, OUT_X, ROW_RIGHT, BEFORE_TOP, "material", "C")
     mark(c, OUT_X, "NOW", RED, BEFORE_TOP + 15)
@@ -394,10 +416,10 @@ def now_diagram(operation, after, pushed):
     return c
 
 
-def move_diagram():
+def move_diagram(percent):
     """Move: the In..Out stretch moved so that its In, or its Out, lands at
     Now; its old place is left empty."""
-    c = Canvas(DIAGRAM_WIDTH, DIAGRAM_HEIGHT, NAVY)
+    c = ScaledCanvas(DIAGRAM_WIDTH, DIAGRAM_HEIGHT, NAVY, percent)
     in_out_row(c)
     width = OUT_X - IN_X
     first, second = BEFORE_TOP + 36, BEFORE_TOP + 72
@@ -417,27 +439,29 @@ def move_diagram():
     return c
 
 
-def edit_diagrams():
+def edit_diagrams(percent):
     copy = range_diagram("COPY", [(ROW_LEFT, IN_X - 1, "material", "A"),
                                   (IN_X, OUT_X - 1, "range", "B"),
-                                  (OUT_X, ROW_RIGHT, "material", "C")])
+                                  (OUT_X, ROW_RIGHT, "material", "C")], percent)
     cut = range_diagram("CUT", [(ROW_LEFT, IN_X - 1, "material", "A"),
-                                (IN_X, ROW_RIGHT - (OUT_X - IN_X), "material", "C")])
+                                (IN_X, ROW_RIGHT - (OUT_X - IN_X), "material", "C")], percent)
     erase = range_diagram("ERASE", [(ROW_LEFT, IN_X - 1, "material", "A"),
                                     (IN_X, OUT_X - 1, "empty", None),
-                                    (OUT_X, ROW_RIGHT, "material", "C")])
+                                    (OUT_X, ROW_RIGHT, "material", "C")], percent)
     insert = now_diagram("INSERT", [(ROW_LEFT, OUT_X - 1, "material", "A"),
                                     (OUT_X, NOW_X - 1, "range", "B"),
-                                    (NOW_X, ROW_RIGHT, "material", "C")], pushed=True)
+                                    (NOW_X, ROW_RIGHT, "material", "C")], pushed=True,
+                         percent=percent)
     paste = now_diagram("PASTE", [(ROW_LEFT, OUT_X - 1, "material", "A"),
                                   (NOW_X, ROW_RIGHT, "material", None),
-                                  (OUT_X, NOW_X - 1, "range", "B")], pushed=False)
+                                  (OUT_X, NOW_X - 1, "range", "B")], pushed=False,
+                        percent=percent)
     return {
         "edit_copy.bmp": copy,
         "edit_cut.bmp": cut,
         "edit_insert.bmp": insert,
         "edit_paste.bmp": paste,
-        "edit_move.bmp": move_diagram(),
+        "edit_move.bmp": move_diagram(percent),
         "edit_erase.bmp": erase,
     }
 
@@ -445,14 +469,16 @@ def edit_diagrams():
 # ---------------------------------------------------------------------------
 # Splash and icon
 
-def splash():
-    c = Canvas(300, 150, NAVY)
+def splash(percent):
+    c = ScaledCanvas(300, 150, NAVY, percent)
     c.vgradient(0, 0, 299, 149, NAVY, NAVY_DARK)
     c.frame(0, 0, 299, 149, (90, 100, 150))
     name = "TOVEX"
     pitch = 7
     width = (len(name) * 6 - 1) * pitch
-    pixelart.draw_dot_text(c, FONT, name, (300 - width) // 2, 14, pitch, 2.75, AMBER, (48, 40, 40))
+    # The matrix is drawn at the device scale: round dots at every size.
+    pixelart.draw_dot_text(c.device, FONT, name, c.edge((300 - width) // 2), c.edge(14),
+                           pitch * percent / 100, 2.75 * percent / 100, AMBER, (48, 40, 40))
     title = "Quill24"
     draw_text(c, FONT, title, (300 - 2 * text_width(FONT, title)) // 2, 76, TEXT, scale=2)
     # A row of level meters in the bridge's colours, at the bridge's scale
@@ -478,7 +504,9 @@ def splash():
 
 # The program icon's images: the small and large system sizes, the 48 of
 # large icon views and the 256 of Explorer's extra large ones.
-ICON_SIZES = (16, 32, 48, 256)
+# 20, 24, 40 and 64 are the small and large sizes at 125, 150 and 200 %; 72
+# and 96 the About box's 48 at 150 and 200 %.
+ICON_SIZES = (16, 20, 24, 32, 40, 48, 64, 72, 96, 256)
 
 
 def icon(size):
@@ -514,25 +542,25 @@ def icon(size):
 
 # ---------------------------------------------------------------------------
 
-def pictures():
+def pictures(percent):
     result = {
-        "meter_bridge.bmp": meter_bridge(),
-        "column_icons.bmp": column_icons(),
-        "in_flag.bmp": lane_flag("I"),
-        "out_flag.bmp": lane_flag("O"),
-        "memory_mark.bmp": art(MEMORY_MARK, {"B": (120, 200, 255)}, BLACK),
-        "scroll_left.bmp": scroll_arrow(SCROLL_LEFT),
-        "scroll_right.bmp": scroll_arrow(tuple(row[::-1] for row in SCROLL_LEFT)),
-        "page_1.bmp": page_picture(1),
-        "page_2.bmp": page_picture(2),
-        "keyboard_on.bmp": keyboard(True),
-        "keyboard_off.bmp": keyboard(False),
-        "splash.bmp": splash(),
+        "meter_bridge.bmp": meter_bridge(percent),
+        "column_icons.bmp": column_icons(percent),
+        "in_flag.bmp": lane_flag("I", percent),
+        "out_flag.bmp": lane_flag("O", percent),
+        "memory_mark.bmp": art(MEMORY_MARK, {"B": (120, 200, 255)}, BLACK, percent),
+        "scroll_left.bmp": scroll_arrow(SCROLL_LEFT, percent),
+        "scroll_right.bmp": scroll_arrow(tuple(row[::-1] for row in SCROLL_LEFT), percent),
+        "page_1.bmp": page_picture(1, percent),
+        "page_2.bmp": page_picture(2, percent),
+        "keyboard_on.bmp": keyboard(True, percent),
+        "keyboard_off.bmp": keyboard(False, percent),
+        "splash.bmp": splash(percent),
     }
     for colour in LED_COLOURS:
-        result[f"led_{colour}_on.bmp"] = led(colour, True)
-        result[f"led_{colour}_off.bmp"] = led(colour, False)
-    result.update(edit_diagrams())
+        result[f"led_{colour}_on.bmp"] = led(colour, True, percent)
+        result[f"led_{colour}_off.bmp"] = led(colour, False, percent)
+    result.update(edit_diagrams(percent))
     return result
 
 
@@ -542,8 +570,12 @@ def main(argv):
         return 2
     out = pathlib.Path(argv[1])
     out.mkdir(parents=True, exist_ok=True)
-    for name, canvas in sorted(pictures().items()):
-        (out / name).write_bytes(pixelart.bmp_bytes(canvas))
+    for percent in PICTURE_SCALES:
+        folder = out if percent == 100 else out / str(percent)
+        folder.mkdir(exist_ok=True)
+        for name, canvas in sorted(pictures(percent).items()):
+            device = canvas.device if isinstance(canvas, ScaledCanvas) else canvas
+            (folder / name).write_bytes(pixelart.bmp_bytes(device))
     (out / "quill24.ico").write_bytes(pixelart.ico_bytes([icon(s) for s in ICON_SIZES]))
     return 0
 

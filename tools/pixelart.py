@@ -150,6 +150,67 @@ class Canvas:
             self.hline(cx - half + i, cx + half - i, top + i, colour)
 
 
+def scaled(value, percent):
+    """A length or position drawn for 96 dots per inch at `percent`, rounded
+    to the nearest pixel, half up: the program's own rounding of places, so
+    an edge in a picture lands where the program expects it."""
+    return (value * percent + 50) // 100
+
+
+class ScaledCanvas:
+    """A picture drawn in 96-DPI coordinates at a scale of `percent`: every
+    source pixel becomes the whole device pixels between its scaled edges,
+    so lines and fills stay hard-edged (at 200 % each one is exactly 2 x 2;
+    at 150 % they alternate 1 and 2 pixels). `device` is the Canvas that is
+    written out. At 100 % it draws exactly what a Canvas does."""
+
+    def __init__(self, width, height, colour=(0, 0, 0), percent=100):
+        self.percent = percent
+        self.device = Canvas(scaled(width, percent), scaled(height, percent), colour)
+        self.width = width
+        self.height = height
+
+    def edge(self, value):
+        return scaled(value, self.percent)
+
+    def fill(self, left, top, right, bottom, colour):
+        if right < left or bottom < top:
+            return
+        self.device.fill(self.edge(left), self.edge(top), self.edge(right + 1) - 1,
+                         self.edge(bottom + 1) - 1, colour)
+
+    def fill_at(self, x, y, left, top, right, bottom, colour):
+        """Fills an offset rectangle from the origin (x, y) with the origin
+        snapped to a device pixel first, so that every copy of a shape (a
+        glyph) comes out with the same pixels wherever it is drawn."""
+        ox, oy = self.edge(x), self.edge(y)
+        self.device.fill(ox + self.edge(left), oy + self.edge(top), ox + self.edge(right + 1) - 1,
+                         oy + self.edge(bottom + 1) - 1, colour)
+
+    def set(self, x, y, colour):
+        self.fill(x, y, x, y, colour)
+
+    def get(self, x, y):
+        return self.device.get(self.edge(x), self.edge(y))
+
+    frame = Canvas.frame
+    hline = Canvas.hline
+    vline = Canvas.vline
+    blit = Canvas.blit
+    triangle_down = Canvas.triangle_down
+
+    def vgradient(self, left, top, right, bottom, c0, c1):
+        """A vertical gradient worked out per device row, so it stays as
+        smooth as at 100 %."""
+        d = self.device
+        top_d, bottom_d = self.edge(top), self.edge(bottom + 1) - 1
+        span = max(bottom_d - top_d, 1)
+        for y in range(top_d, bottom_d + 1):
+            t = y - top_d
+            colour = tuple(a + (b - a) * t // span for a, b in zip(c0, c1))
+            d.fill(self.edge(left), y, self.edge(right + 1) - 1, y, colour)
+
+
 def text_width(glyphs, text, spacing=1):
     if not text:
         return 0
@@ -164,8 +225,17 @@ def draw_text(canvas, glyphs, text, x, y, colour, spacing=1, scale=1):
         g = glyphs[ord(ch)]
         gx = x + i * (g.width + spacing) * scale
         for c, r in g.dots():
-            canvas.fill(gx + c * scale, y + r * scale,
-                        gx + c * scale + scale - 1, y + r * scale + scale - 1, colour)
+            fill_at(canvas, gx, y, c * scale, r * scale, c * scale + scale - 1, r * scale + scale - 1,
+                    colour)
+
+
+def fill_at(canvas, x, y, left, top, right, bottom, colour):
+    """A rectangle offset from (x, y); on a ScaledCanvas the origin is
+    snapped first (see ScaledCanvas.fill_at)."""
+    if isinstance(canvas, ScaledCanvas):
+        canvas.fill_at(x, y, left, top, right, bottom, colour)
+    else:
+        canvas.fill(x + left, y + top, x + right, y + bottom, colour)
 
 
 def draw_text_centred(canvas, glyphs, text, centre_x, y, colour, spacing=1):
@@ -185,8 +255,8 @@ def draw_dot_text(canvas, glyphs, text, x, y, pitch, radius, lit, unlit=None):
                 colour = lit if g.rows[r][c] else unlit
                 if colour is None:
                     continue
-                cx = x + (i * (g.width + 1) + c) * pitch + pitch // 2
-                cy = y + r * pitch + pitch // 2
+                cx = x + int((i * (g.width + 1) + c) * pitch + pitch / 2)
+                cy = y + int(r * pitch + pitch / 2)
                 draw_disc(canvas, cx, cy, radius, colour)
 
 

@@ -55,7 +55,7 @@ int main()
         return 1;
     }
     AMeterBridge bridge;
-    bridge.Attach(window.Control(IDC_METER_BRIDGE), nullptr);
+    bridge.Attach(window.Control(IDC_METER_BRIDGE), kBaseDpi);
     AStatusPanel panel(state);
     panel.AttachPanel(window.Window());
     bridge.PaintBridge(0, 0);

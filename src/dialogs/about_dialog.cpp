@@ -1,16 +1,19 @@
 #include "about_dialog.h"
 
 #include "about_text.h"
+#include "dpi_scale.h"
 #include "program.h"
 #include "resource_ids.h"
+#include "window_dpi.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace {
 
-constexpr int kMarginPixels = 12;
-constexpr int kIconPixels = 48;
+// At 96 DPI.
+constexpr int kMargin = 12;
+constexpr int kIconSize = 48;
 
 // A text of the program's own version information ("" without one).
 std::string VersionString(const char* name)
@@ -56,22 +59,31 @@ bool AAboutDialogController::OnCommand(HWND, UINT id, UINT)
 
 void AAboutDialogController::OnInit(HWND window)
 {
+    ScaleTo(window, WindowDpi(window));
+    CentreDialog(window);
+}
+
+void AAboutDialogController::ScaleTo(HWND window, int dpi)
+{
+    const int margin = ScalePixels(kMargin, dpi);
+    const int iconPixels = ScalePixels(kIconSize, dpi);
+    // The icon's own image of that size where it has one (48, 64), else
+    // the system scales the nearest.
+    AIcon previous = std::move(icon_);
     icon_.Reset(static_cast<HICON>(
-        LoadImageA(ModuleInstance(), MAKEINTRESOURCEA(IDI_PROGRAM), IMAGE_ICON, kIconPixels, kIconPixels, 0)));
+        LoadImageA(ModuleInstance(), MAKEINTRESOURCEA(IDI_PROGRAM), IMAGE_ICON, iconPixels, iconPixels, 0)));
     HWND picture = GetDlgItem(window, IDC_ABOUT_ICON);
     if (picture != nullptr && icon_) {
         SendMessageA(picture, STM_SETICON, reinterpret_cast<WPARAM>(icon_.Get()), 0);
-        SetWindowPos(picture, nullptr, kMarginPixels, kMarginPixels, kIconPixels, kIconPixels,
+        SetWindowPos(picture, nullptr, margin, margin, iconPixels, iconPixels,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
     const std::string text = AboutText({VersionString("ProductName"), VersionString("ProductVersion"),
                                         recorderInfo_, FontLicence()});
     HWND shown = GetDlgItem(window, IDC_ABOUT_TEXT);
     HWND ok = GetDlgItem(window, IDOK);
-    if (shown == nullptr || ok == nullptr) {
-        CentreDialog(window);
+    if (shown == nullptr || ok == nullptr)
         return;
-    }
 
     // The text's own size in the edit's font, so no line is cut or wrapped.
     RECT needed = {0, 0, 0, 0};
@@ -84,19 +96,19 @@ void AAboutDialogController::OnInit(HWND window)
     }
     const int slack = 4 * std::max(1, static_cast<int>(metrics.tmAveCharWidth));
     const int lineHeight = metrics.tmHeight + metrics.tmExternalLeading;
-    const int textLeft = kMarginPixels * 2 + kIconPixels;
+    const int textLeft = margin * 2 + iconPixels;
     const int textWidth = needed.right + slack;
     const int textHeight = needed.bottom + lineHeight;
-    SetWindowPos(shown, nullptr, textLeft, kMarginPixels, textWidth, textHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(shown, nullptr, textLeft, margin, textWidth, textHeight, SWP_NOZORDER | SWP_NOACTIVATE);
     SetWindowTextA(shown, text.c_str());
 
     RECT okRect = {};
     GetWindowRect(ok, &okRect);
     const int okWidth = okRect.right - okRect.left;
     const int okHeight = okRect.bottom - okRect.top;
-    const int clientWidth = textLeft + textWidth + kMarginPixels;
-    const int clientHeight = kMarginPixels + std::max(textHeight, kIconPixels) + kMarginPixels + okHeight + kMarginPixels;
-    SetWindowPos(ok, nullptr, clientWidth - kMarginPixels - okWidth, clientHeight - kMarginPixels - okHeight, 0, 0,
+    const int clientWidth = textLeft + textWidth + margin;
+    const int clientHeight = margin + std::max(textHeight, iconPixels) + margin + okHeight + margin;
+    SetWindowPos(ok, nullptr, clientWidth - margin - okWidth, clientHeight - margin - okHeight, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     RECT outer = {};
     GetWindowRect(window, &outer);
@@ -104,5 +116,4 @@ void AAboutDialogController::OnInit(HWND window)
     GetClientRect(window, &client);
     SetWindowPos(window, nullptr, 0, 0, clientWidth + (outer.right - outer.left) - client.right,
                  clientHeight + (outer.bottom - outer.top) - client.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    CentreDialog(window);
 }

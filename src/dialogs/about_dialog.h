@@ -19,6 +19,9 @@ public:
     bool OnNotify(HWND, UINT, NMHDR*) override { return false; }
     INT_PTR OnMessage(HWND, UINT, WPARAM, LPARAM) override { return FALSE; }
     void OnInit(HWND window) override;
+    // The icon at `dpi` and the box laid out around it and the text in the
+    // text's current font; init calls it with the box's DPI.
+    void ScaleTo(HWND window, int dpi);
 
 private:
     std::string recorderInfo_;

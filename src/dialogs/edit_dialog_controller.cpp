@@ -2,7 +2,10 @@
 
 #include "edit_operations.h"
 #include "engine.h"
+#include "dpi_scale.h"
 #include "field_font.h"
+#include "picture_set.h"
+#include "window_dpi.h"
 #include "main_view.h"
 #include "resource_ids.h"
 #include "window_messages.h"
@@ -93,14 +96,13 @@ void AEditDialogController::OnInit(HWND window)
     SetWindowTheme(GetDlgItem(window, IDC_EDIT_PROGRESS), L" ", L" ");
     SendDlgItemMessageA(window, IDC_EDIT_PROGRESS, PBM_SETBARCOLOR, 0, RGB(0, 0, 0));
     SendDlgItemMessageA(window, IDC_EDIT_PROGRESS, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
-    fieldFont_ = MakeFieldFont("Arial", 9, true);
+    ScaleTo(window, WindowDpi(window));
     AFields fields(window, fieldFont_.Get());
     operation_.SetupFields(fields);
     if (HWND count = GetDlgItem(window, IDC_EDIT_COUNT)) {
         LendFont(count, fieldFont_.Get());
         SendMessageA(count, EM_LIMITTEXT, 2, 0);
     }
-    LoadPicture();
     ARecorderState& state = view_.Engine().State();
     operation_.Fill(fields, {state.InPoint(), state.OutPoint(), state.Position(),
                              view_.EditOperations().AutomationChoice()});
@@ -108,13 +110,25 @@ void AEditDialogController::OnInit(HWND window)
     view_.openEditDialog = window;
 }
 
-void AEditDialogController::LoadPicture()
+void AEditDialogController::ScaleTo(HWND window, int dpi)
 {
-    picture_.Reset(static_cast<HBITMAP>(
-        LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(operation_.PictureId()), IMAGE_BITMAP, 0, 0, 0)));
+    AFont previous = std::move(fieldFont_);
+    fieldFont_ = MakeFieldFont("Arial", 9, true, dpi);
+    LendInPlaceOf(window, previous.Get(), fieldFont_.Get());
+    LoadPicture(dpi);
+    if (HWND frame = GetDlgItem(window, IDC_EDIT_PICTURE))
+        InvalidateRect(frame, nullptr, TRUE);
+}
+
+void AEditDialogController::LoadPicture(int dpi)
+{
+    picture_ = ::LoadPicture(operation_.PictureId(), dpi);
+    frameWidth_ = ScalePixels(kFrameWidth, dpi);
+    frameCount_ = 1;
+    pictureHeight_ = 0;
     BITMAP info = {};
     if (picture_ && GetObjectA(picture_.Get(), sizeof info, &info) != 0) {
-        frameCount_ = info.bmWidth > kFrameWidth - 1 ? info.bmWidth / kFrameWidth : 1;
+        frameCount_ = info.bmWidth > frameWidth_ - 1 ? info.bmWidth / frameWidth_ : 1;
         pictureHeight_ = info.bmHeight;
     }
 }
@@ -129,7 +143,7 @@ void AEditDialogController::PaintPicture()
     if (!dc || !source)
         return;
     ASelectedObject selected(source.Get(), picture_.Get());
-    BitBlt(dc.Get(), 0, 0, kFrameWidth, pictureHeight_, source.Get(), 0, 0, SRCCOPY);
+    BitBlt(dc.Get(), 0, 0, frameWidth_, pictureHeight_, source.Get(), 0, 0, SRCCOPY);
 }
 
 void AEditDialogController::Refresh()

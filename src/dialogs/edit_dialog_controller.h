@@ -21,11 +21,14 @@ public:
     bool OnNotify(HWND, UINT, NMHDR*) override { return false; }
     INT_PTR OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnInit(HWND window) override;
+    // The field font and the operation's picture at `dpi`, put in place of
+    // the ones shown; init calls it with the dialog's DPI.
+    void ScaleTo(HWND window, int dpi);
 
 private:
     class AFields;
 
-    void LoadPicture();
+    void LoadPicture(int dpi);
     void PaintPicture();
     void Refresh();
     void Action(int buttonId);
@@ -43,6 +46,7 @@ private:
     AFont fieldFont_;  // the time fields, the count and the automation list borrow it
     ABitmap picture_;
     int pictureHeight_ = 0;
+    int frameWidth_ = 0;
     int frameCount_ = 1;
     bool busy_ = false;
 };

@@ -1,13 +1,12 @@
 #include "field_font.h"
 
+#include "offscreen.h"
 #include "tc_edit.h"
 
-AFont MakeFieldFont(const char* face, int points, bool bold)
+AFont MakeFieldFont(const char* face, int points, bool bold, int dpi)
 {
-    AWindowDC screen(nullptr);
-    const int dpi = screen ? GetDeviceCaps(screen.Get(), LOGPIXELSY) : 96;
     LOGFONTA font = {};
-    font.lfHeight = -MulDiv(points, dpi, 72);
+    font.lfHeight = FontHeight(points, dpi);
     font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
     font.lfCharSet = DEFAULT_CHARSET;
     font.lfQuality = DEFAULT_QUALITY;
@@ -20,6 +19,15 @@ void LendFont(HWND control, HFONT font)
     if (control == nullptr || font == nullptr)
         return;
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
+void LendInPlaceOf(HWND window, HFONT previous, HFONT font)
+{
+    if (window == nullptr || previous == nullptr || font == nullptr)
+        return;
+    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+        if (reinterpret_cast<HFONT>(SendMessageA(child, WM_GETFONT, 0, 0)) == previous)
+            LendFont(child, font);
 }
 
 void SetTimeFieldScheme(HWND control, int scheme)

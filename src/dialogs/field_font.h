@@ -7,11 +7,13 @@
 
 #include <windows.h>
 
-// A font of `face` at `points`, scaled by the screen's vertical dots per
-// inch.
-AFont MakeFieldFont(const char* face, int points, bool bold);
+// A font of `face` at `points` for a window at `dpi`.
+AFont MakeFieldFont(const char* face, int points, bool bold, int dpi);
 // Lends a font to a control.
 void LendFont(HWND control, HFONT font);
+// Lends `font` to every control of `window` that has `previous` (a font
+// being replaced, at a new scale). Nothing for a null `previous`.
+void LendInPlaceOf(HWND window, HFONT previous, HFONT font);
 // The timecode edit control's colour scheme and bars mode.
 void SetTimeFieldScheme(HWND control, int scheme);
 void SetTimeFieldBars(HWND control, bool bars);

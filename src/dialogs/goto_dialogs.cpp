@@ -6,6 +6,7 @@
 #include "main_view.h"
 #include "resource_ids.h"
 #include "shown_time.h"
+#include "window_dpi.h"
 #include "window_messages.h"
 
 namespace {
@@ -120,12 +121,19 @@ void AGotoTimecodeDialogController::OnInit(HWND window)
 {
     CentreDialog(window);
     HWND field = GetDlgItem(window, IDC_GOTO_TIME);
-    font_ = MakeFieldFont("DotMatrix", 21, false);
-    LendFont(field, font_.Get());
+    ScaleTo(window, WindowDpi(window));
     SetTimeFieldScheme(field, kGotoScheme);
     ShowLastPosition();
     SetFocus(field);
     view_.openTimecodeDialog = window;
+}
+
+void AGotoTimecodeDialogController::ScaleTo(HWND window, int dpi)
+{
+    // Lent before the old one goes: the field never holds a deleted font.
+    AFont fresh = MakeFieldFont("DotMatrix", 21, false, dpi);
+    LendFont(GetDlgItem(window, IDC_GOTO_TIME), fresh.Get());
+    font_ = std::move(fresh);
 }
 
 void AGotoTimecodeDialogController::ShowLastPosition()

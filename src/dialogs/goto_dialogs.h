@@ -40,6 +40,8 @@ public:
     bool OnNotify(HWND, UINT, NMHDR*) override { return false; }
     INT_PTR OnMessage(HWND, UINT, WPARAM, LPARAM) override { return FALSE; }
     void OnInit(HWND window) override;
+    // The field's font at `dpi`; init calls it with the dialog's DPI.
+    void ScaleTo(HWND window, int dpi);
 
 private:
     void ShowLastPosition();

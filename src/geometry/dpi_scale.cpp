@@ -1,6 +1,7 @@
 #include "dpi_scale.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 namespace {
 
@@ -48,10 +49,10 @@ int UnscalePixels(int pixels, int dpi)
 
 int NearestPictureScale(int dpi)
 {
-    const int percent = RoundedRatio(100, SaneDpi(dpi), kBaseDpi);
-    if (percent < 125)
-        return 100;
-    if (percent < 175)
-        return 150;
+    // Compared exactly: a set serves the DPI when set / 100 >= dpi / 96.
+    const int64_t wanted = 100 * static_cast<int64_t>(SaneDpi(dpi));
+    for (const int set : {100, 150})
+        if (set * static_cast<int64_t>(kBaseDpi) >= wanted)
+            return set;
     return 200;
 }

@@ -28,5 +28,7 @@ int ScalePixels(int pixels, int dpi);
 int UnscalePixels(int pixels, int dpi);
 
 // Which of the drawn picture sets serves `dpi`: 100, 150 or 200 (percent),
-// the nearest to dpi / 96; half-way goes to the larger.
+// the nearest one drawn at or above dpi / 96 (200 above that). Between the
+// sets the picture is reduced from it to the exact scale, never enlarged
+// from a smaller one, so it stays sharp and never outgrows its place.
 int NearestPictureScale(int dpi);

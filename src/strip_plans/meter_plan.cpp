@@ -28,39 +28,64 @@ constexpr AGroup kGroups[] = {{0, 12, 27, 1},   {12, 12, 234, 1}, {24, 12, 441, 
 
 }  // namespace
 
-int MeterRow(int32_t db)
+int MeterTop(int dpi)
 {
+    return ScalePixels(kMeterTop, dpi);
+}
+
+int MeterHeight(int dpi)
+{
+    return ScalePixels(kMeterBottom, dpi) - ScalePixels(kMeterTop, dpi);
+}
+
+int MeterScrollRight(int dpi)
+{
+    return ScalePixels(kMeterScrollRight, dpi);
+}
+
+int MeterRow(int32_t db, int dpi)
+{
+    // The bridge picture's scale marks are drawn on the same rows.
     int lit = 0;
+    int start = 0;
     for (const ASegment& s : kScale) {
+        const int lower = ScalePixels(start, dpi);
+        const int upper = ScalePixels(start + s.pixels, dpi);
+        start += s.pixels;
         if (db >= s.highDb) {
-            lit += s.pixels;
+            lit = upper;
             continue;
         }
         if (db >= s.lowDb) {
             // Half away from zero; the share is never negative here.
             const int64_t span = s.highDb - s.lowDb;
-            lit += static_cast<int>((2 * int64_t{db - s.lowDb} * s.pixels + span) / (2 * span));
-            break;
+            lit = lower + static_cast<int>((2 * int64_t{db - s.lowDb} * (upper - lower) + span) / (2 * span));
         }
+        break;
     }
-    return kMeterHeight - lit;
+    return MeterHeight(dpi) - lit;
 }
 
-AMeterPlace MeterPlace(int index)
+AMeterPlace MeterPlace(int index, int dpi)
 {
+    // Both edges scaled, as the picture's recesses are.
+    auto scaled = [dpi](int left, int width, int label) {
+        const int l = ScalePixels(left, dpi);
+        return AMeterPlace{l, ScalePixels(left + width, dpi) - l, label};
+    };
     for (const AGroup& g : kGroups)
         if (index >= g.first && index < g.first + g.count)
-            return {g.left + 16 * (index - g.first), 10, g.label + index - g.first};
+            return scaled(g.left + 16 * (index - g.first), 10, g.label + index - g.first);
     if (index >= kFirstReturnMeter && index <= kLastReturnMeter) {
         const int n = index - kFirstReturnMeter;
-        return {kReturnLefts[n], 6, n % 2 == 0 ? n / 2 + 1 : 0};
+        return scaled(kReturnLefts[n], 6, n % 2 == 0 ? n / 2 + 1 : 0);
     }
     return {};
 }
 
-bool MeterVisible(const AMeterPlace& place, int scroll, int clientWidth)
+bool MeterVisible(const AMeterPlace& place, int scroll, int clientWidth, int dpi)
 {
-    return place.width > 0 && place.left - scroll >= 0 && place.Right() - scroll <= clientWidth - 10;
+    return place.width > 0 && place.left - scroll >= 0 && place.Right() - scroll <= clientWidth - ScalePixels(10, dpi);
 }
 
 std::vector<AColourRange> StandardColourRanges()
@@ -68,7 +93,7 @@ std::vector<AColourRange> StandardColourRanges()
     return {{-70, -20, {180, 140, 250}}, {-20, -1, {115, 245, 225}}, {-1, 10, {240, 145, 145}}};
 }
 
-std::vector<ABand> BarBands(const std::vector<AColourRange>& ranges)
+std::vector<ABand> BarBands(const std::vector<AColourRange>& ranges, int dpi)
 {
     std::vector<ABand> bands;
     for (const AColourRange& r : ranges) {
@@ -76,36 +101,41 @@ std::vector<ABand> BarBands(const std::vector<AColourRange>& ranges)
         // anything.
         if (!(0 >= r.lowDb || 0 >= r.highDb))
             continue;
-        const int lower = MeterRow(r.lowDb);
-        const int upper = MeterRow(std::min<int32_t>(r.highDb, 0));
+        const int lower = MeterRow(r.lowDb, dpi);
+        const int upper = MeterRow(std::min<int32_t>(r.highDb, 0), dpi);
         if (upper < lower)
             bands.push_back({upper, lower, r.colour});
     }
     return bands;
 }
 
-AMeterFrame MeterFrame(int32_t level, int32_t peak)
+AMeterFrame MeterFrame(int32_t level, int32_t peak, int dpi)
 {
     AMeterFrame frame;
+    const int height = MeterHeight(dpi);
+    frame.litTop = height;
+    frame.peakTop = height;
+    frame.peakSource = MeterRow(0, dpi);  // the top of the 0 dB colour
     if (level > 0) {
         frame.over = true;
         return frame;
     }
-    frame.blackTop = peak > 0 ? kOverloadKeptRows : 0;
-    frame.litTop = MeterRow(level);
-    frame.peakTop = MeterRow(peak);
-    frame.peakRows = std::clamp(kMeterHeight - frame.peakTop, 0, kPeakMarkerRows);
+    frame.blackTop = peak > 0 ? ScalePixels(kOverloadKeptRows, dpi) : 0;
+    frame.litTop = MeterRow(level, dpi);
+    frame.peakTop = MeterRow(peak, dpi);
+    frame.peakRows = std::clamp(height - frame.peakTop, 0, ScalePixels(kPeakMarkerRows, dpi));
     return frame;
 }
 
-AMeterLabel MeterLabel(int index, int scroll, uint32_t armedTracks)
+AMeterLabel MeterLabel(int index, int scroll, uint32_t armedTracks, int dpi)
 {
     AMeterLabel label;
-    const AMeterPlace place = MeterPlace(index);
+    const AMeterPlace place = MeterPlace(index, dpi);
     if (place.label == 0)
         return label;
     label.drawn = true;
-    label.box = {place.left - scroll - 1, kMeterBottom + 3, place.Right() - scroll, kMeterBottom + 14};
+    label.box = {place.left - scroll - ScalePixels(1, dpi), ScalePixels(kMeterBottom + 3, dpi), place.Right() - scroll,
+                 ScalePixels(kMeterBottom + 14, dpi)};
     char text[16];
     std::snprintf(text, sizeof text, "%d", place.label);
     label.text = text;
@@ -113,6 +143,6 @@ AMeterLabel MeterLabel(int index, int scroll, uint32_t armedTracks)
                        (armedTracks >> (index - kFirstTrackMeter) & 1) != 0;
     label.fill = armed ? kAlarmRed : kBlack;
     label.ink = armed ? kWhite : kWindowGrey;
-    label.textLeft = label.box.left + (place.label < 10 ? 3 : 1);
+    label.textLeft = label.box.left + ScalePixels(place.label < 10 ? 3 : 1, dpi);
     return label;
 }

@@ -29,26 +29,32 @@ ARgb ClockColour(bool recording)
     return recording ? kAlarmRed : kAmber;
 }
 
-std::vector<AFill> ClockBorder(int width, int height)
+std::vector<AFill> ClockBorder(int width, int height, int dpi)
 {
-    const int b = kClockBorder;
-    // The light edges first: the shadow edges stop one pixel short of their
-    // ends and are drawn over them, so the corners bevel.
+    const int b = ScalePixels(kClockBorder, dpi);
+    const int bevel = ScalePixels(1, dpi);
+    // The light edges first: the shadow edges stop one (scaled) pixel short
+    // of their ends and are drawn over them, so the corners bevel.
     return {{{width - b, 0, width, height}, kWhite},
             {{0, height - b, width, height}, kWhite},
-            {{0, 0, width - 1, b}, kBorderShadow},
-            {{0, 0, b, height - 1}, kBorderShadow}};
+            {{0, 0, width - bevel, b}, kBorderShadow},
+            {{0, 0, b, height - bevel}, kBorderShadow}};
 }
 
-ARect ClockTextBox(int textWidth, int textHeight, int width, int height)
+ARect ClockTextBox(int textWidth, int textHeight, int width, int height, int dpi)
 {
-    const int boxHeight = textHeight - kClockCutRows;
+    const int boxHeight = textHeight - ScalePixels(kClockCutRows, dpi);
     if (textWidth < width && boxHeight < height) {
         const int left = (width - textWidth) / 2;
         const int top = (height - boxHeight) / 2;
         return {left, top, left + textWidth, top + boxHeight};
     }
     return {0, 0, textWidth, boxHeight};
+}
+
+int TransportNameLeft(int dpi)
+{
+    return ScalePixels(kTransportNameLeft, dpi);
 }
 
 ATransportName TransportName(char state, bool recording)

@@ -3,6 +3,7 @@
 // from drawing them: the clock's text, colour, border and text box, the
 // transport's name, and the four small bars' looks and filled widths.
 
+#include "dpi_scale.h"
 #include "picture_types.h"
 
 #include <cstdint>
@@ -14,11 +15,13 @@
 std::string ShownTime(uint32_t position);
 
 ARgb ClockColour(bool recording);
-// The 2-pixel sunken border, in drawing order, over a black picture.
-std::vector<AFill> ClockBorder(int width, int height);
+// The sunken border (2 pixels at 96 DPI, scaled at `dpi`), in drawing
+// order, over a black picture.
+std::vector<AFill> ClockBorder(int width, int height, int dpi = kBaseDpi);
 // Where a text of the measured size goes: centred when it fits, from the
-// top-left corner otherwise. The font's lowest 5 rows are cut off.
-ARect ClockTextBox(int textWidth, int textHeight, int width, int height);
+// top-left corner otherwise. The font's lowest rows (5 at 96 DPI) are cut
+// off.
+ARect ClockTextBox(int textWidth, int textHeight, int width, int height, int dpi = kBaseDpi);
 
 struct ATransportName {
     const char* text;
@@ -31,8 +34,9 @@ ATransportName ReconnectingName();
 ATransportName OfflineName();
 // The clock of a recorder that is gone: its last time, dimmed.
 ARgb DimmedClockColour(bool recording);
-// Where the name starts in its box.
+// Where the name starts in its box at 96 DPI, and at `dpi`.
 inline constexpr int kTransportNameLeft = 10;
+int TransportNameLeft(int dpi);
 
 enum class ASmallBar { FreeDisk, Cache, Send, Receive };
 // Every small bar lies in the same trough.

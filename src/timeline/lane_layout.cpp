@@ -35,7 +35,9 @@ bool LayOutRegion(const AStripScale& strip, int32_t laneTop, int32_t laneBottom,
     const int64_t a = std::max<int64_t>(start, strip.from);
     const int64_t b = std::min<int64_t>(last, strip.to);
     box = ARegionBox{};
-    box.block = ALaneRect{strip.Column(a), laneTop + 1, strip.Column(b) + 1, laneBottom - 1};
+    const int32_t line = std::max(strip.line, 1);
+    box.line = line;
+    box.block = ALaneRect{strip.Column(a), laneTop + line, strip.Column(b) + 1, laneBottom - line};
     box.fill = ShadeColour(shade);
     if (marks.inPoint < marks.outPoint && marks.selected) {
         const int64_t in = std::max<int64_t>(a, marks.inPoint);
@@ -47,8 +49,8 @@ bool LayOutRegion(const AStripScale& strip, int32_t laneTop, int32_t laneBottom,
     }
     box.leftEdge = start >= strip.from;
     box.rightEdge = last <= strip.to;
-    box.wave = ALaneRect{box.block.left + (box.leftEdge ? 1 : 0), box.block.top + 1,
-                     box.block.right - (box.rightEdge ? 1 : 0), box.block.bottom - 1};
+    box.wave = ALaneRect{box.block.left + (box.leftEdge ? line : 0), box.block.top + line,
+                         box.block.right - (box.rightEdge ? line : 0), box.block.bottom - line};
     box.waveFrom = strip.from + static_cast<int64_t>((box.wave.left - strip.x) / strip.pixelsPerSample);
     if (box.waveFrom < a)
         box.waveFrom = a;
@@ -108,9 +110,9 @@ std::vector<AMemoryMark> LayOutMemories(const AStripScale& strip, const std::vec
     return marks;
 }
 
-bool UpdateWaveRows(AWaveRows& rows, int32_t laneHeight, int32_t gain)
+bool UpdateWaveRows(AWaveRows& rows, int32_t laneHeight, int32_t gain, int32_t line)
 {
-    const int32_t h = laneHeight - 4;
+    const int32_t h = laneHeight - 4 * std::max(line, 1);
     if (rows.height == h && rows.gain == gain)
         return false;
     rows.height = h;

@@ -34,6 +34,8 @@ struct AStripScale {
     int64_t to = 0;
     int32_t x = 0;
     double pixelsPerSample = 1.0 / 256;
+    // The width of a drawn line (one pixel at 96 DPI) at the lanes' DPI.
+    int32_t line = 1;
 
     int32_t Column(int64_t sample) const
     {
@@ -48,6 +50,7 @@ struct ARegionBox {
     uint32_t selectedFill = 0;
     bool leftEdge = false;  // the region starts inside the strip
     bool rightEdge = false;
+    int32_t line = 1;  // the edges' width, the strip's line
     ALaneRect wave;  // the waveform's box inside the edges
     int64_t waveFrom = 0;  // sample of the wave box's first column
 };
@@ -104,8 +107,9 @@ struct AWaveRows {
     int32_t gain = 0;
     std::array<int16_t, 256> row{};
 };
-// Rebuilds the table when h x gain changed; true when it did.
-bool UpdateWaveRows(AWaveRows& rows, int32_t laneHeight, int32_t gain);
+// Rebuilds the table when h x gain changed; true when it did. `line` is
+// the width of a drawn line: the box is the lane less two of them a side.
+bool UpdateWaveRows(AWaveRows& rows, int32_t laneHeight, int32_t gain, int32_t line = 1);
 
 // An overview column: present or not, and the point's two bytes.
 struct AWaveColumn {

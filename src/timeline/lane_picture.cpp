@@ -1,6 +1,15 @@
 #include "lane_picture.h"
 
+#include <algorithm>
 #include <cmath>
+
+int32_t LanePictureWidth(int32_t displayWidth)
+{
+    // Home (1024) less a step leaves 512 columns on the left; home plus a
+    // step plus the window must end inside the picture, and a new anchor,
+    // (width - window) / 2, must land on home itself.
+    return std::max(kLanePictureWidth, displayWidth + 2 * kLaneHomeOffset);
+}
 
 int64_t ALanePicture::PositionAt(int32_t x, int32_t laneLeft) const
 {
@@ -16,9 +25,9 @@ int32_t ALanePicture::ColumnOf(int64_t position) const
 void AnchorPicture(ALanePicture& picture, int64_t playPosition, int32_t displayLeft, int32_t displayRight)
 {
     picture.renderedStart = picture.renderedEnd =
-        playPosition - static_cast<int64_t>(kLanePictureWidth / 2 / picture.pixelsPerSample);
+        playPosition - static_cast<int64_t>(picture.width / 2 / picture.pixelsPerSample);
     picture.renderedLeftX = picture.renderedRightX = 0;
-    picture.pictureOffset = (kLanePictureWidth + displayLeft - displayRight) / 2;
+    picture.pictureOffset = (picture.width + displayLeft - displayRight) / 2;
 }
 
 int32_t RecentreShift(int32_t pictureOffset)
@@ -34,9 +43,9 @@ namespace {
 
 // Clamps a rendered edge into the picture, moving its position by the
 // columns it was pulled back.
-void ClampEdge(int32_t& x, int64_t& position, double pixelsPerSample)
+void ClampEdge(int32_t& x, int64_t& position, double pixelsPerSample, int32_t width)
 {
-    int32_t clamped = x < 0 ? 0 : (x > kLanePictureWidth ? kLanePictureWidth : x);
+    int32_t clamped = x < 0 ? 0 : (x > width ? width : x);
     if (clamped != x) {
         position += static_cast<int64_t>((clamped - x) / pixelsPerSample);
         x = clamped;
@@ -50,8 +59,8 @@ void ShiftPicture(ALanePicture& picture, int32_t shift)
     picture.pictureOffset += shift;
     picture.renderedLeftX += shift;
     picture.renderedRightX += shift;
-    ClampEdge(picture.renderedLeftX, picture.renderedStart, picture.pixelsPerSample);
-    ClampEdge(picture.renderedRightX, picture.renderedEnd, picture.pixelsPerSample);
+    ClampEdge(picture.renderedLeftX, picture.renderedStart, picture.pixelsPerSample, picture.width);
+    ClampEdge(picture.renderedRightX, picture.renderedEnd, picture.pixelsPerSample, picture.width);
 }
 
 void ForgetRendered(ALanePicture& picture)
@@ -65,10 +74,10 @@ void ForgetRendered(ALanePicture& picture)
 AStrip NextStrip(const ALanePicture& picture)
 {
     AStrip strip;
-    if (picture.renderedRightX < kLanePictureWidth) {
+    if (picture.renderedRightX < picture.width) {
         strip.any = true;
         strip.x = picture.renderedRightX;
-        strip.width = kLanePictureWidth - picture.renderedRightX;
+        strip.width = picture.width - picture.renderedRightX;
         strip.from = picture.renderedEnd;
         strip.to = picture.renderedEnd + static_cast<int64_t>(strip.width / picture.pixelsPerSample);
         strip.moreToTheLeft = picture.renderedLeftX > 0;

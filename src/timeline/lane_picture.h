@@ -9,10 +9,18 @@
 inline constexpr int32_t kLanePictureWidth = 3072;
 inline constexpr int32_t kLaneHomeOffset = 1024;
 inline constexpr int32_t kLaneRecentreStep = 512;
+
+// The picture's width for a window `displayWidth` columns wide: 3072, or
+// for a window wider than 1024 (a large or high-DPI screen) as much more
+// as the window is wider, so that the offset may drift a whole re-centring
+// step either side of home and the window still shows picture columns
+// only.
+int32_t LanePictureWidth(int32_t displayWidth);
 // Waveforms are left out above this scrolling speed.
 inline constexpr double kWaveformSpeedLimit = 30720;
 
 struct ALanePicture {
+    int32_t width = kLanePictureWidth;        // columns, LanePictureWidth of the window
     int32_t pictureOffset = kLaneHomeOffset;  // picture column at window column 0
     int64_t renderedStart = 0;
     int64_t renderedEnd = 0;

@@ -44,14 +44,22 @@ inline void PaintBoxRow(uint32_t* row, int32_t y, int32_t left, int32_t right, c
         if (selRight > selLeft)
             std::fill(row + selLeft, row + selRight, PixelOf(box.selectedFill));
     }
-    if ((y == b.top || y == b.bottom - 1) && blockRight > blockLeft)
+    const int32_t line = std::max(box.line, 1);
+    if (((y >= b.top && y < b.top + line) || (y < b.bottom && y >= b.bottom - line)) && blockRight > blockLeft)
         std::fill(row + blockLeft, row + blockRight, kBlack);
     if (!inBlock)
         return;
-    if (box.leftEdge && b.left >= left && b.left < right)
-        row[b.left] = kBlack;
-    if (box.rightEdge && b.right - 1 >= left && b.right - 1 < right)
-        row[b.right - 1] = kBlack;
+    // An edge's columns, clipped to [left, right) and to the block.
+    const auto edge = [&](int32_t from, int32_t to) {
+        from = std::max({from, left, b.left});
+        to = std::min({to, right, b.right});
+        if (to > from)
+            std::fill(row + from, row + to, kBlack);
+    };
+    if (box.leftEdge)
+        edge(b.left, b.left + line);
+    if (box.rightEdge)
+        edge(b.right - line, b.right);
 }
 
 }  // namespace

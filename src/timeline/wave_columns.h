@@ -30,8 +30,9 @@ void FillWaveColumns(const APixelRows& picture, const ALaneRect& clip, const AWa
 
 // Regions' boxes into the pixels inside `clip`, in their order (a later one
 // over an earlier one): each block in its shade, the In-Out part over it,
-// black lines along its top and bottom rows and at each end that lies in
-// the strip, every pixel as the fills and the one-pixel pen would leave it.
+// black lines (box.line wide) along its top and bottom rows and at each end
+// that lies in the strip, every pixel as the fills and the one-pixel pen
+// would leave it at 96 DPI.
 // Row by row over all the boxes at once: a strip crossed by a thousand
 // regions a lane has tens of thousands of blocks of a few pixels each, and
 // a drawing call per block and edge, or a pass down each, costs many times

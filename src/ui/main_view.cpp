@@ -4,10 +4,12 @@
 #include "engine.h"
 #include "frame_rates.h"
 #include "keyboard_state.h"
+#include "picture_set.h"
 #include "program.h"
 #include "resource_ids.h"
 #include "status_texts.h"
 #include "strip_plan.h"
+#include "time_marker.h"
 #include "time_text.h"
 
 #include <algorithm>
@@ -18,12 +20,7 @@ namespace {
 
 constexpr int kTrackCount = 24;
 
-HBITMAP LoadPicture(int id)
-{
-    return static_cast<HBITMAP>(LoadImageA(ModuleInstance(), MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, 0));
-}
-
-// The smallest font height a text is shrunk to.
+// The smallest font height a text is shrunk to, at 96 DPI.
 constexpr int kSmallestFontHeight = 6;
 
 HFONT FontOf(HWND control)
@@ -63,18 +60,98 @@ int RoomEnd(HWND window, HWND control)
 
 }  // namespace
 
-AMainView::AMainView(AEngine& engine) : engine_(engine), watch_(engine), panel_(engine.State(), &watch_)
+void AMainView::APictures::Load(int dpi)
 {
     static constexpr int kLedIds[3][2] = {{IDB_LED_YELLOW_OFF, IDB_LED_YELLOW_ON},
                                           {IDB_LED_GREEN_OFF, IDB_LED_GREEN_ON},
                                           {IDB_LED_RED_OFF, IDB_LED_RED_ON}};
     for (int colour = 0; colour < 3; ++colour)
         for (int on = 0; on < 2; ++on)
-            leds_[colour][on].Reset(LoadPicture(kLedIds[colour][on]));
-    pages_[0].Reset(LoadPicture(IDB_PAGE_1));
-    pages_[1].Reset(LoadPicture(IDB_PAGE_2));
-    keyboard_[0].Reset(LoadPicture(IDB_KEYBOARD_OFF));
-    keyboard_[1].Reset(LoadPicture(IDB_KEYBOARD_ON));
+            leds[colour][on] = LoadPicture(kLedIds[colour][on], dpi);
+    pages[0] = LoadPicture(IDB_PAGE_1, dpi);
+    pages[1] = LoadPicture(IDB_PAGE_2, dpi);
+    keyboard[0] = LoadPicture(IDB_KEYBOARD_OFF, dpi);
+    keyboard[1] = LoadPicture(IDB_KEYBOARD_ON, dpi);
+    scroll[0] = LoadPicture(IDB_SCROLL_LEFT, dpi);
+    scroll[1] = LoadPicture(IDB_SCROLL_RIGHT, dpi);
+}
+
+std::vector<HBITMAP> AMainView::APictures::All() const
+{
+    std::vector<HBITMAP> all;
+    for (const auto& colour : leds)
+        for (const ABitmap& led : colour)
+            all.push_back(led.Get());
+    for (const ABitmap* group : {pages, keyboard, scroll})
+        for (int i = 0; i < 2; ++i)
+            all.push_back(group[i].Get());
+    return all;
+}
+
+bool AMainView::APictures::Holds(HBITMAP picture) const
+{
+    const std::vector<HBITMAP> all = All();
+    return std::find(all.begin(), all.end(), picture) != all.end();
+}
+
+AMainView::AMainView(AEngine& engine) : engine_(engine), watch_(engine), panel_(engine.State(), &watch_)
+{
+    // Until the window gives its own DPI.
+    pictures_.Load(kBaseDpi);
+}
+
+void AMainView::ScaleTo(HWND window, int dpi)
+{
+    // The scheduler's threads draw the meters, the strip and the lanes:
+    // they stop while those are rebuilt.
+    const bool scheduled = scheduler_ != nullptr;
+    scheduler_.reset();
+    dpi_ = dpi;
+
+    APictures fresh;
+    fresh.Load(dpi);
+    const std::vector<HBITMAP> before = pictures_.All();
+    const std::vector<HBITMAP> after = fresh.All();
+    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        const auto shown = reinterpret_cast<HBITMAP>(SendMessageA(child, STM_GETIMAGE, IMAGE_BITMAP, 0));
+        const auto found = shown == nullptr ? before.end() : std::find(before.begin(), before.end(), shown);
+        if (found != before.end())
+            SendMessageA(child, STM_SETIMAGE, IMAGE_BITMAP,
+                         reinterpret_cast<LPARAM>(after[static_cast<size_t>(found - before.begin())]));
+    }
+    pictures_ = std::move(fresh);
+    SetPicture(window, IDC_METER_SCROLL_LEFT, pictures_.scroll[0].Get());
+    SetPicture(window, IDC_METER_SCROLL_RIGHT, pictures_.scroll[1].Get());
+
+    inOutFont_.Reset();
+    diskTimeFont_.Reset();
+    diskTimeFontHeight_ = 0;
+    // The switch is widened to its words in the fonts of this scale.
+    relativeFitted_ = false;
+    panel_.ScaleTo(dpi);
+    meters_.Attach(GetDlgItem(window, IDC_METER_BRIDGE), dpi);
+    if (timelineViews_ != nullptr) {
+        // The lanes and the ruler take their pictures and fonts when they
+        // are made: made again at the new scale, the rows as far apart as
+        // the same template rows come to there.
+        timelineViews_.reset();
+        CreateTimeline(window, ruler_, lanes_, MulDiv(laneHeight_, dpi, laneHeightDpi_));
+    }
+    // The play line keeps its height and goes back over the lanes' middle
+    // at the width of this scale.
+    HWND marker = FindWindowExA(window, nullptr, kTimeMarkerClass, nullptr);
+    HWND lanes = GetDlgItem(window, IDC_TRACK_LANES);
+    if (marker != nullptr && lanes != nullptr) {
+        const RECT line = ChildRectIn(window, marker);
+        PlaceTimeMarker(marker, ChildRectIn(window, lanes), line.bottom - line.top, dpi);
+    }
+    if (scheduled) {
+        StartRedrawScheduler(window);
+        if (drawingStarted_)
+            scheduler_->StartDrawing();
+    }
+    Update(window, true);
+    FitDiskTime(window);
 }
 
 AMainView::~AMainView()
@@ -89,6 +166,10 @@ void AMainView::CreateTimeline(HWND window, HWND ruler, HWND lanes, int laneHeig
 {
     if (timelineViews_ != nullptr || timelineFactory_ == nullptr || ruler == nullptr || lanes == nullptr)
         return;
+    ruler_ = ruler;
+    lanes_ = lanes;
+    laneHeight_ = laneHeight;
+    laneHeightDpi_ = dpi_;
     // Before the scheduler, which starts its scrolling threads.
     timelineViews_ = timelineFactory_->Create(window, ruler, lanes, laneHeight);
 }
@@ -108,7 +189,7 @@ void AMainView::DeleteRedrawScheduler()
 
 HBITMAP AMainView::LedPicture(ALedColour colour, bool on) const
 {
-    return leds_[colour][on ? 1 : 0].Get();
+    return pictures_.leds[colour][on ? 1 : 0].Get();
 }
 
 void AMainView::StartRedrawScheduler(HWND window)
@@ -121,6 +202,7 @@ void AMainView::StartRedrawScheduler(HWND window)
 
 void AMainView::StartDrawing()
 {
+    drawingStarted_ = true;
     if (scheduler_ != nullptr)
         scheduler_->StartDrawing();
 }
@@ -130,13 +212,11 @@ uint8_t AMainView::SendFunction(uint32_t function, uint32_t argument)
     return engine_.SendControl(function, argument);
 }
 
-HFONT AMainView::InOutFont(HWND window)
+HFONT AMainView::InOutFont()
 {
     if (inOutFont_.Get() == nullptr) {
-        const AWindowDC dc(window);
-        const int dpi = dc ? GetDeviceCaps(dc.Get(), LOGPIXELSY) : 96;
         LOGFONTA font = {};
-        font.lfHeight = -MulDiv(12, dpi, 72);
+        font.lfHeight = FontHeight(12, dpi_);
         // A system without the bold face substitutes a bold Arial.
         font.lfWeight = FW_BOLD;
         std::strcpy(font.lfFaceName, "Arial Bold");
@@ -193,14 +273,15 @@ void AMainView::FitDiskTime(HWND window)
         return;
     int height = std::abs(shape.lfHeight);
     if (TextWidth(control, base, text) > client.right) {
-        while (height > kSmallestFontHeight) {
+        const int smallest = ScalePixels(kSmallestFontHeight, dpi_);
+        while (height > smallest) {
             --height;
             LOGFONTA smaller = shape;
             smaller.lfHeight = shape.lfHeight < 0 ? -height : height;
             smaller.lfWidth = 0;
             AFont font(CreateFontIndirectA(&smaller));
             const bool fits = TextWidth(control, font.Get(), text) <= client.right;
-            if (fits || height == kSmallestFontHeight) {
+            if (fits || height == smallest) {
                 if (height != diskTimeFontHeight_) {
                     diskTimeFont_ = std::move(font);
                     diskTimeFontHeight_ = height;
@@ -224,18 +305,14 @@ void AMainView::SetPicture(HWND window, int id, HBITMAP picture)
     HBITMAP previous = reinterpret_cast<HBITMAP>(
         SendMessageA(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture)));
     // The picture the template loaded belongs to nobody else once replaced.
-    bool ours = previous == nullptr;
-    for (const auto& colour : leds_)
-        ours = ours || previous == colour[0].Get() || previous == colour[1].Get();
-    ours = ours || previous == pages_[0].Get() || previous == pages_[1].Get() || previous == keyboard_[0].Get() ||
-           previous == keyboard_[1].Get();
+    const bool ours = previous == nullptr || pictures_.Holds(previous);
     if (!ours)
         ABitmap replaced(previous);  // deleted as it goes
 }
 
 void AMainView::Update(HWND window, bool full)
 {
-    HFONT font = InOutFont(window);
+    HFONT font = InOutFont();
     for (int id : {IDC_IN_TIME, IDC_OUT_TIME}) {
         HWND control = GetDlgItem(window, id);
         if (control != nullptr && reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)) != font)
@@ -292,7 +369,8 @@ void AMainView::UpdateLeds(HWND window)
         SetLed(window, IDC_AUTO_REC_LED, kGreen, false);
         break;
     }
-    SetPicture(window, IDC_PAGE, pages_[0].Get());
+    SetPicture(window, IDC_PAGE, pictures_.pages[0].Get());
     const AKeyboardState& keys = KeyboardState();
-    SetPicture(window, IDC_KEYBOARD, keyboard_[KeyboardForwarding(keys.IsToggled(VK_SCROLL), keys.IsDown(VK_MENU)) ? 1 : 0].Get());
+    SetPicture(window, IDC_KEYBOARD,
+               pictures_.keyboard[KeyboardForwarding(keys.IsToggled(VK_SCROLL), keys.IsDown(VK_MENU)) ? 1 : 0].Get());
 }

@@ -6,6 +6,7 @@
 // window: the assembly deletes it after the message loop.
 
 #include "dialog_launcher.h"
+#include "dpi_scale.h"
 #include "edit_operations.h"
 #include "in_out_history.h"
 #include "meter_bridge.h"
@@ -21,6 +22,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class AEngine;
 
@@ -38,6 +40,13 @@ public:
     // Full: every text and LED of the status strip; otherwise only the
     // In/Out font on its two controls.
     void Update(HWND window, bool full) override;
+
+    // (Re)loads every picture and font of the window's view and its parts
+    // (status strip, meter bridge, ruler and lanes) for `dpi`, and puts the
+    // new pictures on the controls that showed the old ones. The drawing
+    // threads stop meanwhile and start again as they were.
+    void ScaleTo(HWND window, int dpi);
+    int Dpi() const { return dpi_; }
 
     // Function n with its argument; the recorder's result byte.
     uint8_t SendFunction(uint32_t function, uint32_t argument);
@@ -86,10 +95,21 @@ private:
     // True when the text changed.
     bool SetText(HWND window, int id, const char* text);
     void SetPicture(HWND window, int id, HBITMAP picture);
+    // The pictures the view puts on the strip's controls, in one set.
+    struct APictures {
+        ABitmap leds[3][2];  // [colour][on]
+        ABitmap pages[2];
+        ABitmap keyboard[2];  // [forwarding]
+        ABitmap scroll[2];    // the compact bridge's left and right arrows
+        void Load(int dpi);
+        // Every picture, in one order for any two sets.
+        std::vector<HBITMAP> All() const;
+        bool Holds(HBITMAP picture) const;
+    };
     void SetLed(HWND window, int id, ALedColour colour, bool on) { SetPicture(window, id, LedPicture(colour, on)); }
     void UpdateTexts(HWND window);
     void UpdateLeds(HWND window);
-    HFONT InOutFont(HWND window);
+    HFONT InOutFont();
     // Texts that can outgrow their controls under the template's font.
     void FitRelativeSwitch(HWND window);
     void FitDiskTime(HWND window);
@@ -107,9 +127,14 @@ private:
     std::unique_ptr<ARedrawScheduler> scheduler_;
     ATimelineFactory* timelineFactory_ = nullptr;
     std::unique_ptr<ATimelineViews> timelineViews_;
-    ABitmap leds_[3][2];  // [colour][on]
-    ABitmap pages_[2];
-    ABitmap keyboard_[2];  // [forwarding]
+    APictures pictures_;
+    int dpi_ = kBaseDpi;
+    bool drawingStarted_ = false;
+    // Where the window asked for the ruler and lanes, at which scale.
+    HWND ruler_ = nullptr;
+    HWND lanes_ = nullptr;
+    int laneHeight_ = 0;
+    int laneHeightDpi_ = kBaseDpi;
     AFont inOutFont_;
     AFont diskTimeFont_;
     int diskTimeFontHeight_ = 0;

@@ -14,6 +14,7 @@
 #include "startup_box.h"
 #include "status_texts.h"
 #include "time_marker.h"
+#include "window_dpi.h"
 #include "window_messages.h"
 
 #include <algorithm>
@@ -28,7 +29,8 @@ constexpr COLORREF kBackground = RGB(230, 230, 230);
 constexpr COLORREF kProjectBox = RGB(192, 192, 192);
 constexpr COLORREF kInOutText = RGB(56, 154, 39);
 constexpr int kTrackRows = 24;
-constexpr int kDragStrip = 12;   // the top strip that drags the window
+// At 96 DPI; both scale with the window's.
+constexpr int kDragStrip = 12;   // the top strip that drags the window (the menu box's size)
 constexpr int kDragSlack = 5;    // cursor moves up to this many pixels are ignored
 constexpr UINT kChangesPeriodMs = 50;
 constexpr UINT kBlinkPeriodMs = 250;
@@ -180,13 +182,12 @@ void AMainWindow::OnInit(HWND window)
 {
     view_.SetMainWindow(window);
     SetIcon();
+    // The pictures first: the rows are lined up by the LEDs' sizes.
+    view_.ScaleTo(window, WindowDpi(window));
     LayOutRows();
     view_.Panel().AttachPanel(window);
     // The lanes and the timeline attach here as they arrive; until then
     // their controls stay plain.
-    view_.Meters().Attach(GetDlgItem(window, IDC_METER_BRIDGE),
-                          static_cast<HBITMAP>(LoadImageA(ModuleInstance(), MAKEINTRESOURCEA(IDB_METER_BRIDGE),
-                                                          IMAGE_BITMAP, 0, 0, 0)));
     view_.Refresh(window);
     SetWindowTextA(window, kProgramTitle);
 
@@ -554,11 +555,12 @@ void AMainWindow::OnMouse(UINT message, WPARAM wParam, LPARAM lParam)
             break;
         }
         const POINT client{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-        if (client.y >= 0 && client.y < kDragStrip && client.x >= 0 && client.x < kDragStrip) {
+        const int strip = ScalePixels(kDragStrip, view_.Dpi());
+        if (client.y >= 0 && client.y < strip && client.x >= 0 && client.x < strip) {
             ShowWindowMenu(at);
             return;  // the controller may be gone
         }
-        if (client.y >= 0 && client.y < kDragStrip) {
+        if (client.y >= 0 && client.y < strip) {
             dragging_ = true;
             moved_ = false;
             dragFrom_ = pointer;
@@ -570,7 +572,8 @@ void AMainWindow::OnMouse(UINT message, WPARAM wParam, LPARAM lParam)
         if (dragging_) {
             const int dx = pointer.x - dragFrom_.x;
             const int dy = pointer.y - dragFrom_.y;
-            if (std::abs(dx) <= kDragSlack && std::abs(dy) <= kDragSlack)
+            const int slack = ScalePixels(kDragSlack, view_.Dpi());
+            if (std::abs(dx) <= slack && std::abs(dy) <= slack)
                 break;
             MoveBy(dx, dy);
             moved_ = true;
@@ -620,19 +623,25 @@ void AMainWindow::EraseBackground(HDC dc)
     }
 }
 
-void AMainWindow::ScrollMeterBridge(int scroll)
+void AMainWindow::ScrollMeterBridge(bool right)
 {
-    if (scroll == meterScroll_)
+    if (right == meterScrolledRight_)
         return;
-    meterScroll_ = scroll;
-    view_.Meters().PaintBridge(meterScroll_, view_.Engine().State().ArmedTracks());
+    meterScrolledRight_ = right;
+    view_.Meters().PaintBridge(MeterScroll(), view_.Engine().State().ArmedTracks());
+}
+
+int AMainWindow::MeterScroll() const
+{
+    // In pixels of the bridge's current scale, which may change under it.
+    return meterScrolledRight_ ? MeterScrollRight(view_.Meters().Dpi()) : 0;
 }
 
 void AMainWindow::Paint()
 {
     const APaintDC paint(Window());
     const HDC dc = paint.Get();
-    view_.Meters().PaintBridge(meterScroll_, view_.Engine().State().ArmedTracks());
+    view_.Meters().PaintBridge(MeterScroll(), view_.Engine().State().ArmedTracks());
     view_.Panel().DrawAll();
 
     const RECT lanes = ControlRect(IDC_TRACK_LANES);
@@ -641,16 +650,15 @@ void AMainWindow::Paint()
     // top, so each button row reads as the start of its lane.
     const RECT column = ControlRect(IDC_TRACK_COLUMN);
     if (!IsEmpty(column) && !IsEmpty(lanes)) {
+        // Each line one pixel at 96 DPI.
+        const int line = ScalePixels(1, view_.Dpi());
         for (int i = 0; i < rowCount_; ++i) {
             const int top = lanes.top + i * pitch_;
-            SelectObject(dc, GetStockObject(BLACK_PEN));
-            MoveToEx(dc, column.left, top - 1, nullptr);
-            LineTo(dc, column.right, top - 1);
-            SelectObject(dc, GetStockObject(WHITE_PEN));
-            MoveToEx(dc, column.left, top, nullptr);
-            LineTo(dc, column.right, top);
+            const RECT black{column.left, top - line, column.right, top};
+            const RECT white{column.left, top, column.right, top + line};
+            FillRect(dc, &black, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+            FillRect(dc, &white, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         }
-        SelectObject(dc, GetStockObject(BLACK_PEN));
     }
     // Around the box's texts, which paint their own ground: filled over,
     // they would be seen blank until they repaint.

@@ -68,8 +68,10 @@ private:
     void OnMouse(UINT message, WPARAM wParam, LPARAM lParam);
     void EraseBackground(HDC dc);
     void Paint();
-    // The compact layout's arrows: 0 or kMeterScrollRight.
-    void ScrollMeterBridge(int scroll);
+    // The compact layout's arrows: the bridge at its left end, or shifted
+    // right by the scale's MeterScrollRight.
+    void ScrollMeterBridge(bool right);
+    int MeterScroll() const;
     INT_PTR StaticColours(HDC dc, HWND control);
     // A result for the messages whose answer goes through the dialog's
     // message result.
@@ -81,7 +83,7 @@ private:
     ABrush background_;
     uint64_t changeMask_;
     AChangeWake changeWake_;
-    int meterScroll_ = 0;
+    bool meterScrolledRight_ = false;
     bool dragging_ = false;
     bool moved_ = false;
     POINT dragFrom_ = {};

@@ -69,7 +69,7 @@ bool AMainWindow::OnCommand(HWND, UINT id, UINT notification)
     case IDC_METER_SCROLL_LEFT:
     case IDC_METER_SCROLL_RIGHT:
         if (IsUserCommand(notification))
-            ScrollMeterBridge(id == IDC_METER_SCROLL_LEFT ? 0 : kMeterScrollRight);
+            ScrollMeterBridge(id != IDC_METER_SCROLL_LEFT);
         return true;
     default:
         break;

@@ -1,13 +1,14 @@
 #include "meter.h"
 
-AMeter::AMeter(HWND bridge, const AMeterPlace& place, int index) : bridge_(bridge), place_(place), index_(index)
+AMeter::AMeter(HWND bridge, const AMeterPlace& place, int index, int dpi)
+    : bridge_(bridge), place_(place), index_(index), dpi_(dpi), top_(MeterTop(dpi)), height_(MeterHeight(dpi))
 {
     AWindowDC screen(bridge);
     if (screen) {
-        bar_.Create(screen.Get(), 2 * place_.width, kMeterHeight);
-        frame_.Create(screen.Get(), place_.width, kMeterHeight);
+        bar_.Create(screen.Get(), 2 * place_.width, height_);
+        frame_.Create(screen.Get(), place_.width, height_);
     }
-    FillSolid(frame_.Dc(), {0, 0, place_.width, kMeterHeight}, kBlack);
+    FillSolid(frame_.Dc(), {0, 0, place_.width, height_}, kBlack);
     RenderBar();
 }
 
@@ -23,10 +24,10 @@ void AMeter::RenderBar()
     if (!bar_)
         return;
     const int w = place_.width;
-    FillSolid(bar_.Dc(), {0, 0, w, kMeterHeight}, kBlack);
-    for (const ABand& band : BarBands(ranges_))
+    FillSolid(bar_.Dc(), {0, 0, w, height_}, kBlack);
+    for (const ABand& band : BarBands(ranges_, dpi_))
         FillGradient(bar_.Dc(), {0, band.top, w, band.bottom}, band.colour, kMeterShade, false);
-    FillGradient(bar_.Dc(), {w, 0, 2 * w, kMeterHeight}, kAlarmRed, kMeterShade, false);
+    FillGradient(bar_.Dc(), {w, 0, 2 * w, height_}, kAlarmRed, kMeterShade, false);
 }
 
 bool AMeter::SetValues(int32_t level, int32_t peak)
@@ -49,25 +50,25 @@ void AMeter::Draw(HDC target)
     if (!bar_ || !frame_)
         return;
     const int w = place_.width;
-    const AMeterFrame plan = MeterFrame(level_.load(), peak_.load());
+    const AMeterFrame plan = MeterFrame(level_.load(), peak_.load(), dpi_);
     HDC frame = frame_.Dc();
     HDC bar = bar_.Dc();
     if (plan.over) {
-        BitBlt(frame, 0, 0, w, kMeterHeight, bar, w, 0, SRCCOPY);
+        BitBlt(frame, 0, 0, w, height_, bar, w, 0, SRCCOPY);
     } else {
         FillSolid(frame, {0, plan.blackTop, w, plan.litTop}, kBlack);
-        BitBlt(frame, 0, plan.litTop, w, kMeterHeight - plan.litTop, bar, 0, plan.litTop, SRCCOPY);
+        BitBlt(frame, 0, plan.litTop, w, height_ - plan.litTop, bar, 0, plan.litTop, SRCCOPY);
         if (plan.peakRows > 0)
-            BitBlt(frame, 0, plan.peakTop, w, plan.peakRows, bar, 0, kPeakMarkerSource, SRCCOPY);
+            BitBlt(frame, 0, plan.peakTop, w, plan.peakRows, bar, 0, plan.peakSource, SRCCOPY);
     }
-    frame_.CopyTo(target, place_.left - scroll_.load(), kMeterTop);
+    frame_.CopyTo(target, place_.left - scroll_.load(), top_);
 }
 
 void AMeter::DrawLabel(HDC target, HFONT font, uint32_t armedTracks)
 {
     if (!visible_.load())
         return;
-    const AMeterLabel label = MeterLabel(index_, scroll_.load(), armedTracks);
+    const AMeterLabel label = MeterLabel(index_, scroll_.load(), armedTracks, dpi_);
     if (!label.drawn)
         return;
     std::optional<AWindowDC> own;

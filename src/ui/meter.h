@@ -21,8 +21,9 @@ inline constexpr int32_t kMeterFloor = -65;
 
 class AMeter {
 public:
-    // `bridge` is the bridge control; `place` in bridge picture columns.
-    AMeter(HWND bridge, const AMeterPlace& place, int index);
+    // `bridge` is the bridge control; `place` in the columns of the bridge
+    // picture drawn for `dpi`, whose rows the meter uses too.
+    AMeter(HWND bridge, const AMeterPlace& place, int index, int dpi);
     AMeter(const AMeter&) = delete;
     AMeter& operator=(const AMeter&) = delete;
 
@@ -50,6 +51,9 @@ private:
     HWND bridge_;
     AMeterPlace place_;
     int index_;
+    int dpi_;
+    int top_;
+    int height_;
     std::atomic<int32_t> level_{kMeterFloor};
     std::atomic<int32_t> peak_{kMeterFloor};
     std::atomic<bool> dirty_{true};

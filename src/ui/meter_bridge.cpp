@@ -1,25 +1,28 @@
 #include "meter_bridge.h"
 
+#include "picture_set.h"
 #include "resource_ids.h"
 
 #include <algorithm>
 
-void AMeterBridge::Attach(HWND control, HBITMAP background)
+void AMeterBridge::Attach(HWND control, int dpi)
 {
     control_ = control;
-    background_.Reset(background);
+    dpi_ = dpi;
+    background_ = LoadPicture(IDB_METER_BRIDGE, dpi);
+    backgroundWidth_ = backgroundHeight_ = 0;
     BITMAP info = {};
     if (background_ && GetObjectA(background_.Get(), sizeof info, &info) != 0) {
         backgroundWidth_ = info.bmWidth;
         backgroundHeight_ = info.bmHeight;
     }
-    labelFont_.Reset(MakeFont("Arial", 7, FW_NORMAL));
+    labelFont_.Reset(MakeFont("Arial", 7, FW_NORMAL, dpi));
     meters_.clear();
     if (control_ == nullptr)
         return;
     const std::vector<AColourRange> ranges = StandardColourRanges();
     for (int i = 0; i < kBridgeMeterCount; ++i) {
-        auto meter = std::make_unique<AMeter>(control_, MeterPlace(i), i);
+        auto meter = std::make_unique<AMeter>(control_, MeterPlace(i, dpi), i, dpi);
         for (const AColourRange& r : ranges)
             meter->AddColourRange(r.lowDb, r.highDb, r.colour);
         meters_.push_back(std::move(meter));
@@ -63,21 +66,22 @@ void AMeterBridge::PaintBridge(int scroll, uint32_t armedTracks)
         const COLORREF corner = GetPixel(source.Get(), 0, 0);
         FillSolid(picture.Dc(), {0, 0, width, height},
                   ARgb{GetRValue(corner), GetGValue(corner), GetBValue(corner)});
-        BitBlt(picture.Dc(), 0, 0, std::min(backgroundWidth_, width - 2), backgroundHeight_, source.Get(), scroll, 0,
-               SRCCOPY);
+        BitBlt(picture.Dc(), 0, 0, std::min(backgroundWidth_, width - ScalePixels(2, dpi_)), backgroundHeight_,
+               source.Get(), scroll, 0, SRCCOPY);
     } else {
         FillSolid(picture.Dc(), {0, 0, width, height}, kBlack);
     }
     for (auto& meter : meters_) {
         meter->SetScroll(scroll);
-        meter->SetVisible(MeterVisible(meter->Place(), scroll, width));
+        meter->SetVisible(MeterVisible(meter->Place(), scroll, width, dpi_));
         meter->Draw(picture.Dc());
         meter->DrawLabel(picture.Dc(), labelFont_.Get(), armedTracks);
     }
     // The window-menu box stays in the corner whatever the scroll.
     if (scroll > 0 && background_ && source) {
         ASelectedObject selected(source.Get(), background_.Get());
-        BitBlt(picture.Dc(), 0, 0, 12, 12, source.Get(), 0, 0, SRCCOPY);
+        const int box = ScalePixels(12, dpi_);
+        BitBlt(picture.Dc(), 0, 0, box, box, source.Get(), 0, 0, SRCCOPY);
     }
     picture.CopyTo(dc.Get(), 0, 0);
     InvalidateArrows();

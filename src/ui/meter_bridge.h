@@ -20,9 +20,11 @@ public:
     AMeterBridge& operator=(const AMeterBridge&) = delete;
 
     // Creates the 60 meters on the bridge control, each with the three
-    // standard colour ranges, over the background picture it takes.
-    void Attach(HWND control, HBITMAP background);
+    // standard colour ranges, over the bridge picture for `dpi`; again at
+    // another DPI, with nothing drawing the bridge meanwhile.
+    void Attach(HWND control, int dpi);
     HWND Control() const { return control_; }
+    int Dpi() const { return dpi_; }
 
     // Hands each meter its values; true when any waits to be drawn.
     bool SetValues(const int32_t levels[kBridgeMeterCount], const int32_t peaks[kBridgeMeterCount]);
@@ -44,6 +46,7 @@ private:
     void InvalidateArrows();
 
     HWND control_ = nullptr;
+    int dpi_ = kBaseDpi;
     ABitmap background_;
     int backgroundWidth_ = 0, backgroundHeight_ = 0;
     std::vector<std::unique_ptr<AMeter>> meters_;

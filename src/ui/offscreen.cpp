@@ -1,5 +1,7 @@
 #include "offscreen.h"
 
+#include "dpi_scale.h"
+
 bool AOffscreen::Create(HDC like, int width, int height)
 {
     selected_.reset();
@@ -67,17 +69,15 @@ void FillGradient(HDC dc, const ARect& r, ARgb first, ARgb last, bool vertical)
     GradientFill(dc, corners, 2, &span, 1, vertical ? GRADIENT_FILL_RECT_V : GRADIENT_FILL_RECT_H);
 }
 
-int FontHeight(int points)
+int FontHeight(int points, int dpi)
 {
-    AWindowDC screen(nullptr);
-    const int dpi = screen ? GetDeviceCaps(screen.Get(), LOGPIXELSY) : 96;
-    return -MulDiv(points, dpi, 72);
+    return -MulDiv(points, dpi > 0 ? dpi : kBaseDpi, 72);
 }
 
-HFONT MakeFont(const char* face, int points, int weight)
+HFONT MakeFont(const char* face, int points, int weight, int dpi)
 {
     LOGFONTA font = {};
-    font.lfHeight = FontHeight(points);
+    font.lfHeight = FontHeight(points, dpi);
     font.lfWeight = weight;
     lstrcpynA(font.lfFaceName, face, LF_FACESIZE);
     return CreateFontIndirectA(&font);

@@ -72,7 +72,7 @@ void FillSolid(HDC dc, const ARect& r, ARgb colour);
 // A gradient across the rectangle: from `first` at the top (vertical) or at
 // the left edge to `last` at the bottom or the right edge.
 void FillGradient(HDC dc, const ARect& r, ARgb first, ARgb last, bool vertical);
-// Pixel height of a font of `points` on this screen (negative: character
-// height), and a font of that size.
-int FontHeight(int points);
-HFONT MakeFont(const char* face, int points, int weight);
+// Pixel height of a font of `points` in a window at `dpi` (negative:
+// character height), and a font of that size.
+int FontHeight(int points, int dpi);
+HFONT MakeFont(const char* face, int points, int weight, int dpi);

@@ -1,7 +1,9 @@
 #include "startup_box.h"
 
+#include "picture_set.h"
 #include "program.h"
 #include "resource_ids.h"
+#include "window_dpi.h"
 
 namespace {
 
@@ -26,6 +28,7 @@ public:
     }
     void OnInit(HWND window) override
     {
+        ScaleTo(window, WindowDpi(window));
         SetTimer(window, kCloseTimer, kStartupBoxMs, nullptr);
         SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         CentreDialog(window);
@@ -33,8 +36,25 @@ public:
         ShowWindow(window, SW_SHOWNOACTIVATE);
     }
 
+    // The splash for `dpi` on the box's picture control.
+    void ScaleTo(HWND window, int dpi)
+    {
+        ABitmap fresh = LoadPicture(IDB_SPLASH, dpi);
+        for (HWND child = GetWindow(window, GW_CHILD); child != nullptr && fresh; child = GetWindow(child, GW_HWNDNEXT)) {
+            if ((GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) != SS_BITMAP)
+                continue;
+            const auto previous = reinterpret_cast<HBITMAP>(
+                SendMessageA(child, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(fresh.Get())));
+            // The template's own picture, or the last one of ours, goes.
+            if (previous != nullptr && previous != splash_.Get())
+                ABitmap replaced(previous);
+            splash_ = std::move(fresh);
+        }
+    }
+
 private:
     std::string text_;
+    ABitmap splash_;
 };
 
 }  // namespace

@@ -2,10 +2,12 @@
 
 #include "connection_watch.h"
 #include "offscreen.h"
+#include "picture_set.h"
 #include "program.h"
 #include "recorder_state.h"
 #include "resource_ids.h"
 #include "status_texts.h"
+#include "window_dpi.h"
 
 #include <string>
 
@@ -28,15 +30,30 @@ void AStatusPanel::AttachPanel(HWND mainWindow)
     cacheBar_ = GetDlgItem(mainWindow, IDC_CACHE_BAR);
     // The font is installed at start-up; made here, before "EngineData"
     // draws the clock.
-    clockFont_.Reset(MakeFont("DotMatrix", 21, FW_NORMAL));
-    nameFont_.Reset(MakeFont("MS Sans Serif", 10, FW_BOLD));
-    iconPicture_.Reset(static_cast<HBITMAP>(
-        LoadImageA(ModuleInstance(), MAKEINTRESOURCEA(IDB_COLUMN_ICONS), IMAGE_BITMAP, 0, 0, 0)));
+    ScaleTo(WindowDpi(mainWindow));
+}
+
+void AStatusPanel::ScaleTo(int dpi)
+{
+    {
+        ALockGuard guard(clockLock_);
+        clockFont_.Reset(MakeFont("DotMatrix", 21, FW_NORMAL, dpi));
+        dpi_.store(dpi);
+        shownClock_ = AClockFace{};
+    }
+    nameFont_.Reset(MakeFont("MS Sans Serif", 10, FW_BOLD, dpi));
+    // Keyed green: reduced without new colours, so the key stays exact.
+    iconPicture_ = LoadPicture(IDB_COLUMN_ICONS, dpi, APictureResize::kNearest);
+    iconWidth_ = iconHeight_ = 0;
     BITMAP info = {};
     if (iconPicture_ && GetObjectA(iconPicture_.Get(), sizeof info, &info) != 0) {
         iconWidth_ = info.bmWidth;
         iconHeight_ = info.bmHeight;
     }
+    // The hidden control only gives the place: it took the size of the
+    // picture the template loaded, which is the 100 % one.
+    if (columnIcons_ != nullptr && iconWidth_ > 0)
+        SetWindowPos(columnIcons_, nullptr, 0, 0, iconWidth_, iconHeight_, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void AStatusPanel::DrawAll()
@@ -83,14 +100,15 @@ void AStatusPanel::DrawClockFace(bool always)
     const int width = picture.Width();
     const int height = picture.Height();
     FillSolid(p, {0, 0, width, height}, kBlack);
-    for (const AFill& edge : ClockBorder(width, height))
+    const int dpi = dpi_.load();
+    for (const AFill& edge : ClockBorder(width, height, dpi))
         FillSolid(p, edge.rect, edge.colour);
 
     const std::string& text = face.text;
     ASelectedObject font(p, clockFont_.Get());
     SIZE measured = {};
     GetTextExtentPoint32A(p, text.c_str(), static_cast<int>(text.size()), &measured);
-    RECT box = ToRect(ClockTextBox(measured.cx, measured.cy, width, height));
+    RECT box = ToRect(ClockTextBox(measured.cx, measured.cy, width, height, dpi));
     SetTextColor(p, ColourRef(face.colour));
     SetBkColor(p, ColourRef(kBlack));
     SetBkMode(p, OPAQUE);
@@ -115,7 +133,7 @@ void AStatusPanel::DrawTransportName()
     SetTextColor(p, ColourRef(name.colour));
     SetBkColor(p, ColourRef(kBlack));
     SetBkMode(p, OPAQUE);
-    TextOutA(p, kTransportNameLeft, 0, name.text, lstrlenA(name.text));
+    TextOutA(p, TransportNameLeft(dpi_.load()), 0, name.text, lstrlenA(name.text));
 }
 
 void AStatusPanel::DrawSmallBar(HWND control, ASmallBar bar, const AFraction& fraction, bool always)
@@ -137,9 +155,11 @@ void AStatusPanel::DrawSmallBar(HWND control, ASmallBar bar, const AFraction& fr
     FillGradient(p, {0, 0, width, height}, kTroughTop, kTroughBottom, true);
     const ABarLook look = SmallBarLook(bar);
     FillGradient(p, {0, 0, FilledWidth(width, fraction), height}, look.top, look.bottom, true);
-    ASelectedObject pen(p, GetStockObject(BLACK_PEN));
-    ASelectedObject brush(p, GetStockObject(HOLLOW_BRUSH));
-    Rectangle(p, 0, 0, width, height);
+    // The black outline, one pixel at 96 DPI.
+    const int line = ScalePixels(1, dpi_.load());
+    for (const ARect& edge : {ARect{0, 0, width, line}, ARect{0, height - line, width, height}, ARect{0, 0, line, height},
+                              ARect{width - line, 0, width, height}})
+        FillSolid(p, edge, kBlack);
 }
 
 void AStatusPanel::DrawDiskBar()

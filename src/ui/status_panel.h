@@ -17,6 +17,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -32,8 +33,11 @@ public:
     AStatusPanel& operator=(const AStatusPanel&) = delete;
 
     // Finds the controls on the main window and makes the fonts and the
-    // column icons; before any thread draws.
+    // column icons at the window's DPI; before any thread draws.
     void AttachPanel(HWND mainWindow);
+    // The fonts, the column icons and the drawn edges at `dpi`. The clock
+    // may be drawing meanwhile; nothing else of the panel may.
+    void ScaleTo(int dpi);
 
     // Clock, free disk, transport name, column icons, traffic (with no new
     // bytes) and cache, in this order.
@@ -78,8 +82,9 @@ private:
     // screen is the one recorded.
     ALock clockLock_;
     AClockFace shownClock_;
-    AFont clockFont_;
+    AFont clockFont_;  // under clockLock_
     AFont nameFont_;
+    std::atomic<int> dpi_{kBaseDpi};
     ABitmap iconPicture_;
     int iconWidth_ = 0, iconHeight_ = 0;
     // What each bar was last drawn with: the disk and cache bars' on the

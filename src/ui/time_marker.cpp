@@ -2,7 +2,9 @@
 
 #include "win32_owners.h"
 
+#include "dpi_scale.h"
 #include "program.h"
+#include "window_dpi.h"
 
 namespace {
 
@@ -13,9 +15,12 @@ LRESULT CALLBACK TimeMarkerProcedure(HWND window, UINT message, WPARAM wParam, L
         const APaintDC paint(window);
         RECT client;
         GetClientRect(window, &client);
-        const ASelectedObject pen(paint.Get(), GetStockObject(BLACK_PEN));
-        const ASelectedObject brush(paint.Get(), GetStockObject(GRAY_BRUSH));
-        Rectangle(paint.Get(), client.left, client.top, client.right, client.bottom);
+        // A grey line in a black edge, the edge one pixel at 96 DPI.
+        FillRect(paint.Get(), &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        const int edge = ScalePixels(kTimeMarkerEdge, WindowDpi(window));
+        InflateRect(&client, -edge, -edge);
+        if (client.right > client.left && client.bottom > client.top)
+            FillRect(paint.Get(), &client, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
         return 0;
     }
     case WM_SETFOCUS:
@@ -52,11 +57,19 @@ HWND CreateTimeMarker(HWND parent, const RECT& lanes, int height)
 {
     if (!RegisterTimeMarker())
         return nullptr;
-    const int left = lanes.left + (lanes.right - lanes.left) / 2 - 2;
-    HWND marker = CreateWindowExA(0, kTimeMarkerClass, "maker", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, left,
-                                  lanes.top, kTimeMarkerWidth, height > 0 ? height : 0, parent, nullptr,
-                                  ModuleInstance(), nullptr);
+    HWND marker = CreateWindowExA(0, kTimeMarkerClass, "maker", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 0, 0,
+                                  parent, nullptr, ModuleInstance(), nullptr);
     if (marker != nullptr)
-        SetWindowPos(marker, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        PlaceTimeMarker(marker, lanes, height, WindowDpi(parent));
     return marker;
+}
+
+void PlaceTimeMarker(HWND marker, const RECT& lanes, int height, int dpi)
+{
+    if (marker == nullptr)
+        return;
+    const int width = ScalePixels(kTimeMarkerWidth, dpi);
+    const int left = lanes.left + (lanes.right - lanes.left) / 2 - width / 2;
+    SetWindowPos(marker, HWND_TOP, left, lanes.top, width, height > 0 ? height : 0, SWP_NOACTIVATE);
+    InvalidateRect(marker, nullptr, TRUE);
 }

@@ -10,9 +10,14 @@
 #include <windows.h>
 
 inline constexpr const char* kTimeMarkerClass = "ATimeMarker";
+// Its width and its black edge at 96 DPI; both scale with the window's.
 inline constexpr int kTimeMarkerWidth = 4;
+inline constexpr int kTimeMarkerEdge = 1;
 
 // Registers the class once and creates the visible window over `lanes`
 // (in the client coordinates of `parent`), `height` pixels tall, on top of
-// its siblings; null on failure.
+// its siblings, as wide as the DPI of `parent` makes it; null on failure.
 HWND CreateTimeMarker(HWND parent, const RECT& lanes, int height);
+// Puts the line over the middle of `lanes`, `height` tall, at `dpi`'s
+// width (again after a change of scale).
+void PlaceTimeMarker(HWND marker, const RECT& lanes, int height, int dpi);

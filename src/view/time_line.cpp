@@ -6,6 +6,7 @@
 #include "time_settings.h"
 #include "track_list_draw.h"
 #include "view_placement.h"
+#include "window_dpi.h"
 
 #include <chrono>
 #include <cmath>
@@ -18,10 +19,6 @@ constexpr const char* kZoomSetting = "Zoom";
 constexpr const char* kScrollSetting = "Scroll";
 constexpr const char* kNamesSetting = "TrackNames";
 constexpr uint32_t kDefaultScroll = 5;
-constexpr int kMajorTick = 10;
-constexpr int kMinorTick = 5;
-constexpr int kLabelTop = 20;
-constexpr int kRulerFontPoints = 8;
 // What the build thread may still be drawing when the window goes.
 constexpr DWORD kBuildSettleMs = 500;
 
@@ -69,6 +66,7 @@ void ShowDrawing()
 ATimeLine::ATimeLine(HWND placeholder, ATrackListDraw& lanes, ARecorderState& state) : lanes_(lanes), state_(state)
 {
     buildEvent_.Create(false, false);
+    look_ = RulerLookAt(WindowDpi(placeholder));
     const RECT r = PlaceOver(placeholder);
     width_ = r.right - r.left;
     height_ = r.bottom - r.top;
@@ -92,13 +90,13 @@ ATimeLine::ATimeLine(HWND placeholder, ATrackListDraw& lanes, ARecorderState& st
     {
         AWindowDC screen(window_);
         LOGFONTA font = {};
-        font.lfHeight = -MulDiv(kRulerFontPoints, screen ? GetDeviceCaps(screen.Get(), LOGPIXELSY) : 96, 72);
+        font.lfHeight = -MulDiv(look_.fontPoints, WindowDpi(window_), 72);
         std::strcpy(font.lfFaceName, "MS Sans Serif");
         font_.Reset(CreateFontIndirectA(&font));
         pictureDC_.Reset(CreateCompatibleDC(screen.Get()));
         labelWidth_ = Width("00:00:00.00");
         pictureWidth_ = 3 * width_ + 2 * labelWidth_;
-        picture_.Reset(CreateCompatibleBitmap(screen.Get(), pictureWidth_, kRulerHeight));
+        picture_.Reset(CreateCompatibleBitmap(screen.Get(), pictureWidth_, look_.height));
         SelectObject(pictureDC_.Get(), picture_.Get());
         pacer_ = AFramePacer(screen ? GetDeviceCaps(screen.Get(), VREFRESH) : 0);
     }
@@ -178,7 +176,7 @@ void ATimeLine::DrawRuler(const AScale& scale)
     if (!pictureDC_ || !picture_)
         return;
     HDC dc = pictureDC_.Get();
-    RECT all{0, 0, pictureWidth_, kRulerHeight};
+    RECT all{0, 0, pictureWidth_, look_.height};
     FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 
     const double pps = scale.pixelsPerSample;
@@ -195,20 +193,22 @@ void ATimeLine::DrawRuler(const AScale& scale)
     rulerChanged_ = true;
 
     ASelectedObject font(dc, font_.Get());
-    ASelectedObject pen(dc, GetStockObject(WHITE_PEN));
+    HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     SetTextColor(dc, RGB(255, 255, 255));
     SetBkColor(dc, RGB(0, 0, 0));
     SetBkMode(dc, OPAQUE);
     for (const ARulerTick& tick : ticks_) {
         const std::string_view label = tick.Label();
         if (tick.kind != ATickKind::Text) {
-            MoveToEx(dc, tick.x, 0, nullptr);
-            LineTo(dc, tick.x, tick.kind == ATickKind::Major ? kMajorTick : kMinorTick);
+            // The rows a one-pixel pen drew from the top at 96 DPI.
+            const RECT line{tick.x, 0, tick.x + look_.lineWidth,
+                            tick.kind == ATickKind::Major ? look_.majorTick : look_.minorTick};
+            FillRect(dc, &line, white);
         }
         if (label.empty())
             continue;
         const int left = tick.kind == ATickKind::Text ? tick.x : tick.x - Width(label) / 2;
-        TextOutA(dc, left, kLabelTop, label.data(), static_cast<int>(label.size()));
+        TextOutA(dc, left, look_.labelTop, label.data(), static_cast<int>(label.size()));
     }
 }
 

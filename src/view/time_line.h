@@ -14,6 +14,7 @@
 #include "event.h"
 #include "frame_pacer.h"
 #include "lock.h"
+#include "ruler_look.h"
 #include "ruler_ticks.h"
 #include "thread.h"
 #include "timeline_control.h"
@@ -27,6 +28,7 @@ class ARecorderState;
 class ATrackListDraw;
 
 inline constexpr const char* kTimeLineClass = "ATimeLine";
+// The ruler picture's height at 96 DPI (RulerLookAt gives it at others).
 inline constexpr int32_t kRulerHeight = 50;
 
 class ATimeLine : public ATimeLineControl, private ATextWidth {
@@ -84,6 +86,8 @@ private:
     HWND window_ = nullptr;
     int32_t width_ = 0;
     int32_t height_ = 0;
+    // Its ticks, labels and picture at the ruler window's DPI.
+    ARulerLook look_;
 
     ALock scaleLock_;
     int32_t zoomLevel_ = kDefaultZoom;

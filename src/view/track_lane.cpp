@@ -125,19 +125,15 @@ void ATrackLane::DrawBlock(HDC dc, const ARegionBox& box)
 {
     Fill(dc, box.block, box.fill);
     Fill(dc, box.selected, box.selectedFill);
-    ASelectedObject pen(dc, GetStockObject(BLACK_PEN));
-    MoveToEx(dc, box.block.left, box.block.top, nullptr);
-    LineTo(dc, box.block.right, box.block.top);
-    MoveToEx(dc, box.block.left, box.block.bottom - 1, nullptr);
-    LineTo(dc, box.block.right, box.block.bottom - 1);
-    if (box.leftEdge) {
-        MoveToEx(dc, box.block.left, box.block.top, nullptr);
-        LineTo(dc, box.block.left, box.block.bottom);
-    }
-    if (box.rightEdge) {
-        MoveToEx(dc, box.block.right - 1, box.block.top, nullptr);
-        LineTo(dc, box.block.right - 1, box.block.bottom);
-    }
+    // The edges as the pen would draw them at 96 DPI, box.line wide.
+    const ALaneRect& b = box.block;
+    const int32_t line = std::max(box.line, 1);
+    Fill(dc, ALaneRect{b.left, b.top, b.right, b.top + line}, 0);
+    Fill(dc, ALaneRect{b.left, b.bottom - line, b.right, b.bottom}, 0);
+    if (box.leftEdge)
+        Fill(dc, ALaneRect{b.left, b.top, std::min(b.left + line, b.right), b.bottom}, 0);
+    if (box.rightEdge)
+        Fill(dc, ALaneRect{std::max(b.right - line, b.left), b.top, b.right, b.bottom}, 0);
 }
 
 void ATrackLane::DrawWave(const ALaneStripContext& context, ARegion& region, const ARegionBox& box, uint8_t shade)
@@ -145,7 +141,7 @@ void ATrackLane::DrawWave(const ALaneStripContext& context, ARegion& region, con
     const uint32_t spp = std::max<uint32_t>(context.samplesPerPixel, 1);
     if (!region.HasCacheFor(spp))
         return;
-    UpdateWaveRows(rows_, bottom_ - top_, gain_.load());
+    UpdateWaveRows(rows_, bottom_ - top_, gain_.load(), context.strip.line);
     HDC dc = context.dc;
     const uint32_t colour = WavePenColour(shade);
     // Columns go straight into the pixels once the block under them is

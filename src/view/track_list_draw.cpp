@@ -1,6 +1,9 @@
 #include "track_list_draw.h"
 
+#include "dpi_scale.h"
 #include "engine.h"
+#include "offscreen.h"
+#include "picture_set.h"
 #include "pixel_picture.h"
 #include "program.h"
 #include "recorder_state.h"
@@ -11,6 +14,7 @@
 #include "time_text.h"
 #include "timeline_scale.h"
 #include "view_placement.h"
+#include "window_dpi.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -24,7 +28,7 @@ constexpr int32_t kMarkerReach = 10;    // a press this close to a mark takes it
 constexpr int32_t kOverlayRestore = 100;
 constexpr int32_t kNamesPadding = 16;
 constexpr int32_t kNameInset = 3;
-constexpr int32_t kFullShift = 1536;
+// Lengths at 96 DPI (Px gives them at the lanes' DPI).
 // More than half the widest memory label ("[NN] " and 31 characters in the
 // mark font): a strip draws the marks that far beyond its ends too, so that
 // a label across a strip's edge is drawn whole.
@@ -38,11 +42,6 @@ constexpr COLORREF kLaneTop = RGB(0xBE, 0xBE, 0xBE);
 constexpr COLORREF kNameFill = RGB(0xE6, 0xE6, 0xE6);
 
 COLORREF Colour(uint32_t bgr) { return static_cast<COLORREF>(bgr); }
-
-HBITMAP LoadMark(int id)
-{
-    return static_cast<HBITMAP>(LoadImageA(ModuleInstance(), MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, 0));
-}
 
 SIZE BitmapSize(HBITMAP bitmap)
 {
@@ -71,16 +70,6 @@ void Gradient(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom)
     v[1].Red = v[1].Green = v[1].Blue = 0xFF00;
     GRADIENT_RECT rect{0, 1};
     GradientFill(dc, v, 2, &rect, 1, GRADIENT_FILL_RECT_V);
-}
-
-HFONT MakeFont(const char* face, int points, bool bold)
-{
-    AWindowDC screen(nullptr);
-    LOGFONTA font = {};
-    font.lfHeight = -MulDiv(points, screen ? GetDeviceCaps(screen.Get(), LOGPIXELSY) : 96, 72);
-    font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
-    std::strncpy(font.lfFaceName, face, LF_FACESIZE - 1);
-    return CreateFontIndirectA(&font);
 }
 
 std::string ShownTime(int64_t position)
@@ -128,10 +117,13 @@ bool ATrackListDraw::Create(HWND mainWindow, HWND placeholder, int32_t laneHeigh
     ALockGuard guard(drawingLock_);
     mainWindow_ = mainWindow;
     laneHeight_ = laneHeight;
+    dpi_ = WindowDpi(placeholder);
+    namesFont_.Reset();
+    markFont_.Reset();
     const RECT placed = PlaceOver(placeholder);
     display_ = RECT{0, 0, placed.right - placed.left, placed.bottom - placed.top};
     const int32_t height = display_.bottom - display_.top;
-    const int32_t visible = std::clamp((height - kMinimumMarkerRow) / laneHeight, 1, kTrackCount);
+    const int32_t visible = std::clamp((height - Px(kMinimumMarkerRow)) / laneHeight, 1, kTrackCount);
     rows_ = ALaneRows{display_.top, laneHeight, visible, 0};
     laneArea_ = RECT{display_.left, display_.top, display_.right, display_.top + visible * laneHeight};
     markerRow_ = RECT{display_.left, laneArea_.bottom + 1, display_.right, display_.bottom};
@@ -150,13 +142,14 @@ bool ATrackListDraw::Create(HWND mainWindow, HWND placeholder, int32_t laneHeigh
     // re-centring step at a time (a wider strip goes in pieces); the lane
     // picture shares its format, so that copying stays a plain copy. The
     // blank lanes a piece starts from are drawn into it each time.
-    lanePicture_ = MakePixelPicture(screen.Get(), kLanePictureWidth, height, nullptr);
+    picture_.width = LanePictureWidth(display_.right - display_.left);
+    lanePicture_ = MakePixelPicture(screen.Get(), picture_.width, height, nullptr);
     stagingPicture_ = MakePixelPicture(screen.Get(), kStagingWidth, height, &stagingPixels_);
     SelectObject(laneDC_.Get(), lanePicture_.Get());
     SelectObject(stagingDC_.Get(), stagingPicture_.Get());
-    inFlag_.Reset(LoadMark(IDB_IN_FLAG));
-    outFlag_.Reset(LoadMark(IDB_OUT_FLAG));
-    memoryMark_.Reset(LoadMark(IDB_MEMORY_MARK));
+    inFlag_ = LoadPicture(IDB_IN_FLAG, dpi_);
+    outFlag_ = LoadPicture(IDB_OUT_FLAG, dpi_);
+    memoryMark_ = LoadPicture(IDB_MEMORY_MARK, dpi_);
 
     ATrackTable& tracks = engine_.Tracks();
     lanes_.clear();
@@ -166,10 +159,15 @@ bool ATrackListDraw::Create(HWND mainWindow, HWND placeholder, int32_t laneHeigh
         lanes_.push_back(std::make_unique<ATrackLane>(t, tracks.Track(static_cast<uint32_t>(t)), top, top + laneHeight));
         lanes_.back()->SetWaveGain(waveGain_);
     }
-    DrawBlankLanes(laneDC_.Get(), 0, kLanePictureWidth);
+    DrawBlankLanes(laneDC_.Get(), 0, picture_.width);
     rescalePending_.fetch_add(1);
     buildEvent_.Set();
     return true;
+}
+
+int32_t ATrackListDraw::Px(int32_t pixels) const
+{
+    return ScalePixels(pixels, dpi_);
 }
 
 void ATrackListDraw::SetTimeLine(ATimeLine* timeline)
@@ -302,7 +300,7 @@ void ATrackListDraw::Build()
         const bool wanted = WaveformsWanted(stopped, speed, rate, varispeed, picture_.pixelsPerSample);
         const bool changed = wanted != waveformsOn_;
         waveformsOn_ = wanted;
-        if (changed || Take(rerenderPending_) || picture_.NothingRendered() || std::abs(shift) >= kFullShift)
+        if (changed || Take(rerenderPending_) || picture_.NothingRendered() || std::abs(shift) >= picture_.width / 2)
             ForgetRendered(picture_);
         strip = NextStrip(picture_);
         waveformsOn = waveformsOn_;
@@ -365,7 +363,7 @@ void ATrackListDraw::Render(const AStrip& strip, bool waveformsOn, const std::ve
     GdiFlush();
     ALockGuard guard(drawingLock_);
     ExtendRendered(picture_, strip);
-    if (strip.width >= kLanePictureWidth)
+    if (strip.width >= picture_.width)
         fullRedrawPending_.fetch_add(1);
 }
 
@@ -378,7 +376,7 @@ void ATrackListDraw::ComposePiece(const AStrip& piece, double pps, ALaneStripCon
     // The lanes write the staging picture's pixels directly.
     GdiFlush();
     context.dc = dc;
-    context.strip = AStripScale{piece.from, piece.to, piece.x, pps};
+    context.strip = AStripScale{piece.from, piece.to, piece.x, pps, Px(1)};
     context.clip = ALaneRect{piece.x, 0, piece.x + piece.width, height};
     // Regions stay inside the piece.
     AGdiRegion clip(CreateRectRgn(piece.x, 0, piece.x + piece.width, height));
@@ -389,10 +387,11 @@ void ATrackListDraw::ComposePiece(const AStrip& piece, double pps, ALaneStripCon
     // clipped to it: a piece's neighbour shows the rest of them.
     const auto spp = static_cast<int64_t>(context.samplesPerPixel);
     AStrip marks = piece;
-    marks.x = piece.x - kFlagReach;
-    marks.from = piece.from - kFlagReach * spp;
-    marks.to = piece.to + kFlagReach * spp;
-    marks.width = piece.width + 2 * kFlagReach;
+    const int32_t reach = Px(kFlagReach);
+    marks.x = piece.x - reach;
+    marks.from = piece.from - reach * spp;
+    marks.to = piece.to + reach * spp;
+    marks.width = piece.width + 2 * reach;
     DrawMarks(dc, marks, pps, context.inPoint, context.outPoint, points);
     SelectClipRgn(dc, nullptr);
     GdiFlush();
@@ -437,7 +436,7 @@ void ATrackListDraw::DrawMarks(HDC dc, const AStrip& strip, double pps, uint32_t
     }
     const auto flag = [&](int32_t column, HBITMAP picture) {
         DrawMark(dc, column, picture, std::string(), true);
-        const RECT line{column, laneArea_.top, column + 2, laneArea_.bottom};
+        const RECT line{column, laneArea_.top, column + Px(2), laneArea_.bottom};
         FillSolid(dc, line, Colour(kInOutGreen));
     };
     if (marks.inShown)
@@ -458,21 +457,21 @@ void ATrackListDraw::DrawMarks(HDC dc, const AStrip& strip, double pps, uint32_t
         }
         marked.push_back(std::move(mark));
     }
-    for (const AMemoryMark& mark : LayOutMemories(scale, marked, kMarkLabelReach))
+    for (const AMemoryMark& mark : LayOutMemories(scale, marked, Px(kMarkLabelReach)))
         DrawMark(dc, mark.column, memoryMark_.Get(), mark.label, true);
 }
 
 HFONT ATrackListDraw::NamesFont()
 {
     if (!namesFont_)
-        namesFont_.Reset(MakeFont("Arial", 8, false));
+        namesFont_.Reset(MakeFont("Arial", 8, FW_NORMAL, dpi_));
     return namesFont_.Get();
 }
 
 HFONT ATrackListDraw::MarkFont()
 {
     if (!markFont_)
-        markFont_.Reset(MakeFont("Arial Bold", 10, true));
+        markFont_.Reset(MakeFont("Arial Bold", 10, FW_BOLD, dpi_));
     return markFont_.Get();
 }
 
@@ -485,7 +484,7 @@ void ATrackListDraw::CopyFromPicture(HDC dc, int32_t left, int32_t top, int32_t 
 {
     if (right <= left || bottom <= top)
         return;
-    const int32_t source = std::clamp(picture_.pictureOffset + left, 0, kLanePictureWidth - (right - left));
+    const int32_t source = std::clamp(picture_.pictureOffset + left, 0, picture_.width - (right - left));
     BitBlt(dc, left, top, right - left, bottom - top, laneDC_.Get(), source, top, SRCCOPY);
 }
 
@@ -507,7 +506,7 @@ void ATrackListDraw::Draw(int64_t p)
         return;
     const APixelMove move = PixelMove(p, lastDrawn_, picture_.pixelsPerSample);
     lastDrawn_ = move.lastDrawn;
-    const auto d = static_cast<int32_t>(std::clamp<int64_t>(move.delta, -kLanePictureWidth, kLanePictureWidth));
+    const auto d = static_cast<int32_t>(std::clamp<int64_t>(move.delta, -picture_.width, picture_.width));
     if (d != move.delta) {
         // A jump past the whole picture (a far locate): an offset moved by
         // only the picture's width would leave the lanes that far beside the
@@ -537,7 +536,7 @@ void ATrackListDraw::Draw(int64_t p)
             GetTextExtentPoint32A(dc.Get(), name.data(), static_cast<int>(name.size()), &size);
             widest = std::max<int32_t>(widest, size.cx);
         }
-        namesWidth_ = widest + kNamesPadding;
+        namesWidth_ = widest + Px(kNamesPadding);
         fullRedrawPending_.fetch_add(1);
     }
     if (!shown && namesWidth_ != 0)
@@ -621,7 +620,7 @@ void ATrackListDraw::DrawNames(HDC dc)
         }
         const std::string name = engine_.State().NameOfTrack(static_cast<uint32_t>(lane.Track()));
         RECT text = box;
-        text.right -= kNameInset;
+        text.right -= Px(kNameInset);
         SetBkMode(dc, TRANSPARENT);
         DrawTextA(dc, name.c_str(), static_cast<int>(name.size()), &text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
     }
@@ -654,8 +653,8 @@ void ATrackListDraw::DrawOverlays(HDC dc, int64_t delta)
         }
         previousBand_ = RECT{r.left, r.top, r.right, r.bottom};
     } else {
-        CopyFromPicture(dc, std::max<int32_t>(previousLineX_ - kOverlayRestore, display_.left), markerRow_.top,
-                        std::min<int32_t>(previousLineX_ + kOverlayRestore, display_.right), markerRow_.bottom);
+        CopyFromPicture(dc, std::max<int32_t>(previousLineX_ - Px(kOverlayRestore), display_.left), markerRow_.top,
+                        std::min<int32_t>(previousLineX_ + Px(kOverlayRestore), display_.right), markerRow_.bottom);
         MoveToEx(dc, markerLineX_, display_.top, nullptr);
         LineTo(dc, markerLineX_, display_.bottom);
         const std::string t = ShownTime(PositionAtColumn(markerLineX_));
@@ -731,7 +730,7 @@ bool ATrackListDraw::FindMarkerAt(POINT screen, ALocatePoint& point)
         if (p.kind == kLocateOther || p.label.empty() || p.position < picture.renderedStart ||
             p.position > picture.renderedEnd)
             continue;
-        if (std::abs(picture.ColumnOf(p.position) - (client.x - markerRow_.left)) <= kMarkerReach) {
+        if (std::abs(picture.ColumnOf(p.position) - (client.x - markerRow_.left)) <= Px(kMarkerReach)) {
             point = p;
             return true;
         }

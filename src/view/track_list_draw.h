@@ -140,6 +140,10 @@ private:
     HWND mainWindow_ = nullptr;
     HWND window_ = nullptr;
     int32_t laneHeight_ = 1;
+    // The lanes' DPI: marks, fonts and the drawn lengths below are at it.
+    int dpi_ = 96;
+    // A length drawn for 96 DPI, at the lanes' DPI.
+    int32_t Px(int32_t pixels) const;
     RECT display_ = {};
     RECT laneArea_ = {};
     RECT markerRow_ = {};

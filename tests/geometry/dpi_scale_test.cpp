@@ -60,10 +60,10 @@ TEST(DpiScale, PixelsScaleAndComeBack)
     EXPECT_EQ(UnscalePixels(1023, -1), 1023);
 }
 
-TEST(DpiScale, ThePictureSetIsTheNearestOfTheThree)
+TEST(DpiScale, ThePictureSetIsTheNearestAtOrAboveTheScale)
 {
-    const int cases[][2] = {{96, 100}, {72, 100}, {119, 100}, {120, 150}, {144, 150},
-                            {167, 150}, {168, 200}, {192, 200}, {288, 200}, {0, 100}};
+    const int cases[][2] = {{96, 100}, {72, 100}, {97, 150}, {120, 150}, {144, 150},
+                            {145, 200}, {168, 200}, {192, 200}, {288, 200}, {0, 100}};
     for (const auto& c : cases)
         EXPECT_EQ(NearestPictureScale(c[0]), c[1]) << c[0];
 }

@@ -36,6 +36,56 @@ class ScaleLaw(unittest.TestCase):
         self.assertEqual(make_bitmaps.meter_row(-9), 32)
 
 
+    def test_the_larger_sets_scale_the_ends_of_the_pieces(self):
+        # 200 %: -7 dB lies half-way into the 11-pixel piece that starts 76
+        # pixels up; scaled, 22 pixels from 152: 163 lit of 220, row 57 (not
+        # twice 28). The top of the scale is twice 5 rows down.
+        self.assertEqual(make_bitmaps.meter_row(-7, 200), 57)
+        self.assertEqual(make_bitmaps.meter_row(0, 200), 10)
+        self.assertEqual(make_bitmaps.meter_row(-65, 200), 220)
+        self.assertEqual(make_bitmaps.meter_row(0, 150), 7)
+        self.assertEqual(make_bitmaps.meter_height(150), 165)
+
+
+class ScaledDrawing(unittest.TestCase):
+    def draw(self, canvas):
+        canvas.fill(1, 1, 3, 2, (255, 0, 0))
+        canvas.hline(0, 4, 4, (0, 0, 255))
+        pixelart.draw_text(canvas, make_bitmaps.FIGURES, "12", 5, 0, (0, 255, 0))
+
+    def test_at_100_percent_it_draws_what_a_plain_canvas_draws(self):
+        plain = pixelart.Canvas(14, 6)
+        scaled = pixelart.ScaledCanvas(14, 6, percent=100)
+        self.draw(plain)
+        self.draw(scaled)
+        self.assertEqual(scaled.device.pixels, plain.pixels)
+
+    def test_at_200_percent_every_pixel_is_two_by_two(self):
+        plain = pixelart.Canvas(14, 6)
+        scaled = pixelart.ScaledCanvas(14, 6, percent=200)
+        self.draw(plain)
+        self.draw(scaled)
+        self.assertEqual((scaled.device.width, scaled.device.height), (28, 12))
+        for y in range(12):
+            for x in range(28):
+                self.assertEqual(scaled.device.get(x, y), plain.get(x // 2, y // 2), (x, y))
+
+    def test_at_150_percent_edges_fall_on_the_scaled_edges_and_glyphs_repeat(self):
+        c = pixelart.ScaledCanvas(30, 10, percent=150)
+        c.fill(1, 1, 3, 2, (255, 0, 0))
+        # Source columns 1..3 end at 4: device 2 (1.5 up) to 6 (exclusive).
+        row = [c.device.get(x, 2) for x in range(8)]
+        self.assertEqual(row, [(0, 0, 0)] * 2 + [(255, 0, 0)] * 4 + [(0, 0, 0)] * 2)
+        # No colour but the two drawn: nothing is blended.
+        pixelart.draw_text(c, make_bitmaps.FIGURES, "11", 10, 3, (0, 255, 0))
+        colours = {p for line in c.device.pixels for p in line}
+        self.assertEqual(colours, {(0, 0, 0), (255, 0, 0), (0, 255, 0)})
+        # Every copy of a glyph has the same pixels wherever it starts.
+        def cell(x0):
+            return [[c.device.get(x0 + x, y) for x in range(5)] for y in range(c.edge(3), c.edge(8))]
+        self.assertEqual(cell(c.edge(10)), cell(c.edge(14)))
+
+
 class GlyphTable(unittest.TestCase):
     GOOD = "; a comment\nU+0041 A\n.#.\n#.#\n###\n\nU+0067 g\n...\n.##\n#.#\n.##\n.#.\n"
 
@@ -87,11 +137,11 @@ class Writers(unittest.TestCase):
         self.assertEqual(rows[12:15], bytes((3, 2, 1)))   # second = top
 
     def test_icon_holds_bitmaps_not_png(self):
-        self.assertEqual(make_bitmaps.ICON_SIZES, (16, 32, 48, 256))
+        self.assertEqual(make_bitmaps.ICON_SIZES, (16, 20, 24, 32, 40, 48, 64, 72, 96, 256))
         images = [make_bitmaps.icon(s) for s in make_bitmaps.ICON_SIZES]
         data = pixelart.ico_bytes(images)
         reserved, kind, count = struct.unpack_from("<HHH", data, 0)
-        self.assertEqual((reserved, kind, count), (0, 1, 4))
+        self.assertEqual((reserved, kind, count), (0, 1, len(make_bitmaps.ICON_SIZES)))
         for i, size in enumerate(make_bitmaps.ICON_SIZES):
             w, h, _, _, planes, bits, length, offset = struct.unpack_from("<BBBBHHII", data, 6 + 16 * i)
             # 256 is written as 0 in the directory's byte.
@@ -101,7 +151,7 @@ class Writers(unittest.TestCase):
             mask_row = ((size + 31) // 32) * 4
             self.assertEqual(length, 40 + size * size * 4 + mask_row * size)
         # Rounded corners: the corner pixel is transparent, the centre opaque.
-        canvas, alpha = images[1]
+        canvas, alpha = images[make_bitmaps.ICON_SIZES.index(32)]
         self.assertEqual(alpha[0][0], 0)
         self.assertEqual(alpha[16][16], 255)
 

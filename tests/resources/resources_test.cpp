@@ -679,14 +679,22 @@ const BitmapCase kBitmaps[] = {
     {164, 16, 16},   {165, 16, 16},   {166, 54, 18},   {167, 54, 18},
 };
 
-TEST(Bitmaps, EveryBitmapLoadsAtItsSize)
+// A 96-DPI length at a picture set's percent, rounded half up.
+int AtPercent(int pixels, int percent)
 {
-    for (const BitmapCase& c : kBitmaps) {
-        auto p = LoadPicture(c.id);
-        ASSERT_TRUE(p.has_value()) << c.id;
-        EXPECT_EQ(p->width, c.width) << c.id;
-        EXPECT_EQ(p->height, c.height) << c.id;
-    }
+    return (pixels * percent + 50) / 100;
+}
+
+TEST(Bitmaps, EveryBitmapLoadsAtItsSizeInEverySet)
+{
+    // The 150 and 200 % sets: the same ids plus 2000 and 4000.
+    for (const auto& [offset, percent] : {std::pair{0, 100}, std::pair{2000, 150}, std::pair{4000, 200}})
+        for (const BitmapCase& c : kBitmaps) {
+            auto p = LoadPicture(c.id + offset);
+            ASSERT_TRUE(p.has_value()) << c.id + offset;
+            EXPECT_EQ(p->width, AtPercent(c.width, percent)) << c.id + offset;
+            EXPECT_EQ(p->height, AtPercent(c.height, percent)) << c.id + offset;
+        }
 }
 
 // Meter rows from the top of a 110-pixel meter: five linear segments,
@@ -722,6 +730,48 @@ TEST(MeterBridge, ScaleLawMatchesItsWorkedExamples)
 // 13-24, groups, FX sends, FX returns, aux sends.
 const int kGroupLefts[] = {27, 234, 441, 648, 786, 859, 936};
 constexpr int kMeterTop = 21;
+
+// The same law in a picture drawn at `percent`: the segments' ends are
+// scaled, the levels inside spread over the scaled segment.
+int MeterRowAt(int db, int percent)
+{
+    struct Segment { int low, high, pixels; };
+    const Segment segments[] = {{-60, -50, 6}, {-50, -40, 10}, {-40, -10, 60}, {-10, -4, 11}, {-4, 0, 18}};
+    int lit = 0, start = 0;
+    for (const Segment& s : segments) {
+        const int lower = AtPercent(start, percent), upper = AtPercent(start + s.pixels, percent);
+        start += s.pixels;
+        if (db >= s.high) {
+            lit = upper;
+            continue;
+        }
+        if (db >= s.low)
+            lit = lower + static_cast<int>(static_cast<double>(db - s.low) / (s.high - s.low) * (upper - lower) + 0.5);
+        break;
+    }
+    return AtPercent(131, percent) - AtPercent(21, percent) - lit;
+}
+
+TEST(MeterBridge, ScaleMarksOfTheLargerSetsSitOnTheirScaledRows)
+{
+    for (const auto& [offset, percent] : {std::pair{2000, 150}, std::pair{4000, 200}}) {
+        auto p = LoadPicture(116 + offset);
+        ASSERT_TRUE(p.has_value());
+        const std::uint32_t background = p->At(0, 0);
+        const int top = AtPercent(21, percent);
+        std::set<int> expected;
+        for (int db : {0, -2, -4, -10, -15, -20, -25, -30, -35, -40, -50})
+            for (int row = 0; row < percent / 100; ++row)
+                expected.insert(top + MeterRowAt(db, percent) + row);
+        for (int left : kGroupLefts) {
+            std::set<int> marked;
+            for (int y = top; y <= AtPercent(131, percent); ++y)
+                if (p->At(AtPercent(left - 4, percent), y) != background)
+                    marked.insert(y);
+            EXPECT_EQ(marked, expected) << "group at " << left << " in the " << percent << " % set";
+        }
+    }
+}
 
 TEST(MeterBridge, ScaleMarksSitOnTheRowsOfTheScaleLaw)
 {
@@ -988,7 +1038,7 @@ TEST(Icon, CarriesOneImageForEachSize)
         const BYTE width = directory[6 + 14 * i];  // 0 stands for 256
         sizes.push_back(width == 0 ? 256 : width);
     }
-    EXPECT_EQ(sizes, (std::vector<int>{16, 32, 48, 256}));
+    EXPECT_EQ(sizes, (std::vector<int>{16, 20, 24, 32, 40, 48, 64, 72, 96, 256}));
 }
 
 std::string VersionString(const std::vector<char>& block, const char* name)

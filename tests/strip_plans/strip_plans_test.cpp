@@ -217,6 +217,56 @@ TEST(MeterPlan, LabelsShowArmedTracksWhiteOnRed)
     EXPECT_FALSE(MeterLabel(51, 0, 0).drawn);
 }
 
+TEST(MeterPlan, EveryPlaceFollowsTheBridgePictureOfTheWindowsScale)
+{
+    // At 192 DPI the picture is drawn twice as large; the scale's pieces
+    // are scaled at their ends, so a level inside a piece gets the finer
+    // row (-7 dB: 57, not 2 x 28). 144 DPI rounds each edge on its own.
+    const struct {
+        int dpi, top, height, row0, rowMinus7, scrollRight;
+        AMeterPlace first, returnMeter;
+        ARect label14;
+        int textLeft14, visibleWidth59;
+    } cases[] = {
+        {96, 21, 110, 5, 28, 215, {27, 10, 1}, {866, 6, 0}, {265, 134, 276, 145}, 268, 1004},
+        {192, 42, 220, 10, 57, 430, {54, 20, 1}, {1732, 12, 0}, {530, 268, 552, 290}, 536, 2008},
+        {144, 32, 165, 7, 42, 323, {41, 15, 1}, {1299, 9, 0}, {397, 201, 414, 218}, 402, 1506},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        EXPECT_EQ(MeterTop(c.dpi), c.top);
+        EXPECT_EQ(MeterHeight(c.dpi), c.height);
+        EXPECT_EQ(MeterRow(0, c.dpi), c.row0);
+        EXPECT_EQ(MeterRow(-7, c.dpi), c.rowMinus7);
+        EXPECT_EQ(MeterRow(-60, c.dpi), c.height);
+        EXPECT_EQ(MeterScrollRight(c.dpi), c.scrollRight);
+        const AMeterPlace first = MeterPlace(0, c.dpi);
+        EXPECT_EQ(first.left, c.first.left);
+        EXPECT_EQ(first.width, c.first.width);
+        const AMeterPlace ret = MeterPlace(49, c.dpi);
+        EXPECT_EQ(ret.left, c.returnMeter.left);
+        EXPECT_EQ(ret.width, c.returnMeter.width);
+        const AMeterLabel label = MeterLabel(14, 0, 0, c.dpi);
+        EXPECT_EQ(label.box, c.label14);
+        EXPECT_EQ(label.textLeft, c.textLeft14);
+        EXPECT_TRUE(MeterVisible(MeterPlace(59, c.dpi), 0, c.visibleWidth59, c.dpi));
+        EXPECT_FALSE(MeterVisible(MeterPlace(59, c.dpi), 0, c.visibleWidth59 - 1, c.dpi));
+
+        const AMeterFrame frame = MeterFrame(-7, 0, c.dpi);
+        EXPECT_EQ(frame.litTop, c.rowMinus7);
+        EXPECT_EQ(frame.peakTop, c.row0);
+        EXPECT_EQ(frame.peakSource, c.row0);
+        EXPECT_EQ(frame.peakRows, ScalePixels(kPeakMarkerRows, c.dpi));
+        EXPECT_EQ(MeterFrame(-7, 1, c.dpi).blackTop, ScalePixels(kOverloadKeptRows, c.dpi));
+        EXPECT_TRUE(MeterFrame(1, 1, c.dpi).over);
+        // The lit bar's bands cover the meter from the 0 dB row down.
+        const std::vector<ABand> bands = BarBands(StandardColourRanges(), c.dpi);
+        ASSERT_EQ(bands.size(), 3u);
+        EXPECT_EQ(bands.front().bottom, c.height);
+        EXPECT_EQ(bands.back().top, c.row0);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Status strip.
 
@@ -257,6 +307,33 @@ TEST(StripPlan, ClockBorderIsSunkenWithBevelledCorners)
         "wwwwww",
     };
     EXPECT_EQ(Picture(6, 6, ClockBorder(6, 6), letter), expected);
+}
+
+TEST(StripPlan, TheClocksBorderTextBoxAndNameGrowWithTheScale)
+{
+    const auto letter = [](const ARgb& c) { return c == kWhite ? 'w' : 'g'; };
+    const struct {
+        int dpi;
+        std::vector<std::string> border;  // of a 6 x 6 clock at 96 DPI
+        ARect centred;                    // 120 x 35 text of a 96-DPI font
+        int nameLeft;
+    } cases[] = {
+        {96, {"gggggw", "gggggw", "gg..ww", "gg..ww", "ggwwww", "wwwwww"}, {22, 5, 142, 35}, 10},
+        // Every pixel of the 96-DPI border doubled: the same bevel.
+        {192,
+         {"ggggggggggww", "ggggggggggww", "ggggggggggww", "ggggggggggww", "gggg....wwww", "gggg....wwww",
+          "gggg....wwww", "gggg....wwww", "ggggwwwwwwww", "ggggwwwwwwww", "wwwwwwwwwwww", "wwwwwwwwwwww"},
+         {105, 10, 225, 70}, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        const int side = ScalePixels(6, c.dpi);
+        EXPECT_EQ(Picture(side, side, ClockBorder(side, side, c.dpi), letter), c.border);
+        // A 330 x 80 control at 192 DPI; the cut rows scale with the font.
+        EXPECT_EQ(ClockTextBox(120, ScalePixels(35, c.dpi), ScalePixels(165, c.dpi), ScalePixels(40, c.dpi), c.dpi),
+                  c.centred);
+        EXPECT_EQ(TransportNameLeft(c.dpi), c.nameLeft);
+    }
 }
 
 TEST(StripPlan, ClockTextIsCentredOnlyWhenItFits)

@@ -239,3 +239,34 @@ TEST(LaneSelection, TheBandIsClampedToTheLanesAndDrawsOnlyTheEdgesInside)
     EXPECT_TRUE(band.leftEdge);
     EXPECT_FALSE(band.rightEdge);
 }
+
+TEST(LaneLayout, RegionsEdgesAndWaveBoxesAreTheLanesLineWide)
+{
+    // The same region in a lane at 96 DPI (rows 24..48, lines of 1) and at
+    // 192 (rows 48..96, lines of 2): the edges and the wave box's inset
+    // grow with the line, the columns with the strip's scale alone.
+    const struct {
+        int32_t line, top, bottom;
+        ALaneRect block, wave;
+        int32_t waveHeight;
+    } cases[] = {
+        {1, 24, 48, {150, 25, 160, 47}, {151, 26, 159, 46}, 20},
+        {2, 48, 96, {150, 50, 160, 94}, {152, 52, 158, 92}, 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        AStripScale strip = Strip();
+        strip.line = c.line;
+        ARegionBox box;
+        ASSERT_TRUE(LayOutRegion(strip, c.top, c.bottom, 20000, 1000, 2, {}, box));
+        EXPECT_EQ(box.line, c.line);
+        EXPECT_EQ(box.block, c.block);
+        EXPECT_EQ(box.wave, c.wave);
+        AWaveRows rows;
+        ASSERT_TRUE(UpdateWaveRows(rows, c.bottom - c.top, 1, c.line));
+        EXPECT_EQ(rows.height, c.waveHeight);
+        // Full scale stays inside the wave box.
+        EXPECT_GE(rows.row[255], 0);
+        EXPECT_LT(rows.row[0], c.waveHeight);
+    }
+}

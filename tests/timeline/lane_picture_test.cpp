@@ -97,3 +97,31 @@ TEST(LanePicture, PixelMovesAreWholePixels)
     move = PixelMove(0, 768, 1.0 / 256);
     EXPECT_EQ(move.delta, -3);
 }
+
+TEST(LanePicture, AWindowWiderThanHalfThePictureStillShowsOnlyPictureColumns)
+{
+    // 900 columns: the lanes at 96 DPI, in the 3072 columns as before. 2000:
+    // the lanes at 192 DPI, where 3072 columns would leave the window's right
+    // part past the picture's end once the offset drifted to 1535.
+    const struct {
+        int32_t window, width;
+    } cases[] = {{900, 3072}, {1024, 3072}, {1537, 3585}, {2000, 4048}, {3840, 5888}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        ALanePicture picture;
+        picture.width = LanePictureWidth(c.window);
+        EXPECT_EQ(picture.width, c.width);
+        picture.pixelsPerSample = 1.0 / 256;
+        AnchorPicture(picture, 10000000, 0, c.window);
+        ExtendRendered(picture, NextStrip(picture));
+        EXPECT_EQ(picture.ColumnOf(10000000), c.window / 2);
+        // Play on, then back, a pixel a frame, re-centring as the build does.
+        for (const int32_t step : {1, -1})
+            for (int frame = 0; frame < 6000; ++frame) {
+                picture.pictureOffset += step;
+                ShiftPicture(picture, RecentreShift(picture.pictureOffset));
+                ASSERT_GE(picture.pictureOffset, 0) << frame;
+                ASSERT_LE(picture.pictureOffset + c.window, picture.width) << frame;
+            }
+    }
+}

@@ -63,3 +63,34 @@ TEST(WaveColumns, ColoursTurnFromBgrToTheRgbOfThePicture)
     EXPECT_EQ(PixelOf(0x00112233), 0x00332211u);
     EXPECT_EQ(PixelOf(0x000000FF), 0x00FF0000u);
 }
+
+TEST(WaveColumns, ABoxsEdgesAreItsLineWide)
+{
+    // A 6 x 6 block whose both ends lie in the strip, with edges 1 and 2
+    // pixels wide: '#' black, '.' the block's fill.
+    const struct {
+        int32_t line;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {1, {"######", "#....#", "#....#", "#....#", "#....#", "######"}},
+        {2, {"######", "######", "##..##", "##..##", "######", "######"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint32_t> bits(36, 0xFFFFFF);
+        const APixelRows picture{bits.data(), 6, 6};
+        ARegionBox box;
+        box.block = ALaneRect{0, 0, 6, 6};
+        box.fill = 0x00FF00;
+        box.leftEdge = box.rightEdge = true;
+        box.line = c.line;
+        PaintRegionBoxes(picture, ALaneRect{0, 0, 6, 6}, &box, 1);
+        std::vector<std::string> shown;
+        for (int y = 0; y < 6; ++y) {
+            std::string row;
+            for (int x = 0; x < 6; ++x)
+                row += bits[static_cast<size_t>(y * 6 + x)] == 0 ? '#' : '.';
+            shown.push_back(row);
+        }
+        EXPECT_EQ(shown, c.rows) << c.line;
+    }
+}

@@ -28,7 +28,7 @@ protected:
         tracks.Create(ATrackTable::kTrackCount);
         SetTimeSettings(&state);
         ASSERT_NE(strip.Window(), nullptr);
-        bridge.Attach(strip.Control(IDC_METER_BRIDGE), nullptr);
+        bridge.Attach(strip.Control(IDC_METER_BRIDGE), kBaseDpi);
         panel.AttachPanel(strip.Window());
     }
     void TearDown() override { SetTimeSettings(nullptr); }
@@ -246,6 +246,49 @@ TEST_F(StripDrawing, SmallBarsFillTheirShare)
     EXPECT_EQ(panel.SendAverage(), kTrafficFull / 4);
     const COLORREF quarter = Pixel(IDC_TX_BAR, 20, 6);
     EXPECT_EQ(GetRValue(quarter), GetGValue(quarter)) << "a quarter-full bar ends before column 20";
+}
+
+}  // namespace
+
+namespace {
+
+// One meter drawn at a window's DPI into a picture of its own, read back
+// row by row: the bar's bands, the peak marker and the black between them
+// land on the rows the plan gives at that scale.
+TEST(MeterAtScale, BarPeakAndBlackRowsFollowThePlanAtTheDpi)
+{
+    AStripTestWindow strip;
+    ASSERT_NE(strip.Window(), nullptr);
+    for (const int dpi : {96, 192}) {
+        SCOPED_TRACE(dpi);
+        const int index = 59;  // the last meter: past the 96-DPI bridge at 192
+        const AMeterPlace place = MeterPlace(index, dpi);
+        AMeter meter(strip.Control(IDC_METER_BRIDGE), place, index, dpi);
+        for (const AColourRange& r : StandardColourRanges())
+            meter.AddColourRange(r.lowDb, r.highDb, r.colour);
+        meter.SetVisible(true);
+        meter.SetValues(-20, -10);
+        AWindowDC screen(strip.Window());
+        AOffscreen target;
+        ASSERT_TRUE(target.Create(screen.Get(), place.Right() + 4, MeterTop(dpi) + MeterHeight(dpi)));
+        meter.Draw(target.Dc());
+        const auto row = [&](int r) { return GetPixel(target.Dc(), place.left, MeterTop(dpi) + r); };
+        const int peak = MeterRow(-10, dpi);
+        const int lit = MeterRow(-20, dpi);
+        const int marker = ScalePixels(kPeakMarkerRows, dpi);
+        EXPECT_EQ(row(0), kBlackPixel);
+        EXPECT_EQ(row(peak - 1), kBlackPixel);
+        EXPECT_EQ(row(peak), kSalmon) << "the peak marker's first row";
+        EXPECT_EQ(row(peak + marker - 1), kSalmon) << "and its last";
+        EXPECT_EQ(row(peak + marker), kBlackPixel);
+        EXPECT_EQ(row(lit - 1), kBlackPixel);
+        EXPECT_EQ(row(lit), kLilac);
+        EXPECT_EQ(row(MeterHeight(dpi) - 1), kLilac);
+        // The bar spans the meter's whole width at the scale (shading to
+        // its dark end), and nothing beyond it is drawn.
+        EXPECT_NE(GetPixel(target.Dc(), place.Right() - 1, MeterTop(dpi) + lit), kBlackPixel);
+        EXPECT_EQ(GetPixel(target.Dc(), place.Right(), MeterTop(dpi) + lit), kBlackPixel);
+    }
 }
 
 }  // namespace

@@ -21,6 +21,22 @@ GetDpiForWindowFunction DpiForWindow()
     return function;
 }
 
+using GetDpiForMonitorFunction = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+
+// In shcore.dll, from Windows 8.1 on; 0 is the effective DPI, the one the
+// program's windows are drawn at.
+GetDpiForMonitorFunction DpiForMonitor()
+{
+    static const GetDpiForMonitorFunction function = [] {
+        HMODULE shcore = LoadLibraryA("shcore.dll");
+        return shcore != nullptr
+                   ? reinterpret_cast<GetDpiForMonitorFunction>(
+                         reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")))
+                   : nullptr;
+    }();
+    return function;
+}
+
 int SystemDpi()
 {
     AWindowDC screen(nullptr);
@@ -37,6 +53,19 @@ int WindowDpi(HWND window)
             const UINT dpi = function(window);
             if (dpi > 0)
                 return static_cast<int>(dpi);
+        }
+    }
+    return SystemDpi();
+}
+
+int MonitorDpi(HMONITOR monitor)
+{
+    if (monitor != nullptr) {
+        if (GetDpiForMonitorFunction function = DpiForMonitor()) {
+            UINT x = 0;
+            UINT y = 0;
+            if (SUCCEEDED(function(monitor, 0, &x, &y)) && y > 0)
+                return static_cast<int>(y);
         }
     }
     return SystemDpi();

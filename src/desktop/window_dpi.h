@@ -7,3 +7,7 @@
 // The window's DPI (96 when nothing better is known); a null window gives
 // the system's.
 int WindowDpi(HWND window);
+
+// The DPI of `monitor` where the system tells each monitor's (Windows 8.1
+// and later), the system's otherwise.
+int MonitorDpi(HMONITOR monitor);

@@ -782,7 +782,7 @@ INT_PTR AMainWindow::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM 
         }
         case SC_RESTORE:
             if (IsIconic(window) &&
-                CheckScreen(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)) == ScreenVerdict::HideTaskbar)
+                PlanMonitor(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY)).verdict == ScreenVerdict::HideTaskbar)
                 ShowTaskbar(SW_HIDE);
             return FALSE;  // the system carries the restore out
         case SC_MINIMIZE:

@@ -75,6 +75,20 @@ RECT MonitorWorkArea(HMONITOR handle)
     return workArea;
 }
 
+// The work area where the window fits in it, else the whole monitor (a
+// window that fills the screen while the taskbar is hidden).
+RECT RoomOn(HMONITOR handle, const RECT& window)
+{
+    const RECT work = MonitorWorkArea(handle);
+    const bool fits =
+        window.right - window.left <= work.right - work.left && window.bottom - window.top <= work.bottom - work.top;
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
+    if (fits || handle == nullptr || !GetMonitorInfoA(handle, &monitor))
+        return work;
+    return monitor.rcMonitor;
+}
+
 // The window system asks what size the window takes at a new scale, so
 // that the rectangle it then suggests is the layout's own.
 INT_PTR AnswerScaledSize(HWND window, ADialogController& controller, WPARAM wParam, LPARAM lParam)
@@ -98,7 +112,7 @@ INT_PTR ChangeDpi(HWND window, ADialogController& controller, WPARAM wParam, LPA
     if (controller.Layout().IsBound()) {
         controller.Layout().Apply(dpi);
         const RECT wanted = controller.Layout().WindowRectAt(POINT{suggested.left, suggested.top}, dpi);
-        const RECT area = MonitorWorkArea(MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST));
+        const RECT area = RoomOn(MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST), wanted);
         const POINT at = CentredPosition(wanted, wanted, area);
         SetWindowPos(window, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     } else if (lParam != 0) {

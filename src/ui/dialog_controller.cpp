@@ -157,6 +157,14 @@ INT_PTR CALLBACK SharedDialogProcedure(HWND window, UINT message, WPARAM wParam,
     case WM_GETDLGCODE:
         SetWindowLongPtrA(window, DWLP_MSGRESULT, DLGC_WANTALLKEYS);
         return DLGC_WANTALLKEYS;
+    case WM_GETFONT:
+        // The font the layout set, not the one the dialog manager made for
+        // the template (which it keeps answering with).
+        if (HFONT font = controller->Layout().Font()) {
+            SetWindowLongPtrA(window, DWLP_MSGRESULT, reinterpret_cast<LONG_PTR>(font));
+            return TRUE;
+        }
+        return controller->OnMessage(window, message, wParam, lParam);
     case kDpiScaledSizeMessage:
         return AnswerScaledSize(window, *controller, wParam, lParam);
     case kDpiChangedMessage:

@@ -120,9 +120,18 @@ void ADialogLayout::Apply(int dpi)
             SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), FALSE);
         font_ = std::move(font);  // the old one goes now that nothing holds it
     }
+    const int clientWidth = DialogUnitsAcross(template_.width, dpi_);
+    const int clientHeight = DialogUnitsDown(template_.height, dpi_);
     for (const auto& [child, index] : children_) {
         const ADialogItem& item = template_.items[index];
-        const APixelRect place = DialogUnitsToPixels(item.x, item.y, item.width, item.height, dpi_);
+        APixelRect place = DialogUnitsToPixels(item.x, item.y, item.width, item.height, dpi_);
+        // Each field is rounded on its own: a control the template puts
+        // against the dialog's edge may come out a pixel past it, and is
+        // kept inside.
+        if (item.x >= 0 && item.x + item.width <= template_.width && place.x + place.width > clientWidth)
+            place.width = clientWidth - place.x;
+        if (item.y >= 0 && item.y + item.height <= template_.height && place.y + place.height > clientHeight)
+            place.height = clientHeight - place.y;
         UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
         // A picture keeps the size of its picture, as the dialog manager
         // leaves it.
@@ -133,6 +142,19 @@ void ADialogLayout::Apply(int dpi)
     RECT window = {};
     GetWindowRect(dialog_, &window);
     const RECT wanted = WindowRectAt(POINT{window.left, window.top}, dpi_);
-    SetWindowPos(dialog_, nullptr, 0, 0, wanted.right - wanted.left, wanted.bottom - wanted.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    int width = wanted.right - wanted.left;
+    int height = wanted.bottom - wanted.top;
+    SetWindowPos(dialog_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The frame the system gave may not be the one it was asked about (a
+    // window still drawn at another scale, a system without the per-DPI
+    // frame): the client area is what must come out right.
+    RECT client = {};
+    GetClientRect(dialog_, &client);
+    const int missingAcross = clientWidth - client.right;
+    const int missingDown = clientHeight - client.bottom;
+    if (missingAcross != 0 || missingDown != 0) {
+        width += missingAcross;
+        height += missingDown;
+        SetWindowPos(dialog_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }

@@ -2,6 +2,8 @@
 
 #include "dpi_scale.h"
 
+#include <commctrl.h>
+
 #include <string>
 
 namespace {
@@ -124,6 +126,10 @@ void ADialogLayout::Apply(int dpi)
     const int clientHeight = DialogUnitsDown(template_.height, dpi_);
     for (const auto& [child, index] : children_) {
         const ADialogItem& item = template_.items[index];
+        // No place in the template: the control places itself (an up-down
+        // control beside its buddy).
+        if (item.width == 0 && item.height == 0)
+            continue;
         APixelRect place = DialogUnitsToPixels(item.x, item.y, item.width, item.height, dpi_);
         // Each field is rounded on its own: a control the template puts
         // against the dialog's edge may come out a pixel past it, and is
@@ -138,6 +144,16 @@ void ADialogLayout::Apply(int dpi)
         if (SizesItselfToPicture(item))
             flags |= SWP_NOSIZE;
         SetWindowPos(child, nullptr, place.x, place.y, place.width, place.height, flags);
+    }
+    // An up-down control stands against its buddy, which now has its new
+    // place: told its buddy again, it goes beside it as it did when made.
+    for (const auto& [child, index] : children_) {
+        char name[32] = {};
+        GetClassNameA(child, name, sizeof name);
+        if (lstrcmpiA(name, UPDOWN_CLASSA) != 0)
+            continue;
+        if (HWND buddy = reinterpret_cast<HWND>(SendMessageW(child, UDM_GETBUDDY, 0, 0)))
+            SendMessageW(child, UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy), 0);
     }
     RECT window = {};
     GetWindowRect(dialog_, &window);

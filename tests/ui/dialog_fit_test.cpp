@@ -171,6 +171,12 @@ TEST_P(DialogsAtEveryScale, EveryCaptionFitsAndEveryControlIsInside)
             const bool insideTemplate =
                 item.x >= 0 && item.y >= 0 && item.x + item.width <= t.width && item.y + item.height <= t.height;
             const RECT place = ChildRectIn(dialog, child);
+            // (A picture takes its picture's size, none until the program
+            // gives it one.)
+            if ((GetWindowLongA(child, GWL_STYLE) & WS_VISIBLE) != 0 && !SizesItselfToPicture(item)) {
+                EXPECT_GT(place.right, place.left) << "a control shown has a width";
+                EXPECT_GT(place.bottom, place.top) << "a control shown has a height";
+            }
             if (insideTemplate) {
                 EXPECT_GE(place.left, 0);
                 EXPECT_GE(place.top, 0);

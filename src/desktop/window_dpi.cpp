@@ -11,13 +11,7 @@ using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
 // lack it, and the screen's logical DPI stands for every window there.
 GetDpiForWindowFunction DpiForWindow()
 {
-    static const GetDpiForWindowFunction function = [] {
-        HMODULE user = GetModuleHandleA("user32.dll");
-        return user != nullptr
-                   ? reinterpret_cast<GetDpiForWindowFunction>(
-                         reinterpret_cast<void*>(GetProcAddress(user, "GetDpiForWindow")))
-                   : nullptr;
-    }();
+    static const auto function = OptionalSystemFunction<GetDpiForWindowFunction>("user32.dll", "GetDpiForWindow");
     return function;
 }
 
@@ -27,13 +21,7 @@ using GetDpiForMonitorFunction = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
 // program's windows are drawn at.
 GetDpiForMonitorFunction DpiForMonitor()
 {
-    static const GetDpiForMonitorFunction function = [] {
-        HMODULE shcore = LoadLibraryA("shcore.dll");
-        return shcore != nullptr
-                   ? reinterpret_cast<GetDpiForMonitorFunction>(
-                         reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")))
-                   : nullptr;
-    }();
+    static const auto function = OptionalSystemFunction<GetDpiForMonitorFunction>("shcore.dll", "GetDpiForMonitor");
     return function;
 }
 

@@ -1,6 +1,7 @@
 #include "dialog_layout.h"
 
 #include "dpi_scale.h"
+#include "window_dpi.h"
 
 #include <commctrl.h>
 
@@ -17,12 +18,8 @@ using AdjustForDpiFunction = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
 // is the system's one size.
 AdjustForDpiFunction AdjustForDpi()
 {
-    static const AdjustForDpiFunction function = [] {
-        HMODULE user = GetModuleHandleA("user32.dll");
-        return user != nullptr ? reinterpret_cast<AdjustForDpiFunction>(
-                                     reinterpret_cast<void*>(GetProcAddress(user, "AdjustWindowRectExForDpi")))
-                               : nullptr;
-    }();
+    static const auto function =
+        OptionalSystemFunction<AdjustForDpiFunction>("user32.dll", "AdjustWindowRectExForDpi");
     return function;
 }
 

@@ -2,6 +2,8 @@
 
 #include "window_dpi.h"
 
+#include <algorithm>
+
 // The controller lives in the window's user data. A pointer does not fit
 // the 32-bit form of that slot in a 64-bit program, so the pointer-sized
 // accessors are used.
@@ -113,7 +115,10 @@ INT_PTR ChangeDpi(HWND window, ADialogController& controller, WPARAM wParam, LPA
         controller.Layout().Apply(dpi);
         const RECT wanted = controller.Layout().WindowRectAt(POINT{suggested.left, suggested.top}, dpi);
         const RECT area = RoomOn(MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST), wanted);
-        const POINT at = CentredPosition(wanted, wanted, area);
+        POINT at = CentredPosition(wanted, wanted, area);
+        // Larger than the room: its top-left corner stays in it.
+        at.x = std::max(at.x, area.left);
+        at.y = std::max(at.y, area.top);
         SetWindowPos(window, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     } else if (lParam != 0) {
         SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,

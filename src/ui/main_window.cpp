@@ -213,7 +213,9 @@ RECT AMainWindow::PlayLinePlace() const
 {
     const RECT lanes = ControlRect(IDC_TRACK_LANES);
     const RECT name = ControlRect(IDC_TRANSPORT_NAME);
-    return TimeMarkerPlace(lanes, (lanes.bottom - lanes.top) - (name.bottom - name.top), WindowDpi(Window()));
+    // The scale the window was laid out at.
+    const int dpi = Layout().Dpi() > 0 ? Layout().Dpi() : WindowDpi(Window());
+    return TimeMarkerPlace(lanes, (lanes.bottom - lanes.top) - (name.bottom - name.top), dpi);
 }
 
 void AMainWindow::RebuildTimeline()

@@ -3,7 +3,7 @@
 // from resource_ids.h, so a wrong number there shows up here.
 #include "resource_ids.h"
 #include "win32_owners.h"
-#include "resources/dialog_template.h"
+#include "resources/template_fields.h"
 
 #include <windows.h>
 #include <commctrl.h>

@@ -22,6 +22,7 @@ public:
     // The icon at `dpi` and the box laid out around it and the text in the
     // text's current font; init calls it with the box's DPI.
     void ScaleTo(HWND window, int dpi);
+    void OnDpiChanged(HWND window, int dpi) override { ScaleTo(window, dpi); }
 
 private:
     std::string recorderInfo_;

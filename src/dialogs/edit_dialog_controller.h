@@ -24,6 +24,7 @@ public:
     // The field font and the operation's picture at `dpi`, put in place of
     // the ones shown; init calls it with the dialog's DPI.
     void ScaleTo(HWND window, int dpi);
+    void OnDpiChanged(HWND window, int dpi) override { ScaleTo(window, dpi); }
 
 private:
     class AFields;

@@ -42,6 +42,7 @@ public:
     void OnInit(HWND window) override;
     // The field's font at `dpi`; init calls it with the dialog's DPI.
     void ScaleTo(HWND window, int dpi);
+    void OnDpiChanged(HWND window, int dpi) override { ScaleTo(window, dpi); }
 
 private:
     void ShowLastPosition();

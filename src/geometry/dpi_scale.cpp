@@ -47,6 +47,11 @@ int UnscalePixels(int pixels, int dpi)
     return RoundedRatio(pixels, kBaseDpi, SaneDpi(dpi));
 }
 
+int PointsToPixels(int points, int dpi)
+{
+    return RoundedRatio(points, SaneDpi(dpi), 72);
+}
+
 int NearestPictureScale(int dpi)
 {
     // Compared exactly: a set serves the DPI when set / 100 >= dpi / 96.

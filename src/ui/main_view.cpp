@@ -130,21 +130,8 @@ void AMainView::ScaleTo(HWND window, int dpi)
     relativeFitted_ = false;
     panel_.ScaleTo(dpi);
     meters_.Attach(GetDlgItem(window, IDC_METER_BRIDGE), dpi);
-    if (timelineViews_ != nullptr) {
-        // The lanes and the ruler take their pictures and fonts when they
-        // are made: made again at the new scale, the rows as far apart as
-        // the same template rows come to there.
-        timelineViews_.reset();
-        CreateTimeline(window, ruler_, lanes_, MulDiv(laneHeight_, dpi, laneHeightDpi_));
-    }
-    // The play line keeps its height and goes back over the lanes' middle
-    // at the width of this scale.
-    HWND marker = FindWindowExA(window, nullptr, kTimeMarkerClass, nullptr);
-    HWND lanes = GetDlgItem(window, IDC_TRACK_LANES);
-    if (marker != nullptr && lanes != nullptr) {
-        const RECT line = ChildRectIn(window, marker);
-        PlaceTimeMarker(marker, ChildRectIn(window, lanes), line.bottom - line.top, dpi);
-    }
+    // The lanes, the ruler and the play line are the window's layout: it
+    // makes them again over their new places after this (OnDpiChanged).
     if (scheduled) {
         StartRedrawScheduler(window);
         if (drawingStarted_)
@@ -168,8 +155,6 @@ void AMainView::CreateTimeline(HWND window, HWND ruler, HWND lanes, int laneHeig
         return;
     ruler_ = ruler;
     lanes_ = lanes;
-    laneHeight_ = laneHeight;
-    laneHeightDpi_ = dpi_;
     // Before the scheduler, which starts its scrolling threads.
     timelineViews_ = timelineFactory_->Create(window, ruler, lanes, laneHeight);
 }

@@ -133,8 +133,6 @@ private:
     // Where the window asked for the ruler and lanes, at which scale.
     HWND ruler_ = nullptr;
     HWND lanes_ = nullptr;
-    int laneHeight_ = 0;
-    int laneHeightDpi_ = kBaseDpi;
     AFont inOutFont_;
     AFont diskTimeFont_;
     int diskTimeFontHeight_ = 0;

@@ -36,6 +36,8 @@ public:
         ShowWindow(window, SW_SHOWNOACTIVATE);
     }
 
+    void OnDpiChanged(HWND window, int dpi) override { ScaleTo(window, dpi); }
+
     // The splash for `dpi` on the box's picture control.
     void ScaleTo(HWND window, int dpi)
     {

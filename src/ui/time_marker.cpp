@@ -53,23 +53,21 @@ bool RegisterTimeMarker()
 
 }  // namespace
 
-HWND CreateTimeMarker(HWND parent, const RECT& lanes, int height)
+RECT TimeMarkerPlace(const RECT& lanes, int height, int dpi)
+{
+    const int width = ScalePixels(kTimeMarkerWidth, dpi);
+    const int left = lanes.left + (lanes.right - lanes.left) / 2 - width / 2;
+    return RECT{left, lanes.top, left + width, lanes.top + (height > 0 ? height : 0)};
+}
+
+HWND CreateTimeMarker(HWND parent, const RECT& place)
 {
     if (!RegisterTimeMarker())
         return nullptr;
-    HWND marker = CreateWindowExA(0, kTimeMarkerClass, "maker", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 0, 0,
-                                  parent, nullptr, ModuleInstance(), nullptr);
+    HWND marker = CreateWindowExA(0, kTimeMarkerClass, "maker", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, place.left,
+                                  place.top, place.right - place.left, place.bottom - place.top, parent, nullptr,
+                                  ModuleInstance(), nullptr);
     if (marker != nullptr)
-        PlaceTimeMarker(marker, lanes, height, WindowDpi(parent));
+        SetWindowPos(marker, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return marker;
-}
-
-void PlaceTimeMarker(HWND marker, const RECT& lanes, int height, int dpi)
-{
-    if (marker == nullptr)
-        return;
-    const int width = ScalePixels(kTimeMarkerWidth, dpi);
-    const int left = lanes.left + (lanes.right - lanes.left) / 2 - width / 2;
-    SetWindowPos(marker, HWND_TOP, left, lanes.top, width, height > 0 ? height : 0, SWP_NOACTIVATE);
-    InvalidateRect(marker, nullptr, TRUE);
 }

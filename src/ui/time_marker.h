@@ -14,10 +14,10 @@ inline constexpr const char* kTimeMarkerClass = "ATimeMarker";
 inline constexpr int kTimeMarkerWidth = 4;
 inline constexpr int kTimeMarkerEdge = 1;
 
-// Registers the class once and creates the visible window over `lanes`
-// (in the client coordinates of `parent`), `height` pixels tall, on top of
-// its siblings, as wide as the DPI of `parent` makes it; null on failure.
-HWND CreateTimeMarker(HWND parent, const RECT& lanes, int height);
-// Puts the line over the middle of `lanes`, `height` tall, at `dpi`'s
-// width (again after a change of scale).
-void PlaceTimeMarker(HWND marker, const RECT& lanes, int height, int dpi);
+// Where the line stands over `lanes` (client coordinates of the window),
+// `height` pixels tall, at `dpi`: centred on the lanes' middle.
+RECT TimeMarkerPlace(const RECT& lanes, int height, int dpi);
+
+// Registers the class once and creates the visible window at `place` in
+// `parent`, on top of its siblings; null on failure.
+HWND CreateTimeMarker(HWND parent, const RECT& place);

@@ -31,7 +31,7 @@ void ARedrawScheduler::Stop()
 
 void ARedrawScheduler::StartWorkers()
 {
-    // "TimeScroll", which starts "TimeDraw".
+    // The timeline's "TimeDraw".
     if (targets_.timeline != nullptr)
         targets_.timeline->StartScrolling();
 }

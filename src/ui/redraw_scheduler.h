@@ -31,7 +31,7 @@ struct ARedrawTargets {
     AStatusPanel* panel = nullptr;
     // Keeps the session going when the link is lost (nullptr: nobody does).
     AConnectionWatch* watch = nullptr;
-    ATimelineViews* timeline = nullptr;  // its "TimeScroll" and "TimeDraw"
+    ATimelineViews* timeline = nullptr;  // its "TimeDraw"
 };
 
 class ARedrawScheduler {

@@ -1,5 +1,5 @@
-// Figures of the strip's two hot drawers under Wine: one "MeterRedraw" pass
-// over 60 dirty meters and one DrawClock, each onto its control on screen,
+// Figures of the strip's two hot drawers under Wine: one pass of the
+// 60 dirty meters and one DrawClock, each onto its control on screen,
 // as the program's threads draw them. It reports figures and never fails
 // on them.
 //
@@ -75,7 +75,7 @@ int main()
         bridge.DrawDirty();
         passes.push_back(1000.0 * (Now() - t0));
     }
-    Report("MeterRedraw pass over 60 dirty meters", passes);
+    Report("a pass over 60 dirty meters", passes);
 
     std::vector<double> clocks;
     StatusRecord status;

@@ -67,7 +67,10 @@ bool AEngine::Start()
     if (!link_.Open())
         return false;
     SetTimeout(kEngineTimeoutMs, &link_);
-    if (!slaveCmd_.Start({"SlaveCmd", &AEngine::SlaveCmdMain, this, 0, 0}))
+    // "SlaveCmd" starts with the first host request the status brings
+    // (StartServing): a session that never uses the host drives leaves
+    // its thread, and the memory Wine keeps for each, unmade.
+    if (slaveCmd_.IsRunning())
         return false;
     if (!systemUpdate_.Start({"SystemUpdate", &AEngine::SystemUpdateMain, this, 0, 0}))
         return false;
@@ -273,8 +276,10 @@ bool AEngine::PollStatus(uint32_t& updateFlags)
         // pass after every reply serves an empty queue 25 times a second
         // and keeps two threads waking while nothing happens. Requests a
         // completion chains on are served by the pass that completed it.
-        if (service != nullptr && record.hostRequest.code != 0 && service->QueueRequest(record.hostRequest))
+        if (service != nullptr && record.hostRequest.code != 0 && service->QueueRequest(record.hostRequest)) {
             hostRequestEvent_.Set();
+            requestsWaiting_ = true;
+        }
     }
 
     state_.ApplyStatus(record);
@@ -416,6 +421,10 @@ int AEngine::StateThreadMain(AThread& thread, void* argument)
         uint32_t flags = 0;
         if (engine->PollStatus(flags) && (flags & kUpdateMeters) != 0 && engine->meterPollEnabled_.load() != 0)
             engine->PollMeters();
+        // A serving thread that could not start is tried again with every
+        // poll while its requests wait; their event stays set for it.
+        if (engine->requestsWaiting_ && engine->StartServing())
+            engine->requestsWaiting_ = false;
     }
     if (AHostRequestService* service = engine->HostService())
         service->CancelRequests();
@@ -445,6 +454,13 @@ int AEngine::SystemUpdateMain(AThread& thread, void* argument)
         engine->LeaveBusy();
     engine->Unsubscribe();
     return 0;
+}
+
+bool AEngine::StartServing()
+{
+    // Only the status poll starts it, and Stop stops that thread first: no
+    // serving thread starts behind Stop.
+    return slaveCmd_.IsRunning() || slaveCmd_.Start({"SlaveCmd", &AEngine::SlaveCmdMain, this, 0, 0});
 }
 
 int AEngine::SlaveCmdMain(AThread& thread, void* argument)

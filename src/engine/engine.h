@@ -6,7 +6,8 @@
 //   "SystemUpdate" (-1) re-reads what the status's update flags name, on
 //                  their wake-up or every 1000 ms, and drives the overview
 //                  fetch;
-//   "SlaveCmd"     (0)  serves the recorder's host-drive requests.
+//   "SlaveCmd"     (0)  serves the recorder's host-drive requests; it starts
+//                  with the first one a status reply carries.
 // The window and the dialogs read the state model and the engine's arrays
 // and send commands through the pass-through operations below.
 //
@@ -184,6 +185,8 @@ private:
     static int StateThreadMain(AThread& thread, void* engine);
     static int SystemUpdateMain(AThread& thread, void* engine);
     static int SlaveCmdMain(AThread& thread, void* engine);
+    // On "StateThread": "SlaveCmd" running (started now if it was not).
+    bool StartServing();
 
     AThread stateThread_;
     AThread systemUpdate_;
@@ -197,6 +200,9 @@ private:
     AHostRequestService* hostService_ = &hostDrives_;
     AEvent updateEvent_;
     AEvent hostRequestEvent_;
+    // A status reply queued a host request that no serving thread has
+    // been started for yet (the status poll's own).
+    bool requestsWaiting_ = false;
     std::string recorderInfo_;
     uint32_t pendingUpdates_ = 0;
     uint32_t statusPolls_ = 0;  // usable status replies so far (E)

@@ -4,8 +4,8 @@
 // copies, never a gradient; and it composes each frame in a picture of its
 // own before one copy onto the bridge.
 //
-// Threads: "EngineData" writes the values, "MeterRedraw" and the window's
-// paint draw; only the window's thread sets the scroll and visibility.
+// Threads: "EngineData" writes the values and draws them, and so does the
+// window's paint; only the window's thread sets the scroll and visibility.
 
 #include "lock.h"
 #include "meter_plan.h"

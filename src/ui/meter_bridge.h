@@ -1,8 +1,8 @@
 #pragma once
 // The meter bridge: the background picture with its titles and scales, the
 // 60 meters on it and their channel numbers. The window paints it whole;
-// "EngineData" hands it the values and "MeterRedraw" draws the meters that
-// changed straight onto the control.
+// "EngineData" hands it the values and then draws the meters that changed
+// straight onto the control.
 
 #include "meter.h"
 #include "win32_owners.h"

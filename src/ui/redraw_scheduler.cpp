@@ -10,7 +10,6 @@
 ARedrawScheduler::ARedrawScheduler(AEngine& engine, HWND mainWindow, const ARedrawTargets& targets)
     : engine_(engine), mainWindow_(mainWindow), targets_(targets)
 {
-    meterEvent_.Create(false, false);
 }
 
 ARedrawScheduler::~ARedrawScheduler()
@@ -30,33 +29,28 @@ void ARedrawScheduler::Stop()
     engineData_.Stop(true);
 }
 
-bool ARedrawScheduler::StartWorkers()
+void ARedrawScheduler::StartWorkers()
 {
-    // Start order: "MeterRedraw", then "TimeScroll" (which starts
-    // "TimeDraw"); StopWorkers stops them in reverse.
-    const bool started = meterRedraw_.Start({"MeterRedraw", &ARedrawScheduler::MeterRedrawMain, this, kRedrawPriority, 0});
+    // The timeline's "TimeDraw".
     if (targets_.timeline != nullptr)
         targets_.timeline->StartScrolling();
-    return started;
 }
 
 void ARedrawScheduler::StopWorkers()
 {
     if (targets_.timeline != nullptr)
         targets_.timeline->StopScrolling();
-    meterRedraw_.Stop(true);
 }
 
-void ARedrawScheduler::ReadMeters()
+bool ARedrawScheduler::ReadMeters()
 {
     if (!engine_.TestChange(ChangeMeters, true) || targets_.meters == nullptr)
-        return;
+        return false;
     int32_t levels[kMeterCount];
     int32_t peaks[kMeterCount];
     engine_.ReadMeters(levels, peaks);
     static_assert(kMeterCount == kBridgeMeterCount);
-    if (targets_.meters->SetValues(levels, peaks))
-        meterEvent_.Set();
+    return targets_.meters->SetValues(levels, peaks);
 }
 
 void ARedrawScheduler::WatchConnection()
@@ -91,7 +85,8 @@ void ARedrawScheduler::RunRound(bool& reportedAutoRecord, bool& drawing)
         reportedAutoRecord = autoRecord;
         PostMessageA(mainWindow_, MsgAutoRecordBlink, autoRecord ? 1 : 0, 0);
     }
-    ReadMeters();
+    if (ReadMeters())
+        metersChanged_ = true;
     if (!drawing)
         return;
     if (targets_.timeline != nullptr)
@@ -103,6 +98,12 @@ void ARedrawScheduler::RunRound(bool& reportedAutoRecord, bool& drawing)
         targets_.panel->AddTraffic(counts.sent, counts.received);
     }
     targets_.panel->DrawClock();
+    // After the clock, which keeps its time; values read before drawing
+    // began are drawn by the first round that draws.
+    if (metersChanged_) {
+        metersChanged_ = false;
+        targets_.meters->DrawDirty();
+    }
 }
 
 int ARedrawScheduler::EngineDataMain(AThread& thread, void* argument)
@@ -116,20 +117,6 @@ int ARedrawScheduler::EngineDataMain(AThread& thread, void* argument)
         self->RunRound(reportedAutoRecord, drawing);
     if (drawing)
         self->StopWorkers();
-    self->engine_.Unsubscribe();
-    return 0;
-}
-
-int ARedrawScheduler::MeterRedrawMain(AThread& thread, void* argument)
-{
-    auto* self = static_cast<ARedrawScheduler*>(argument);
-    AHandle handles[2] = {thread.StopEvent(), self->meterEvent_.Handle()};
-    const AWaitList wait(handles, 2);
-    // Entry 0 is the stop event.
-    while (wait.Wait(kInfinite) == 1) {
-        if (self->targets_.meters != nullptr)
-            self->targets_.meters->DrawDirty();
-    }
     self->engine_.Unsubscribe();
     return 0;
 }

@@ -4,12 +4,14 @@
 //   "EngineData"  every 40 ms: runs the connection watch (the window hears
 //                 of a lost recorder and of its return), tells the window when
 //                 the transport enters or leaves Play-AutoRec, hands the
-//                 meters their values and draws the clock, and every
-//                 100 ms hands the traffic bars the link's byte counts;
-//   "MeterRedraw" draws the meters that changed, straight onto the bridge.
-// "EngineData" starts the others once drawing is wanted and stops them, in
-// reverse order, before it ends. The timeline's scrolling threads join the same order (see
-// StartWorkers).
+//                 meters their values, draws the clock and then the meters
+//                 whose values changed, straight onto the bridge (the same
+//                 round that read them: a thread of their own would only
+//                 wait for this one, and Wine keeps about 1 MB for each),
+//                 and every 100 ms hands the traffic bars the link's byte
+//                 counts.
+// "EngineData" starts the timeline's scrolling threads once drawing is
+// wanted and stops them before it ends (see StartWorkers).
 
 #include "event.h"
 #include "status_texts.h"
@@ -32,7 +34,7 @@ struct ARedrawTargets {
     AStatusPanel* panel = nullptr;
     // Keeps the session going when the link is lost (nullptr: nobody does).
     AConnectionWatch* watch = nullptr;
-    ATimelineViews* timeline = nullptr;  // its "TimeScroll" and "TimeDraw"
+    ATimelineViews* timeline = nullptr;  // its "TimeDraw"
 };
 
 class ARedrawScheduler {
@@ -52,23 +54,22 @@ public:
 
 private:
     static int EngineDataMain(AThread& thread, void* scheduler);
-    static int MeterRedrawMain(AThread& thread, void* scheduler);
     // The threads "EngineData" starts and stops.
-    bool StartWorkers();
+    void StartWorkers();
     void StopWorkers();
     // One 40 ms round.
     void RunRound(bool& reportedAutoRecord, bool& drawing);
     void WatchConnection();
-    void ReadMeters();
+    // True when a meter's values changed.
+    bool ReadMeters();
 
     AEngine& engine_;
     HWND mainWindow_;
     ARedrawTargets targets_;
     AThread engineData_;
-    AThread meterRedraw_;
-    // Auto-reset: several wake-ups before a wait count as one.
-    AEvent meterEvent_;
     ATrafficSteps trafficSteps_;  // "EngineData" only
+    // Values handed to the meters and not drawn yet ("EngineData" only).
+    bool metersChanged_ = false;
     std::atomic<bool> running_{false};
     std::atomic<bool> drawingWanted_{false};
 };

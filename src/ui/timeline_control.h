@@ -88,7 +88,7 @@ public:
     virtual ~ATimelineViews() = default;
     virtual ATimeLineControl& TimeLine() = 0;
     virtual ATrackListControl& TrackList() = 0;
-    // "TimeScroll" and "TimeDraw".
+    // "TimeDraw".
     virtual bool StartScrolling() = 0;
     virtual void StopScrolling() = 0;
     // The 40 ms status poll's look: while the transport stands the

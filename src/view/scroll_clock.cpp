@@ -48,52 +48,79 @@ void AScrollClock::Disarm()
 
 void AScrollClock::Run(AHandle stop, AHandle retune)
 {
-    AScrollSetting setting = read_();
-    TakeUp(setting);
-    if (!setting.moving)
-        tick_.Set();  // what stands is drawn once
+    Begin();
     AHandle handles[2] = {stop, retune};
     const AWaitList wait(handles, 2);
-    AClock::time_point next = AClock::now() + Period(setting);
-    for (;;) {
-        uint32_t timeout = setting.moving ? kLookPeriodMs : kInfinite;
-        if (setting.moving && ownTicks_) {
-            const AClock::time_point now = AClock::now();
-            if (now >= next) {
-                tick_.Set();
-                // A tick a whole period late is not made up for by a burst.
-                next += Period(setting);
-                if (next <= now)
-                    next = now + Period(setting);
-            }
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(next - now).count();
-            timeout = static_cast<uint32_t>(std::clamp<int64_t>(left, 0, kLookPeriodMs));
-        }
-        if (wait.Wait(timeout) == 0)
-            break;
-        const AScrollSetting now = read_();
-        const bool retuned = now.zoom != setting.zoom || now.level != setting.level;
-        if (!retuned && now.moving == setting.moving) {
-            // At a wide zoom ticks are seconds apart: a screen behind (a
-            // locate, a picture not copied yet) is ticked at this look.
-            // Parked, the lanes' own wake-up shows what they build.
-            if (now.behind && now.moving)
-                tick_.Set();
-            continue;
-        }
-        Disarm();
-        const bool started = now.moving && !setting.moving;
-        setting = now;
-        if (retuned)
-            TakeUp(setting);
-        else if (setting.moving)
-            Arm(setting);
-        else
-            DebugPrint("SCROLLING PARKED\n");
-        next = AClock::now() + Period(setting);
-        // The lanes follow a new zoom, and the first frame of play, at once.
-        if (setting.moving && (retuned || started))
+    while (wait.Wait(Due()) != 0)
+        Look();
+    End();
+}
+
+void AScrollClock::Begin()
+{
+    setting_ = read_();
+    TakeUp(setting_);
+    if (!setting_.moving)
+        tick_.Set();  // what stands is drawn once
+    lookedAt_ = AClock::now();
+    next_ = lookedAt_ + Period(setting_);
+}
+
+uint32_t AScrollClock::Due()
+{
+    if (!setting_.moving)
+        return kInfinite;
+    const AClock::time_point now = AClock::now();
+    const auto untilLook = std::chrono::ceil<std::chrono::milliseconds>(lookedAt_ + std::chrono::milliseconds(kLookPeriodMs) - now).count();
+    int64_t timeout = std::clamp<int64_t>(untilLook, 0, kLookPeriodMs);
+    if (ownTicks_) {
+        if (now >= next_) {
             tick_.Set();
+            // A tick a whole period late is not made up for by a burst.
+            next_ += Period(setting_);
+            if (next_ <= now)
+                next_ = now + Period(setting_);
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(next_ - now).count();
+        timeout = std::min<int64_t>(timeout, std::max<int64_t>(left, 0));
     }
+    return static_cast<uint32_t>(timeout);
+}
+
+bool AScrollClock::LookDue() const
+{
+    return setting_.moving && AClock::now() - lookedAt_ >= std::chrono::milliseconds(kLookPeriodMs);
+}
+
+void AScrollClock::Look()
+{
+    lookedAt_ = AClock::now();
+    const AScrollSetting now = read_();
+    const bool retuned = now.zoom != setting_.zoom || now.level != setting_.level;
+    if (!retuned && now.moving == setting_.moving) {
+        // At a wide zoom ticks are seconds apart: a screen behind (a
+        // locate, a picture not copied yet) is ticked at this look.
+        // Parked, the lanes' own wake-up shows what they build.
+        if (now.behind && now.moving)
+            tick_.Set();
+        return;
+    }
+    Disarm();
+    const bool started = now.moving && !setting_.moving;
+    setting_ = now;
+    if (retuned)
+        TakeUp(setting_);
+    else if (setting_.moving)
+        Arm(setting_);
+    else
+        DebugPrint("SCROLLING PARKED\n");
+    next_ = AClock::now() + Period(setting_);
+    // The lanes follow a new zoom, and the first frame of play, at once.
+    if (setting_.moving && (retuned || started))
+        tick_.Set();
+}
+
+void AScrollClock::End()
+{
     Disarm();
 }

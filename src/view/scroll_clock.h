@@ -1,5 +1,5 @@
 #pragma once
-// The clock of "TimeScroll": it sets the tick event at the scrolling period
+// The clock of "TimeDraw": it sets the tick event at the scrolling period
 // and re-arms when the zoom or the scrolling level changes; between its
 // ticks, at each look, it ticks too while the screen is behind (a locate, a
 // picture built anew), since at a wide zoom the period runs to seconds. The ticks come
@@ -16,6 +16,7 @@
 
 #include "event.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
@@ -52,6 +53,23 @@ public:
     // once.
     void Run(AHandle stop, AHandle retune);
 
+    // The same clock in steps, for a thread that waits on more than the
+    // clock's events (Run is Begin, then Due and Look after every wait,
+    // then End):
+    // takes up the first setting;
+    void Begin();
+    // sets the tick when one of the clock's own ticks is due and returns
+    // how long the thread may wait before the next Look (kInfinite while
+    // parked);
+    uint32_t Due();
+    // looks at the setting (after `retune`, or when Due's time is up);
+    void Look();
+    // whether a Look is due, for a thread whose waits end before Due's
+    // time (its other events); and
+    bool LookDue() const;
+    // gives the timer back.
+    void End();
+
 private:
     // Takes up a new period (traced) and arms the source for it unless the
     // setting parks.
@@ -64,4 +82,7 @@ private:
     AEvent& tick_;
     bool armed_ = false;     // the source holds a timer
     bool ownTicks_ = false;  // the source refused: the clock's waits tick
+    AScrollSetting setting_;
+    std::chrono::steady_clock::time_point next_;      // the next own tick
+    std::chrono::steady_clock::time_point lookedAt_;  // the last Look
 };

@@ -24,14 +24,14 @@ ATimeScroller::~ATimeScroller()
 
 bool ATimeScroller::Start()
 {
-    if (timeScroll_.IsRunning())
+    if (timeDraw_.IsRunning())
         return true;
-    return timeScroll_.Start({"TimeScroll", &ATimeScroller::TimeScrollMain, this, 1, 0});
+    return timeDraw_.Start({"TimeDraw", &ATimeScroller::TimeDrawMain, this, 1, 0});
 }
 
 void ATimeScroller::Stop()
 {
-    timeScroll_.Stop(true);
+    timeDraw_.Stop(true);
 }
 
 AScrollSetting ATimeScroller::Setting()
@@ -77,20 +77,6 @@ void ATimeScroller::Woken()
     Tick();
 }
 
-int ATimeScroller::TimeScrollMain(AThread& thread, void* argument)
-{
-    auto* self = static_cast<ATimeScroller*>(argument);
-    self->timeDraw_.Start({"TimeDraw", &ATimeScroller::TimeDrawMain, self, 1, 0});
-    {
-        APeriodicTimer timer;
-        AScrollClock clock(timer, [self] { return self->Setting(); }, self->tick_);
-        clock.Run(thread.StopEvent(), self->retune_.Handle());
-    }
-    self->timeDraw_.Stop(true);
-    self->engine_.Unsubscribe();
-    return 0;
-}
-
 int ATimeScroller::TimeDrawMain(AThread& thread, void* argument)
 {
     auto* self = static_cast<ATimeScroller*>(argument);
@@ -100,17 +86,29 @@ int ATimeScroller::TimeDrawMain(AThread& thread, void* argument)
                                      ChangeMask(ChangeWaveData) | ChangeMask(ChangeWavesComplete) |
                                      ChangeMask(ChangeSpeed) | ChangeMask(ChangeTransportState),
                                  self->wake_);
-    AHandle handles[3] = {thread.StopEvent(), self->tick_.Handle(), self->wake_};
-    const AWaitList wait(handles, 3);
-    for (;;) {
-        const int32_t woken = wait.Wait(kInfinite);
-        if (woken == 1)
+    APeriodicTimer timer;
+    AScrollClock clock(timer, [self] { return self->Setting(); }, self->tick_);
+    // The clock's retune comes before the ticks: a tick due at every wait
+    // (a draw that takes the whole period) never holds a new zoom back.
+    AHandle handles[4] = {thread.StopEvent(), self->retune_.Handle(), self->tick_.Handle(), self->wake_};
+    const AWaitList wait(handles, 4);
+    clock.Begin();
+    // (A list that could not be built would end every wait at once.)
+    while (wait.Count() != 0) {
+        const int32_t woken = wait.Wait(clock.Due());
+        if (woken == 2)
             self->Tick();
-        else if (woken == 2)
+        else if (woken == 3)
             self->Woken();
+        else if (woken == 1 || woken < 0)  // the retune, or the look's time
+            clock.Look();
         else
             break;
+        // Nor does it hold back the clock's looks.
+        if ((woken == 2 || woken == 3) && clock.LookDue())
+            clock.Look();
     }
+    clock.End();
     self->engine_.Unsubscribe();
     return 0;
 }

@@ -1,15 +1,17 @@
 #pragma once
-// The two threads that make the timeline follow the recorder: "TimeScroll"
+// The thread that makes the timeline follow the recorder, "TimeDraw". It
 // runs the scroll clock, whose period follows the zoom and the scrolling
-// level; "TimeDraw" extrapolates the play position at every tick, scrolls
-// the ruler and the lanes to it, redraws the lanes when the transport stops
-// or regions and overviews arrive, and adapts the scrolling level to what
-// the machine keeps up with.
+// level, with the multimedia timer it owns; at every tick it extrapolates
+// the play position, scrolls the ruler and the lanes to it, redraws the
+// lanes when the transport stops or regions and overviews arrive, and
+// adapts the scrolling level to what the machine keeps up with. (The clock
+// once had a thread of its own, which did nothing but wait: Wine keeps
+// about 1 MB for every thread.)
 //
-// While the transport stands nothing ticks: "TimeScroll" parks, and
-// "TimeDraw" is woken only for what there is to show (a position the poll
-// found moved, regions and overviews arriving, the lanes with a new picture
-// or a redraw asked for). The first change of speed ends the park.
+// While the transport stands nothing ticks: the clock parks, and the thread
+// is woken only for what there is to show (a position the poll found
+// moved, regions and overviews arriving, the lanes with a new picture or a
+// redraw asked for). The first change of speed ends the park.
 
 #include "event.h"
 #include "scroll_clock.h"
@@ -26,14 +28,14 @@ class ATrackListDraw;
 class ATimeScroller {
 public:
     ATimeScroller(AEngine& engine, ATimeLine& timeline, ATrackListDraw& lanes);
-    ~ATimeScroller();  // stops the threads
+    ~ATimeScroller();  // stops the thread
     ATimeScroller(const ATimeScroller&) = delete;
     ATimeScroller& operator=(const ATimeScroller&) = delete;
 
-    // "TimeScroll", which starts "TimeDraw".
+    // "TimeDraw".
     bool Start();
     void Stop();
-    // Makes "TimeScroll" take up a new zoom or level now.
+    // Makes the clock take up a new zoom or level now.
     void Retune() { retune_.Set(); }
     // From the 40 ms status poll: a position that moved while the
     // transport stands (a locate) is shown.
@@ -50,7 +52,6 @@ private:
     int64_t PlayPosition(bool stopStale, double& speed);
     // A wake-up outside the clock's ticks.
     void Woken();
-    static int TimeScrollMain(AThread& thread, void* scroller);
     static int TimeDrawMain(AThread& thread, void* scroller);
 
     AEngine& engine_;
@@ -61,7 +62,6 @@ private:
     // Wakes "TimeDraw" outside the ticks: the lanes' own, which they set
     // when they have something new to show.
     AHandle wake_;
-    AThread timeScroll_;
     AThread timeDraw_;
     AAdaptiveLevel adaptive_;
     double previousSpeed_ = 0;

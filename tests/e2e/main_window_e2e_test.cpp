@@ -510,7 +510,8 @@ static uint64_t CountIn(const std::string& answer, const std::string& name)
 // Nor by a recorder that hands over one more host request with every
 // completion, also after the program has said it stops serving: the
 // program ends in time, no thread's stop runs out, and the recorder sees
-// the cancellations.
+// the cancellations. (Before the chain, the threads the program runs at
+// rest are checked too: the serving thread comes with the first request.)
 TEST(FullScreen, ExitIsNotHeldByARecorderThatChainsHostRequestsForGood)
 {
     // First in, last out: the program may be writing a line when it ends.
@@ -522,11 +523,31 @@ TEST(FullScreen, ExitIsNotHeldByARecorderThatChainsHostRequestsForGood)
     if (HasFatalFailure())
         return;
     run.ExpectDemoProject();
+    const DWORD process = run.program.ProcessId();
+    // Connected and drawing, the program runs only the threads that have
+    // work (Wine keeps about 1 MB for each): the host drives' server is
+    // made with the recorder's first request.
+    const auto started = [&] {
+        std::vector<std::string> names;
+        for (const std::string& line : trace.Lines(process))
+            if (line.rfind("Thread ", 0) == 0 && line.find(" running") != std::string::npos)
+                names.push_back(line.substr(7, line.find(" running") - 7));
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    ASSERT_FALSE(trace.WaitForLine(process, [](const std::string& l) { return l == "Thread TimeDraw running\n"; },
+                                   kWindowTimeoutMs)
+                     .empty())
+        << "the timeline never began to draw";
+    const std::vector<std::string> atRest = {"BuildBitmap", "EngineData", "StateThread",
+                                             "SystemUpdate", "TimeDraw", "WaitBuild"};
+    EXPECT_EQ(started(), atRest);
     ASSERT_EQ(run.sim.Control("host run endless"), "ok");
     ASSERT_TRUE(WaitUntil([&] { return CountIn(run.sim.Control("host counts"), "completions") >= 200; },
                           kWindowTimeoutMs))
         << "the chain was not served";
-    const DWORD process = run.program.ProcessId();
+    const std::vector<std::string> serving = started();
+    EXPECT_NE(std::find(serving.begin(), serving.end(), "SlaveCmd"), serving.end()) << "served without its thread?";
     PostMessageA(run.window, WM_CLOSE, 0, 0);
     HWND question = WaitForBox(run.program, "Tovex");
     ASSERT_NE(question, nullptr) << "the window did not answer";

@@ -7,6 +7,7 @@
 #include "sim_control.h"
 
 #include "support/trace_capture.h"
+#include "support/wait_until.h"
 
 #include <chrono>
 #include <cstdio>
@@ -51,6 +52,35 @@ TEST_F(HostEngineTest, SlaveCmdServesWhatThePollQueues)
     EXPECT_EQ(verdict.compare(0, 48, "ok pass write 100000 bytes written and read back"), 0) << verdict;
     engine.Stop();
     EXPECT_EQ(engine.BusyCount(), 0);
+}
+
+// The serving thread is made with the first request, not with the engine:
+// a session whose recorder never asks leaves it unmade, and the first
+// request it does ask is still served.
+TEST_F(HostEngineTest, TheServingThreadStartsWithTheFirstRequest)
+{
+    TraceCapture trace;
+    ASSERT_TRUE(engine.Start());
+    Control(recorder, "log clear");
+    // Five status polls answered without a request.
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::string log = Control(recorder, "log");
+        size_t polls = 0;
+        for (size_t at = log.find("PollState"); at != std::string::npos; at = log.find("PollState", at + 1))
+            ++polls;
+        return polls >= 5;
+    }, 10s)) << "the status was not polled";
+    EXPECT_FALSE(trace.Contains("Thread SlaveCmd running\n")) << "made before any request";
+    EXPECT_TRUE(trace.Contains("Thread StateThread running\n"));
+    EXPECT_EQ(Control(recorder, "host run write 0:/LATE 5000 5000"), "ok");
+    const std::string verdict = VerdictOf(recorder);
+    EXPECT_EQ(verdict.compare(0, 7, "ok pass"), 0) << verdict;
+    EXPECT_TRUE(trace.Contains("Thread SlaveCmd running\n"));
+    engine.Stop();
+    EXPECT_FALSE(trace.Contains("Thread SlaveCmd did NOT stop!\n"));
+    // A second session starts without a serving thread left running.
+    ASSERT_TRUE(engine.Start());
+    engine.Stop();
 }
 
 TEST_F(HostEngineTest, TheBusyCountIsRaisedWhileAPassRuns)

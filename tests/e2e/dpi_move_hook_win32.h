@@ -1,0 +1,8 @@
+#pragma once
+// What a driver and the DPI move hook (dpi_move_hook_win32.cpp) share.
+
+// The registered message a driver posts to a top-level window of the
+// program: wParam the DPI to move to, lParam the DPI it is at.
+inline constexpr const char* kDpiMoveMessageName = "Quill24.E2E.DpiMove";
+// The hook procedure the DLL exports (WH_GETMESSAGE).
+inline constexpr const char* kDpiMoveHookName = "DpiMoveHook";

@@ -27,15 +27,16 @@ wine_prepare() {
         # window closes.
         wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
         if [ -n "$dpi" ]; then
-            # Wine 8 takes the screen's DPI from this one value, read when a
-            # process starts (a wineserver already running keeps nothing of
-            # it): GetDeviceCaps(LOGPIXELSX/Y), GetDpiForSystem and
-            # GetDpiForWindow all answer it, and the dialog manager and
-            # the system font scale by it. Every process is per-monitor
-            # aware from its start there (SetProcessDpiAwarenessContext
-            # answers "access denied", and the per-monitor v2 context is
-            # not known to it), all monitors have this one DPI, and nothing
-            # in Wine 8 sends WM_DPICHANGED.
+            # Wine 8 takes the screen's DPI from this one value, read by
+            # each process once, when it starts (a change reaches the
+            # processes started after it, whatever server runs):
+            # GetDeviceCaps(LOGPIXELSX/Y), GetDpiForSystem and
+            # GetDpiForWindow all answer it, and the dialog manager's fonts
+            # scale by it. Every process is per-monitor aware from its start
+            # (SetProcessDpiAwarenessContext answers "access denied" for the
+            # older contexts and "invalid parameter" for per-monitor v2),
+            # every monitor has this one DPI, and no window is ever moved to
+            # another: the DPI e2e groups bring WM_DPICHANGED themselves.
             wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
         fi
         wineserver -w

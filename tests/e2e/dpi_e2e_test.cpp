@@ -496,6 +496,9 @@ TEST_F(Dpi, AMoveToAnotherDpiRescalesTheWindow)
     GetClientRect(window(), &before);
     ASSERT_TRUE(PostMessageA(window(), RegisterWindowMessageA(kDpiMoveMessageName), static_cast<WPARAM>(to),
                              static_cast<LPARAM>(from)));
+    EXPECT_TRUE(WaitUntil(
+        [&] { return reinterpret_cast<INT_PTR>(GetPropA(window(), kDpiMovedPropertyName)) == to; }, kStartTimeoutMs))
+        << "the hook did not run in the program";
     const double width = Scaled(before.right, to) * 96.0 / from;
     EXPECT_TRUE(WaitUntil(
         [&] {
@@ -503,7 +506,7 @@ TEST_F(Dpi, AMoveToAnotherDpiRescalesTheWindow)
             GetClientRect(window(), &client);
             return std::abs(client.right - width) <= 2;
         },
-        kStartTimeoutMs))
+        kShowTimeoutMs))
         << "the window did not take its new size";
     EXPECT_TRUE(HasFullClientAt(window(), to));
     EXPECT_TRUE(LiesInside(window()));

@@ -38,6 +38,7 @@ void MoveToDpi(HWND window, int newDpi, int oldDpi)
         size = asked;
     RECT suggested = {frame.left, frame.top, frame.left + size.cx, frame.top + size.cy};
     SendMessageA(window, WM_DPICHANGED, MAKEWPARAM(newDpi, newDpi), reinterpret_cast<LPARAM>(&suggested));
+    SetPropA(window, kDpiMovedPropertyName, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(newDpi)));
 }
 
 }  // namespace

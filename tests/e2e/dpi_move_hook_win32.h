@@ -6,3 +6,6 @@
 inline constexpr const char* kDpiMoveMessageName = "Quill24.E2E.DpiMove";
 // The hook procedure the DLL exports (WH_GETMESSAGE).
 inline constexpr const char* kDpiMoveHookName = "DpiMoveHook";
+// The window property the hook sets to the new DPI once the window has
+// handled the move, so that a driver knows the hook ran in the program.
+inline constexpr const char* kDpiMovedPropertyName = "Quill24.E2E.DpiMoved";

@@ -403,8 +403,10 @@ HWND FocusOf(HWND window)
     info.cbSize = sizeof info;
     return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) ? info.hwndFocus : nullptr;
 }
-void ExpectDialogTextsWhole(HWND dialog, HFONT font)
+// Answers how many texts it looked at.
+int ExpectDialogTextsWhole(HWND dialog, HFONT font)
 {
+    int looked = 0;
     const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
     for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
         if (!IsWindowVisible(child))
@@ -422,6 +424,7 @@ void ExpectDialogTextsWhole(HWND dialog, HFONT font)
         const std::string shown = text;
         if (shown.empty())
             continue;
+        ++looked;
         // Wine shows the mnemonics' underlines at all times.
         const bool prefixes = button || (style & SS_NOPREFIX) == 0;
         std::string why;
@@ -433,6 +436,7 @@ void ExpectDialogTextsWhole(HWND dialog, HFONT font)
             kShowTimeoutMs))
             << why;
     }
+    return looked;
 }
 
 void PressKeysIn(HWND window, WORD key, std::initializer_list<WORD> modifiers)
@@ -467,10 +471,26 @@ TEST_F(Dpi, EveryDialogsTextsAreWhole)
         HWND dialog = gRun->Dialog(d.title);
         ASSERT_NE(dialog, nullptr);
         EXPECT_TRUE(LiesInside(dialog));
-        ExpectDialogTextsWhole(dialog, font.Get());
+        // At least a label and a button.
+        EXPECT_GE(ExpectDialogTextsWhole(dialog, font.Get()), 2);
         PressKeysIn(dialog, VK_ESCAPE, {});
         ASSERT_TRUE(gRun->Gone(dialog));
     }
+
+    // The exit question: a message box, in the system's message font at
+    // this DPI. No keeps the program running.
+    NONCLIENTMETRICSA metrics = {};
+    metrics.cbSize = sizeof metrics;
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+    const AFont messageFont(CreateFontIndirectA(&metrics.lfMessageFont));
+    PostMessageA(window(), WM_CLOSE, 0, 0);
+    HWND box = gRun->Dialog("Tovex");
+    ASSERT_NE(box, nullptr) << "no exit question";
+    EXPECT_TRUE(LiesInside(box));
+    EXPECT_GE(ExpectDialogTextsWhole(box, messageFont.Get()), 3) << "the question, Yes and No";
+    PressButton(box, IDNO);
+    ASSERT_TRUE(gRun->Gone(box));
+    EXPECT_TRUE(gRun->program.Running());
 }
 
 // Last: it leaves the window at another DPI. The move is the one Windows

@@ -43,9 +43,9 @@ int RunFrame(HINSTANCE instance, AAssembly& assembly)
         return kExitAnotherInstance;  // the guard's destructor closes the mutex
     }
 
-    const int width = GetSystemMetrics(SM_CXSCREEN);
-    const int height = GetSystemMetrics(SM_CYSCREEN);
-    switch (CheckScreen(width, height)) {
+    // The monitor the window opens on, at its scale.
+    const AScreenPlan screen = PlanMonitor(StartMonitor());
+    switch (screen.verdict) {
     case ScreenVerdict::HideTaskbar:
         ShowTaskbar(SW_HIDE);
         break;
@@ -62,7 +62,7 @@ int RunFrame(HINSTANCE instance, AAssembly& assembly)
     InitialiseCommonControls();
 
     AFontInstaller font(instance, kDotMatrixFontResource);
-    const int result = assembly.Run(IsCompactScreen(height), font, &PublishWindow, &guard);
+    const int result = assembly.Run(screen.compact, font, &PublishWindow, &guard);
 
     ShowTaskbar(SW_SHOWNORMAL);
     SetThreadExecutionState(ES_CONTINUOUS);

@@ -1,16 +1,14 @@
 #pragma once
-// What the program does with the screen it finds at start.
+// What the program does with the screen it finds: the rules of
+// screen_fit.h applied to a monitor of the desktop.
 
-enum class ScreenVerdict {
-    HideTaskbar,  // exactly 1024 x 768 or 800 x 600: the window fills the screen
-    Accept,       // any other size of at least 800 x 600
-    TooSmall,     // refused: the program cannot lay out its window
-};
+#include "screen_fit.h"
 
-ScreenVerdict CheckScreen(int width, int height);
+#include <windows.h>
 
-// Compact layout (the smaller main template) below 768 pixels of height.
-inline bool IsCompactScreen(int height)
-{
-    return height < 768;
-}
+// The plan for `monitor` at its scale (the primary monitor when null).
+AScreenPlan PlanMonitor(HMONITOR monitor);
+
+// The monitor the main window opens on: the one holding the desktop's
+// origin.
+HMONITOR StartMonitor();

@@ -11,13 +11,17 @@ using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
 // lack it, and the screen's logical DPI stands for every window there.
 GetDpiForWindowFunction DpiForWindow()
 {
-    static const GetDpiForWindowFunction function = [] {
-        HMODULE user = GetModuleHandleA("user32.dll");
-        return user != nullptr
-                   ? reinterpret_cast<GetDpiForWindowFunction>(
-                         reinterpret_cast<void*>(GetProcAddress(user, "GetDpiForWindow")))
-                   : nullptr;
-    }();
+    static const auto function = OptionalSystemFunction<GetDpiForWindowFunction>("user32.dll", "GetDpiForWindow");
+    return function;
+}
+
+using GetDpiForMonitorFunction = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+
+// In shcore.dll, from Windows 8.1 on; 0 is the effective DPI, the one the
+// program's windows are drawn at.
+GetDpiForMonitorFunction DpiForMonitor()
+{
+    static const auto function = OptionalSystemFunction<GetDpiForMonitorFunction>("shcore.dll", "GetDpiForMonitor");
     return function;
 }
 
@@ -37,6 +41,19 @@ int WindowDpi(HWND window)
             const UINT dpi = function(window);
             if (dpi > 0)
                 return static_cast<int>(dpi);
+        }
+    }
+    return SystemDpi();
+}
+
+int MonitorDpi(HMONITOR monitor)
+{
+    if (monitor != nullptr) {
+        if (GetDpiForMonitorFunction function = DpiForMonitor()) {
+            UINT x = 0;
+            UINT y = 0;
+            if (SUCCEEDED(function(monitor, 0, &x, &y)) && y > 0)
+                return static_cast<int>(y);
         }
     }
     return SystemDpi();

@@ -46,6 +46,11 @@ int UnscalePixels(int pixels, int dpi)
     return RoundedRatio(pixels, kBaseDpi, SaneDpi(dpi));
 }
 
+int PointsToPixels(int points, int dpi)
+{
+    return RoundedRatio(points, SaneDpi(dpi), 72);
+}
+
 int NearestPictureScale(int dpi)
 {
     const int percent = RoundedRatio(100, SaneDpi(dpi), kBaseDpi);

@@ -27,6 +27,10 @@ APixelRect DialogUnitsToPixels(int x, int y, int width, int height, int dpi);
 int ScalePixels(int pixels, int dpi);
 int UnscalePixels(int pixels, int dpi);
 
+// A font's height in pixels for `points` at `dpi` (72 points an inch,
+// rounded as MulDiv rounds): the cell height a font is asked for with.
+int PointsToPixels(int points, int dpi);
+
 // Which of the drawn picture sets serves `dpi`: 100, 150 or 200 (percent),
 // the nearest to dpi / 96; half-way goes to the larger.
 int NearestPictureScale(int dpi);

@@ -5,6 +5,7 @@
 // when the window is created; the message loop gives the controller the
 // first look at each queued keyboard and mouse message.
 
+#include "dialog_layout.h"
 #include "win32_owners.h"
 
 #include <windows.h>
@@ -25,6 +26,11 @@ public:
     virtual bool OnNotify(HWND window, UINT controlId, NMHDR* notification) = 0;
     virtual INT_PTR OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = 0;
     virtual void OnInit(HWND window) = 0;
+    // The window moved to a monitor of another scale (or the scale
+    // changed): the framework has laid the template out again at `dpi` and
+    // set the new font; a controller re-scales what it draws or sized
+    // itself.
+    virtual void OnDpiChanged(HWND window, int dpi);
 
     // Ends a modal dialog with `result`, destroys a modeless window.
     void Close(INT_PTR result);
@@ -40,12 +46,18 @@ public:
     // The controller stored in a window's user data, or null.
     static ADialogController* FromWindow(HWND window);
 
+    // The window's template layout at its DPI (unbound for a window opened
+    // without a template number).
+    ADialogLayout& Layout() { return layout_; }
+    const ADialogLayout& Layout() const { return layout_; }
+
 private:
     HWND window_;
     HACCEL accelerators_ = nullptr;
     void* model_;
     AIcon bigIcon_;
     AIcon smallIcon_;
+    ADialogLayout layout_;
     bool modal_;
 };
 
@@ -66,6 +78,10 @@ private:
 struct ACreationContext {
     AControllerFactory* factory;
     HACCEL accelerators;
+    // The template the dialog is made from, which lays it out at its DPI
+    // (none: the dialog manager's layout stays).
+    HINSTANCE instance = nullptr;
+    int templateId = 0;
 };
 
 // The shared dialog procedure of every window of the program.
@@ -84,10 +100,14 @@ HWND OpenModelessDialog(HINSTANCE instance, int templateId, HWND owner, AControl
                         HACCEL accelerators = nullptr);
 
 // Centres a dialog over its visible, non-minimised owner, or over the work
-// area, keeping it inside the work area.
+// area, keeping it inside the work area (of the monitor the owner, or the
+// dialog, is on).
 void CentreDialog(HWND dialog);
 // Where a child window lies in its parent's client co-ordinates.
 RECT ChildRectIn(HWND parent, HWND child);
+
+// The work area of the monitor `window` is on (the nearest one).
+RECT WorkAreaOf(HWND window);
 
 // The pure arithmetic of CentreDialog, separate so it can be tested.
 POINT CentredPosition(const RECT& dialog, const RECT& reference, const RECT& workArea);

@@ -14,6 +14,7 @@
 #include "startup_box.h"
 #include "status_texts.h"
 #include "time_marker.h"
+#include "window_dpi.h"
 #include "window_messages.h"
 
 #include <algorithm>
@@ -193,9 +194,7 @@ void AMainWindow::OnInit(HWND window)
 
     // The ruler and the lanes first: the play line goes above them.
     view_.CreateTimeline(window, GetDlgItem(window, IDC_TIMELINE), GetDlgItem(window, IDC_TRACK_LANES), pitch_);
-    const RECT lanes = ControlRect(IDC_TRACK_LANES);
-    const RECT name = ControlRect(IDC_TRANSPORT_NAME);
-    timeMarker_ = CreateTimeMarker(window, lanes, (lanes.bottom - lanes.top) - (name.bottom - name.top));
+    timeMarker_ = CreateTimeMarker(window, PlayLinePlace());
 
     view_.StartRedrawScheduler(window);
     BuildMenus();
@@ -208,6 +207,51 @@ void AMainWindow::OnInit(HWND window)
     initAtMs_ = GetTickCount64();
     SetTimer(window, TimerFirstShow, kFirstShowLookMs, nullptr);
     ShowWhenReady();
+}
+
+RECT AMainWindow::PlayLinePlace() const
+{
+    const RECT lanes = ControlRect(IDC_TRACK_LANES);
+    const RECT name = ControlRect(IDC_TRANSPORT_NAME);
+    // The scale the window was laid out at.
+    const int dpi = Layout().Dpi() > 0 ? Layout().Dpi() : WindowDpi(Window());
+    return TimeMarkerPlace(lanes, (lanes.bottom - lanes.top) - (name.bottom - name.top), dpi);
+}
+
+void AMainWindow::RebuildTimeline()
+{
+    HWND window = Window();
+    if (view_.TimeLine() == nullptr)
+        return;
+    if (selecting_) {
+        // A selection or marker drag under way ends with the lanes it was
+        // made on.
+        selecting_ = false;
+        if (ATrackListControl* lanes = view_.TrackList())
+            lanes->CancelDrag();
+        ReleaseCapture();
+    }
+    view_.DestroyTimeline();  // stops the scheduler's threads first
+    view_.CreateTimeline(window, GetDlgItem(window, IDC_TIMELINE), GetDlgItem(window, IDC_TRACK_LANES), pitch_);
+    view_.StartRedrawScheduler(window);
+    if (shown_)
+        view_.StartDrawing();
+    if (timeMarker_ != nullptr)
+        SetWindowPos(timeMarker_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void AMainWindow::OnDpiChanged(HWND window, int)
+{
+    LayOutRows();
+    RebuildTimeline();
+    if (timeMarker_ != nullptr) {
+        const RECT line = PlayLinePlace();
+        SetWindowPos(timeMarker_, nullptr, line.left, line.top, line.right - line.left, line.bottom - line.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    // The pictures and fonts of the main view follow the new scale here:
+    // AMainView::ScaleTo(window, dpi), once the main view has it.
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void AMainWindow::ShowWhenReady()
@@ -609,6 +653,15 @@ void AMainWindow::OnMouse(UINT message, WPARAM wParam, LPARAM lParam)
 
 void AMainWindow::EraseBackground(HDC dc)
 {
+    // The pictures on the grey (the track buttons, the LEDs) paint all of
+    // their place: filled over, they would show grey until they repaint.
+    const int saved = SaveDC(dc);
+    for (HWND child = GetWindow(Window(), GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(child) || (GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) != SS_BITMAP)
+            continue;
+        const RECT picture = ChildRectIn(Window(), child);
+        ExcludeClipRect(dc, picture.left, picture.top, picture.right, picture.bottom);
+    }
     for (int id : {IDC_TRACK_COLUMN, IDC_TRANSPORT_STRIP}) {
         const RECT r = ControlRect(id);
         if (IsEmpty(r))
@@ -617,6 +670,7 @@ void AMainWindow::EraseBackground(HDC dc)
         if (HWND control = GetDlgItem(Window(), id))
             InvalidateRect(control, nullptr, FALSE);
     }
+    RestoreDC(dc, saved);
 }
 
 void AMainWindow::ScrollMeterBridge(int scroll)
@@ -782,7 +836,7 @@ INT_PTR AMainWindow::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM 
         }
         case SC_RESTORE:
             if (IsIconic(window) &&
-                CheckScreen(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)) == ScreenVerdict::HideTaskbar)
+                PlanMonitor(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY)).verdict == ScreenVerdict::HideTaskbar)
                 ShowTaskbar(SW_HIDE);
             return FALSE;  // the system carries the restore out
         case SC_MINIMIZE:

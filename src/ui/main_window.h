@@ -27,6 +27,9 @@ public:
     bool OnNotify(HWND window, UINT controlId, NMHDR* notification) override;
     INT_PTR OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnInit(HWND window) override;
+    // The framework has placed the template's controls at the new scale:
+    // the rows, the ruler and lanes and the play line follow.
+    void OnDpiChanged(HWND window, int dpi) override;
 
     uint64_t ChangeMaskInUse() const { return changeMask_; }
 
@@ -38,6 +41,11 @@ private:
     void ShowWhole();  // once
     void BuildMenus();
     void LayOutRows();
+    // The play line's place over the lanes at the window's scale.
+    RECT PlayLinePlace() const;
+    // The ruler and the lanes again over their controls at the current
+    // size and row pitch (their drawing threads stop and start with them).
+    void RebuildTimeline();
     bool DispatchChangeBits();  // true when a change was pending
     void ConfirmExit();
     void ReportConnectionFailure();

@@ -1,5 +1,7 @@
 #include "time_marker.h"
 
+#include "dpi_scale.h"
+
 #include "win32_owners.h"
 
 #include "program.h"
@@ -48,13 +50,19 @@ bool RegisterTimeMarker()
 
 }  // namespace
 
-HWND CreateTimeMarker(HWND parent, const RECT& lanes, int height)
+RECT TimeMarkerPlace(const RECT& lanes, int height, int dpi)
+{
+    const int width = ScalePixels(kTimeMarkerWidth, dpi);
+    const int left = lanes.left + (lanes.right - lanes.left) / 2 - width / 2;
+    return RECT{left, lanes.top, left + width, lanes.top + (height > 0 ? height : 0)};
+}
+
+HWND CreateTimeMarker(HWND parent, const RECT& place)
 {
     if (!RegisterTimeMarker())
         return nullptr;
-    const int left = lanes.left + (lanes.right - lanes.left) / 2 - 2;
-    HWND marker = CreateWindowExA(0, kTimeMarkerClass, "maker", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, left,
-                                  lanes.top, kTimeMarkerWidth, height > 0 ? height : 0, parent, nullptr,
+    HWND marker = CreateWindowExA(0, kTimeMarkerClass, "maker", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, place.left,
+                                  place.top, place.right - place.left, place.bottom - place.top, parent, nullptr,
                                   ModuleInstance(), nullptr);
     if (marker != nullptr)
         SetWindowPos(marker, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

@@ -10,9 +10,12 @@
 #include <windows.h>
 
 inline constexpr const char* kTimeMarkerClass = "ATimeMarker";
-inline constexpr int kTimeMarkerWidth = 4;
+inline constexpr int kTimeMarkerWidth = 4;  // at 96 DPI
 
-// Registers the class once and creates the visible window over `lanes`
-// (in the client coordinates of `parent`), `height` pixels tall, on top of
-// its siblings; null on failure.
-HWND CreateTimeMarker(HWND parent, const RECT& lanes, int height);
+// Where the line stands over `lanes` (client coordinates of the window),
+// `height` pixels tall, at `dpi`: centred on the lanes' middle.
+RECT TimeMarkerPlace(const RECT& lanes, int height, int dpi);
+
+// Registers the class once and creates the visible window at `place` in
+// `parent`, on top of its siblings; null on failure.
+HWND CreateTimeMarker(HWND parent, const RECT& place);

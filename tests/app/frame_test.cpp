@@ -5,6 +5,7 @@
 #include "win32_owners.h"
 #include "keyboard_state.h"
 #include "screen_check.h"
+#include "window_dpi.h"
 #include "settings.h"
 
 #include <gtest/gtest.h>
@@ -15,27 +16,25 @@
 
 namespace {
 
-struct ScreenCase {
-    int width, height;
-    ScreenVerdict verdict;
-    bool compact;
-};
-
-class Screens : public ::testing::TestWithParam<ScreenCase> {};
-
-TEST_P(Screens, AreClassified)
+// The desktop's own monitor gives a plan, and a null monitor stands for
+// the one the window opens on.
+TEST(Screens, TheStartMonitorIsPlannedAtItsScale)
 {
-    EXPECT_EQ(CheckScreen(GetParam().width, GetParam().height), GetParam().verdict);
-    EXPECT_EQ(IsCompactScreen(GetParam().height), GetParam().compact);
+    HMONITOR start = StartMonitor();
+    ASSERT_NE(start, nullptr);
+    MONITORINFO info = {};
+    info.cbSize = sizeof(info);
+    ASSERT_TRUE(GetMonitorInfoA(start, &info));
+    const RECT& m = info.rcMonitor;
+    const RECT& w = info.rcWork;
+    const AScreenPlan expected =
+        PlanScreen(m.right - m.left, m.bottom - m.top, w.right - w.left, w.bottom - w.top, MonitorDpi(start));
+    const AScreenPlan plan = PlanMonitor(start);
+    EXPECT_EQ(plan.verdict, expected.verdict);
+    EXPECT_EQ(plan.compact, expected.compact);
+    EXPECT_EQ(PlanMonitor(nullptr).verdict, plan.verdict);
+    EXPECT_EQ(MonitorDpi(start), WindowDpi(nullptr)) << "one monitor: its scale is the system's";
 }
-
-INSTANTIATE_TEST_SUITE_P(Frame, Screens,
-                         ::testing::Values(ScreenCase{1024, 768, ScreenVerdict::HideTaskbar, false},
-                                           ScreenCase{800, 600, ScreenVerdict::HideTaskbar, true},
-                                           ScreenCase{1280, 1024, ScreenVerdict::Accept, false},
-                                           ScreenCase{1024, 600, ScreenVerdict::Accept, true},
-                                           ScreenCase{1024, 599, ScreenVerdict::TooSmall, true},
-                                           ScreenCase{799, 768, ScreenVerdict::TooSmall, false}));
 
 TEST(InstanceGuard, SecondGuardSeesTheFirstAndOnlyTheCreatorDeletesTheValue)
 {

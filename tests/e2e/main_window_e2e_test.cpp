@@ -287,6 +287,54 @@ bool DrawnOver(HWND window, int id, COLORREF background)
 
 }  // namespace
 
+// Moved to a monitor of 120 DPI (the message the system sends then), the
+// window is laid out again at that scale: the template's size at 1.25
+// times the pixels, the rows at the new pitch in line with the lanes' own
+// separating lines, the play line over the middle of the lanes at its
+// width for the scale; and the program goes on answering.
+TEST(FullScreen, ADpiChangeLaysTheWindowOutAgainAtTheNewScale)
+{
+    ARun run;
+    run.Start();
+    if (HasFatalFailure())
+        return;
+    DWORD_PTR answer = 0;
+    ASSERT_NE(SendMessageTimeoutA(run.window, 0x02E0, MAKEWPARAM(120, 120), 0, SMTO_ABORTIFHUNG, 10000, &answer), 0);
+    RECT client = {};
+    GetClientRect(run.window, &client);
+    EXPECT_EQ(client.right, 1279);  // 682 dialog units at 1.875 pixels
+    EXPECT_EQ(client.bottom, 959);  // 472 at 2.03125
+    ExpectRowsLaidOut(run.window, 24);
+    const int pitch = ScreenRect(run.window, IDC_TRACK_NUMBER_FIRST + 1).top -
+                      ScreenRect(run.window, IDC_TRACK_NUMBER_FIRST).top;
+    EXPECT_EQ(pitch, 26) << "13 dialog units down at 120 DPI, the smallest gap";
+
+    HWND marker = FindWindowExA(run.window, nullptr, "ATimeMarker", "maker");
+    ASSERT_NE(marker, nullptr);
+    const RECT lanes = ScreenRect(run.window, IDC_TRACK_LANES);
+    const RECT line = ScreenRect(marker, 0);
+    EXPECT_EQ(line.right - line.left, 5);
+    EXPECT_EQ(line.left, lanes.left + (lanes.right - lanes.left) / 2 - 2);
+    EXPECT_EQ(line.top, lanes.top);
+
+    // The column's black line above each lane's top, read on the screen
+    // where the screen still shows the window (rows 0 to 5).
+    const RECT column = ScreenRect(run.window, IDC_TRACK_COLUMN);
+    const AWindowDC screenDC(nullptr);
+    for (int row = 1; row <= 5; ++row) {
+        const int y = lanes.top + row * pitch - 1;
+        EXPECT_TRUE(WaitUntil([&] { return GetPixel(screenDC.Get(), column.left + 3, y) == RGB(0, 0, 0); },
+                              kWindowTimeoutMs))
+            << "row " << row << " at " << y;
+    }
+    EXPECT_NE(SendMessageTimeoutA(run.window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer), 0)
+        << "the window stopped answering";
+    run.AnswerExit(WM_CLOSE, 0, IDYES);
+    int code = 1;
+    EXPECT_TRUE(run.program.WaitForExit(kExitTimeoutMs, code));
+    EXPECT_EQ(code, 0);
+}
+
 // When the window first shows on the screen it is whole: the strip's
 // project texts are in and every track button shows its LED.
 TEST(FullScreen, TheFirstPaintIsWhole)

@@ -68,4 +68,13 @@ TEST(DpiScale, ThePictureSetIsTheNearestOfTheThree)
         EXPECT_EQ(NearestPictureScale(c[0]), c[1]) << c[0];
 }
 
+TEST(DpiScale, EightPointsAreElevenPixelsAtNinetySixAndScaleWithTheDpi)
+{
+    EXPECT_EQ(PointsToPixels(8, 96), 11);   // 10.67
+    EXPECT_EQ(PointsToPixels(8, 120), 13);  // 13.33
+    EXPECT_EQ(PointsToPixels(8, 144), 16);
+    EXPECT_EQ(PointsToPixels(8, 192), 21);  // 21.33
+    EXPECT_EQ(PointsToPixels(12, 0), 16);
+}
+
 }  // namespace

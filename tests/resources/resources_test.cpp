@@ -3,7 +3,7 @@
 // from resource_ids.h, so a wrong number there shows up here.
 #include "resource_ids.h"
 #include "win32_owners.h"
-#include "resources/dialog_template.h"
+#include "resources/template_fields.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -1031,9 +1031,23 @@ TEST(Manifest, AsksForCommonControls6AndDpiAwareness)
     EXPECT_NE(manifest.find("Microsoft.Windows.Common-Controls"), std::string::npos);
     EXPECT_NE(manifest.find("version=\"6.0.0.0\""), std::string::npos);
     EXPECT_NE(manifest.find("supportedOS"), std::string::npos);
+    EXPECT_NE(manifest.find(">PerMonitorV2, PerMonitor</dpiAwareness>"), std::string::npos);
+    EXPECT_NE(manifest.find(">true/pm</dpiAware>"), std::string::npos);
     // The system reads the manifest when it starts the process: the effects
     // are visible from inside.
     EXPECT_TRUE(IsProcessDPIAware());
+    // Aware of each monitor's scale where the system knows of it (Windows
+    // 10 1607 and later, Wine).
+    using ContextFunction = void*(WINAPI*)();
+    using AwarenessFunction = int(WINAPI*)(void*);
+    HMODULE user = GetModuleHandleA("user32.dll");
+    const auto threadContext = reinterpret_cast<ContextFunction>(
+        reinterpret_cast<void*>(GetProcAddress(user, "GetThreadDpiAwarenessContext")));
+    const auto awarenessOf = reinterpret_cast<AwarenessFunction>(
+        reinterpret_cast<void*>(GetProcAddress(user, "GetAwarenessFromDpiAwarenessContext")));
+    if (threadContext != nullptr && awarenessOf != nullptr) {
+        EXPECT_EQ(awarenessOf(threadContext()), 2) << "per-monitor aware";
+    }
     // Version 6 of the common controls is a side-by-side assembly: with the
     // manifest the process gets it from the assembly store, without it the
     // system folder's version 5. (Wine's copy reports 5 from DllGetVersion

@@ -1,5 +1,7 @@
 #include "dialog_controller.h"
 #include "view.h"
+#include "dpi_scale.h"
+#include "window_dpi.h"
 
 #include "ui/test_dialogs.h"
 
@@ -14,6 +16,8 @@ struct Record {
     int inits = 0;
     int destroyed = 0;
     bool acceleratorsAtInit = true;
+    int dpiChangedTo = 0;
+    RECT okAtInit = {};
     HWND window = nullptr;
 };
 
@@ -34,11 +38,13 @@ public:
     }
     bool OnNotify(HWND, UINT, NMHDR*) override { return false; }
     INT_PTR OnMessage(HWND, UINT, WPARAM, LPARAM) override { return 0; }
+    void OnDpiChanged(HWND, int dpi) override { record_->dpiChangedTo = dpi; }
     void OnInit(HWND window) override
     {
         ++record_->inits;
         record_->window = window;
         record_->acceleratorsAtInit = Accelerators() != nullptr;
+        record_->okAtInit = ChildRectIn(window, GetDlgItem(window, IDOK));
         if (IsModal())
             PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDC_TEST_BUTTON, BN_CLICKED), 0);
     }
@@ -114,6 +120,56 @@ TEST(DialogFramework, ModelessWindowGetsItsControllerAndLosesItOnDestroy)
     controller->Close(0);
     EXPECT_FALSE(IsWindow(window));
     EXPECT_EQ(record.destroyed, 1);
+}
+
+bool SameRect(const RECT& r, const APixelRect& p)
+{
+    return r.left == p.x && r.top == p.y && r.right - r.left == p.width && r.bottom - r.top == p.height;
+}
+
+int FontHeight(HFONT font)
+{
+    LOGFONTA described = {};
+    GetObjectA(font, sizeof described, &described);
+    return described.lfHeight;
+}
+
+// The template's places at the window's scale before the controller sees
+// them, the template's font on the dialog and its children, and the same
+// again at a new scale when the window moves to a monitor of another.
+TEST(DialogFramework, TheTemplateIsLaidOutAtTheWindowsScaleAndAgainWhenItChanges)
+{
+    Record record;
+    ATestFactory factory(&record, false);
+    HWND window = OpenModelessDialog(Module(), IDD_TEST_DIALOG, nullptr, factory);
+    ASSERT_NE(window, nullptr);
+    const int dpi = WindowDpi(window);
+    EXPECT_TRUE(SameRect(record.okAtInit, DialogUnitsToPixels(10, 50, 50, 14, dpi)))
+        << record.okAtInit.left << "," << record.okAtInit.top << " " << record.okAtInit.right << "," << record.okAtInit.bottom;
+    RECT client = {};
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, DialogUnitsAcross(160, dpi));
+    EXPECT_EQ(client.bottom, DialogUnitsDown(80, dpi));
+    const HFONT font = reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0));
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(FontHeight(font), -PointsToPixels(8, dpi));
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(GetDlgItem(window, IDC_TEST_EDIT), WM_GETFONT, 0, 0)), font);
+
+    RECT suggested = {40, 30, 400, 300};
+    SendMessageA(window, 0x02E0, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(record.dpiChangedTo, 192);
+    EXPECT_TRUE(SameRect(ChildRectIn(window, GetDlgItem(window, IDOK)), DialogUnitsToPixels(10, 50, 50, 14, 192)));
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, DialogUnitsAcross(160, 192));
+    EXPECT_EQ(client.bottom, DialogUnitsDown(80, 192));
+    RECT placed = {};
+    GetWindowRect(window, &placed);
+    EXPECT_EQ(placed.left, 40) << "where the system suggested, inside the work area";
+    EXPECT_EQ(placed.top, 30);
+    const HFONT larger = reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0));
+    EXPECT_EQ(FontHeight(larger), -PointsToPixels(8, 192));
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(GetDlgItem(window, IDOK), WM_GETFONT, 0, 0)), larger);
+    DestroyWindow(window);
 }
 
 TEST(DialogFramework, MessagesWithoutAControllerGetZeroAndDoNothing)

@@ -1,6 +1,8 @@
 # Sourced by the scripts that run Windows programs: a private, quiet Wine
 # prefix in the build tree and an X display for anything with a window.
-#   wine_prepare BUILD_DIR   creates the prefix once and sets WINEPREFIX
+#   wine_prepare BUILD_DIR [DPI]
+#                            creates the prefix once and sets WINEPREFIX;
+#                            with DPI, a prefix of its own at that DPI
 #   wine_display             makes sure DISPLAY names a running X server,
 #                            starting one of its own when it does not
 #   wine_start_xvfb SIZE     starts a screen of that size (wine_stop_xvfb)
@@ -9,13 +11,14 @@ export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 
 wine_prepare() {
-    local build_dir
+    local build_dir dpi=${2:-} name=wineprefix
     build_dir=$(cd "$1" && pwd) || return 1
-    export WINEPREFIX="$build_dir/wineprefix"
+    [ -n "$dpi" ] && name=wineprefix-dpi$dpi
+    export WINEPREFIX="$build_dir/$name"
     [ -f "$WINEPREFIX/.q24-ready" ] && return 0
     (
         # One creator at a time when tests start in parallel.
-        exec 9>"$build_dir/.wineprefix.lock"
+        exec 9>"$build_dir/.$name.lock"
         flock 9
         [ -f "$WINEPREFIX/.q24-ready" ] && exit 0
         rm -rf "$WINEPREFIX"
@@ -23,6 +26,19 @@ wine_prepare() {
         # Without a window manager Wine otherwise waits 2 s whenever a captioned
         # window closes.
         wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+        if [ -n "$dpi" ]; then
+            # Wine 8 takes the screen's DPI from this one value, read by
+            # each process once, when it starts (a change reaches the
+            # processes started after it, whatever server runs):
+            # GetDeviceCaps(LOGPIXELSX/Y), GetDpiForSystem and
+            # GetDpiForWindow all answer it, and the dialog manager's fonts
+            # scale by it. Every process is per-monitor aware from its start
+            # (SetProcessDpiAwarenessContext answers "access denied" for the
+            # older contexts and "invalid parameter" for per-monitor v2),
+            # every monitor has this one DPI, and no window is ever moved to
+            # another: the DPI e2e groups bring WM_DPICHANGED themselves.
+            wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+        fi
         wineserver -w
         touch "$WINEPREFIX/.q24-ready"
     )

@@ -257,7 +257,10 @@ void AMainView::FitDiskTime(HWND window)
     if (base == nullptr || GetObjectA(base, sizeof shape, &shape) == 0)
         return;
     int height = std::abs(shape.lfHeight);
-    if (TextWidth(control, base, text) > client.right) {
+    // Two pixels (at 96 DPI) to spare: the ink of some letters reaches a
+    // column past the extent the font reports for the text.
+    const int room = client.right - ScalePixels(2, dpi_);
+    if (TextWidth(control, base, text) > room) {
         const int smallest = ScalePixels(kSmallestFontHeight, dpi_);
         while (height > smallest) {
             --height;
@@ -265,7 +268,7 @@ void AMainView::FitDiskTime(HWND window)
             smaller.lfHeight = shape.lfHeight < 0 ? -height : height;
             smaller.lfWidth = 0;
             AFont font(CreateFontIndirectA(&smaller));
-            const bool fits = TextWidth(control, font.Get(), text) <= client.right;
+            const bool fits = TextWidth(control, font.Get(), text) <= room;
             if (fits || height == smallest) {
                 if (height != diskTimeFontHeight_) {
                     diskTimeFont_ = std::move(font);

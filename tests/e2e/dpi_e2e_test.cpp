@@ -240,7 +240,9 @@ std::string Describe(const RECT& r)
     const bool atScale = WaitUntil(
         [&] {
             shown = LitWidth(ShotOf(gRun->Control(IDC_RECORD_READY_FIRST)));
-            return std::abs(shown - expected) <= 1.5;
+            // The lit rim is soft: a pixel more or less of it is lit at
+            // 96 DPI, which makes dpi / 96 pixels at this scale.
+            return std::abs(shown - expected) <= 0.5 + dpi / 96.0;
         },
         kShowTimeoutMs);
     if (atScale)
@@ -369,13 +371,19 @@ TEST_F(Dpi, TheMeterNumbersAreWhole)
     int expected = 0;
     for (int n : numbers)
         expected += InkPixels(std::to_string(n), font.Get(), kLabelInk);
-    // The band under the meters: the bridge's rows below its meters' foot
-    // (row 131 of 145 at 96 DPI).
+    // The band under the meters: the picture's rows below its meters' foot
+    // (rows 131 to 145 at 96 DPI). The place may be a row or two taller
+    // than the picture at a scale; the window's grey shows there, which is
+    // the labels' ink colour too.
     const RECT bridge = ScreenRectOf(gRun->Control(IDC_METER_BRIDGE));
-    const int height = bridge.bottom - bridge.top;
-    const RECT band = {bridge.left, bridge.top + height * 131 / 145, bridge.right, bridge.bottom};
+    const RECT band = {bridge.left, bridge.top + static_cast<int>(Scaled(131, dpi)), bridge.right,
+                       std::min<LONG>(bridge.bottom, bridge.top + static_cast<LONG>(Scaled(145, dpi)))};
     AInk seen;
-    EXPECT_TRUE(WaitUntil([&] { return (seen = InkIn(Grab(band), kLabelInk)).count == expected; }, kShowTimeoutMs))
+    // Every pixel of the numbers' ink, and no more than a few of the
+    // picture's own in the same grey (the scale columns' lines end in the
+    // band at some scales): a number cut short or drawn twice is far out.
+    const auto whole = [&](int count) { return count >= expected && count <= expected + expected / 100; };
+    EXPECT_TRUE(WaitUntil([&] { return whole((seen = InkIn(Grab(band), kLabelInk)).count); }, kShowTimeoutMs))
         << seen.count << " of " << expected << " ink pixels of the meter numbers shown in the band "
         << Describe(band);
 }

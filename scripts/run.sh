@@ -3,6 +3,8 @@
 # program under Wine against the simulator's demo project. Closing the
 # program ends the simulator. The program's exit code is this script's.
 # One line a step says what it is doing; everything else stays quiet.
+#   scripts/run.sh [--dpi N]   N: the screen's dots per inch (96, 120, 144,
+#                              192, ...), in a Wine prefix of that DPI's own
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -12,16 +14,28 @@ cd "$root"
 
 step() { echo "run.sh: $*"; }
 
+dpi=
+if [ "${1:-}" = "--dpi" ]; then
+    dpi=${2:-}
+    case $dpi in
+    '' | *[!0-9]*) echo "run.sh: --dpi takes a whole number of dots per inch" >&2; exit 2 ;;
+    esac
+fi
 build=${Q24_BUILD_ROOT:-build}/windows
 step "building quill24.exe and quill24-sim.exe in $build"
 windows_build "$build" quill24 quill24-sim || exit 1
-[ -f "$build/wineprefix/.q24-ready" ] || step "preparing Wine, the first time only"
-wine_prepare "$build" || exit 1
+prefix=wineprefix${dpi:+-dpi$dpi}
+[ -f "$build/$prefix/.q24-ready" ] || step "preparing Wine${dpi:+ at $dpi DPI}, the first time only"
+wine_prepare "$build" $dpi || exit 1
 trap wine_stop_xvfb EXIT
+# A display of its own is 1280 x 1024 at 96 DPI, as large in inches at
+# another DPI.
+width=$((1280 * ${dpi:-96} / 96))
+height=$((1024 * ${dpi:-96} / 96))
 if ! { [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; }; then
-    step "starting a display of its own (1280 x 1024)"
+    step "starting a display of its own ($width x $height)"
 fi
-wine_display || exit 1
+wine_display "${width}x$height" || exit 1
 
 # A pipe path of this run's own, so a second run or a test does not meet it.
 device="\\\\.\\pipe\\quill24sim-$$"

@@ -3,8 +3,9 @@
 #   wine_prepare BUILD_DIR [DPI]
 #                            creates the prefix once and sets WINEPREFIX;
 #                            with DPI, a prefix of its own at that DPI
-#   wine_display             makes sure DISPLAY names a running X server,
-#                            starting one of its own when it does not
+#   wine_display [SIZE]      makes sure DISPLAY names a running X server,
+#                            starting one of its own (SIZE, 1280x1024) when
+#                            it does not
 #   wine_start_xvfb SIZE     starts a screen of that size (wine_stop_xvfb)
 
 export WINEDEBUG=${WINEDEBUG:--all}
@@ -85,6 +86,6 @@ wine_display() {
     if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
         return 0
     fi
-    wine_start_xvfb 1280x1024 || return 1
+    wine_start_xvfb "${1:-1280x1024}" || return 1
     export DISPLAY=$Q24_XVFB_DISPLAY
 }

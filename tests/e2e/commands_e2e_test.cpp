@@ -125,11 +125,8 @@ protected:
     static void TearDownTestSuite()
     {
         if (gSession->window != nullptr && gSession->program.Running()) {
-            PostMessageA(gSession->window, WM_CLOSE, 0, 0);
-            if (HWND box = gSession->program.WaitForWindow("#32770", "Tovex", kWindowTimeoutMs))
-                PressButton(box, IDYES);
             int code = 1;
-            EXPECT_TRUE(gSession->program.WaitForExit(kWindowTimeoutMs, code));
+            EXPECT_TRUE(CloseAnsweringYes(gSession->program, gSession->window, kWindowTimeoutMs, code));
             EXPECT_EQ(code, 0);
         }
         delete gSession;

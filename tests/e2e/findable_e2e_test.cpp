@@ -107,11 +107,8 @@ protected:
     static void TearDownTestSuite()
     {
         if (gRun->window != nullptr && gRun->program.Running()) {
-            PostMessageA(gRun->window, WM_CLOSE, 0, 0);
-            if (HWND box = gRun->program.WaitForWindow("#32770", "Tovex", kWindowTimeoutMs))
-                PressButton(box, IDYES);
             int code = 1;
-            EXPECT_TRUE(gRun->program.WaitForExit(kWindowTimeoutMs, code));
+            EXPECT_TRUE(CloseAnsweringYes(gRun->program, gRun->window, kWindowTimeoutMs, code));
             EXPECT_EQ(code, 0);
         }
         delete gRun;

@@ -153,6 +153,14 @@ void PressButton(HWND box, int button)
     PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
 }
 
+bool CloseAnsweringYes(AProgramProcess& program, HWND window, DWORD timeoutMs, int& code)
+{
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    if (HWND box = program.WaitForWindow("#32770", "Tovex", timeoutMs))
+        PressButton(box, IDYES);
+    return program.WaitForExit(timeoutMs, code);
+}
+
 bool SaveScreenshot(const std::string& path)
 {
     const int width = GetSystemMetrics(SM_CXSCREEN);

@@ -53,6 +53,10 @@ std::string WaitForText(HWND window, int id, const std::string& expected, DWORD 
 // The message box text (static 0xFFFF) and a button press.
 std::string MessageBoxText(HWND box);
 void PressButton(HWND box, int button);
+// Closes the program's window as the system would (WM_CLOSE), answers the
+// exit question Yes, and waits for the program to end: true when it ended
+// within `timeoutMs`, with its exit code in `code`.
+bool CloseAnsweringYes(AProgramProcess& program, HWND window, DWORD timeoutMs, int& code);
 
 // The screen into a 24-bit .bmp file.
 bool SaveScreenshot(const std::string& path);

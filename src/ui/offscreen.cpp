@@ -71,7 +71,7 @@ void FillGradient(HDC dc, const ARect& r, ARgb first, ARgb last, bool vertical)
 
 int FontHeight(int points, int dpi)
 {
-    return -MulDiv(points, dpi > 0 ? dpi : kBaseDpi, 72);
+    return -PointsToPixels(points, dpi);
 }
 
 HFONT MakeFont(const char* face, int points, int weight, int dpi)

@@ -1,5 +1,6 @@
 #include "time_line.h"
 
+#include "dpi_scale.h"
 #include "program.h"
 #include "recorder_state.h"
 #include "settings.h"
@@ -90,7 +91,7 @@ ATimeLine::ATimeLine(HWND placeholder, ATrackListDraw& lanes, ARecorderState& st
     {
         AWindowDC screen(window_);
         LOGFONTA font = {};
-        font.lfHeight = -MulDiv(look_.fontPoints, WindowDpi(window_), 72);
+        font.lfHeight = -PointsToPixels(look_.fontPoints, WindowDpi(window_));
         std::strcpy(font.lfFaceName, "MS Sans Serif");
         font_.Reset(CreateFontIndirectA(&font));
         pictureDC_.Reset(CreateCompatibleDC(screen.Get()));

@@ -15,16 +15,24 @@ wine_display || exit 1
 
 # Wine's own server ends 3 s after its last program. A program that starts
 # just as an idle server goes away cannot reach it ("wine client error:0:
-# recvmsg: Connection reset by peer") and never runs; it is started again,
-# against the server that then comes up. A program that ran and failed is
-# never started again: only that client error on its way in counts.
+# recvmsg: Connection reset by peer", or on a loaded machine now and then
+# nothing at all) and never runs; it is started again, against the server
+# that then comes up. A program that ran and failed is never started again:
+# only that client error on its way in, or a failure that printed nothing
+# at all (every test program prints its banner first), counts.
 errors=$(mktemp)
-trap 'rm -f "$errors"; wine_stop_xvfb' EXIT
+output=$(mktemp)
+status=$(mktemp)
+trap 'rm -f "$errors" "$output" "$status"; wine_stop_xvfb' EXIT
 for attempt in 1 2 3; do
-    # stderr through tee, stdout straight on; the program's own exit code.
-    { wine "$@" 2>&1 1>&3 3>&- | tee "$errors" >&2; } 3>&1
-    code=${PIPESTATUS[0]}
-    [ "$code" -ne 0 ] && [ "$attempt" -lt 3 ] &&
-        grep -q '^wine client error:.*Connection reset by peer' "$errors" || exit "$code"
-    echo "wine-test.sh: the Wine server went away as $1 started; starting it again" >&2
+    # stderr through one tee, stdout through another; the program's own
+    # exit code by way of a file.
+    { { wine "$@"; echo $? >"$status"; } 2>&1 1>&3 3>&- | tee "$errors" >&2; } 3>&1 | tee "$output"
+    code=$(cat "$status")
+    [ "$code" -ne 0 ] && [ "$attempt" -lt 3 ] || exit "$code"
+    if ! grep -q '^wine client error:.*Connection reset by peer' "$errors" &&
+        { [ -s "$output" ] || [ -s "$errors" ]; }; then
+        exit "$code"
+    fi
+    echo "wine-test.sh: $1 did not get to run (the Wine server went away as it started); starting it again" >&2
 done
